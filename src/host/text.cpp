@@ -1,0 +1,123 @@
+// CP932 / UTF-16 / UTF-8 conversion through iconv. iconv descriptors are not
+// thread-safe, so each call opens its own; conversions are rare (names, titles).
+#include "host/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum class Source { Cp932, Utf8, Utf16 };
+
+// Bytes of the character that starts at `p` (at least 1, at most `left`).
+size_t characterSize(Source source, const char* p, size_t left) {
+    const auto lead = static_cast<uint8_t>(p[0]);
+    size_t size = 1;
+    switch (source) {
+        case Source::Cp932: size = TXTisLeadByte(lead) ? 2 : 1; break;
+        case Source::Utf8: size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; break;
+        case Source::Utf16: {
+            const auto high = left >= 2 ? static_cast<uint8_t>(p[1]) : 0;
+            size = (high >= 0xD8 && high <= 0xDB) ? 4 : 2;
+            break;
+        }
+    }
+    return size < left ? size : left;
+}
+
+const char* iconvName(Source source) {
+    switch (source) {
+        case Source::Cp932: return "CP932";
+        case Source::Utf8: return "UTF-8";
+        case Source::Utf16: return "UTF-16LE";
+    }
+    return "UTF-8";
+}
+
+// Converts `input` to the iconv encoding `to`; an unconvertible or truncated
+// character becomes `replacement` (already encoded in the target).
+std::string convert(const char* to, Source source, const char* input, size_t inputSize,
+                    std::string_view replacement) {
+    std::string out;
+    iconv_t cd = iconv_open(to, iconvName(source));
+    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    std::vector<char> buffer(inputSize * 4 + 16);
+    char* in = const_cast<char*>(input);
+    size_t inLeft = inputSize;
+    while (inLeft > 0) {
+        char* outPtr = buffer.data();
+        size_t outLeft = buffer.size();
+        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), static_cast<size_t>(outPtr - buffer.data()));
+        if (rc != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL: replace one character and go on.
+        out.append(replacement);
+        size_t skip = characterSize(source, in, inLeft);
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+std::u16string bytesToU16(const std::string& bytes) {
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                       (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    return out;
+}
+
+std::string u16ToBytes(std::u16string_view text) {
+    std::string out(text.size() * 2, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        out[2 * i] = static_cast<char>(text[i] & 0xFF);
+        out[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return out;
+}
+
+const std::string_view kQuestionLE("?\0", 2);
+
+}  // namespace
+
+size_t TXTsafeCut(std::string_view text, size_t limit) {
+    size_t i = 0;
+    while (i < text.size() && i < limit && text[i] != '\0') {
+        size_t width = TXTisLeadByte(static_cast<uint8_t>(text[i])) ? 2 : 1;
+        if (i + width > limit || i + width > text.size()) break;
+        i += width;
+    }
+    return i;
+}
+
+std::string TXTcp932ToUtf8(std::string_view cp932) {
+    return convert("UTF-8", Source::Cp932, cp932.data(), cp932.size(), "?");
+}
+
+std::string TXTutf8ToCp932(std::string_view utf8) {
+    return convert("CP932", Source::Utf8, utf8.data(), utf8.size(), "?");
+}
+
+std::u16string TXTcp932ToUtf16(std::string_view cp932) {
+    return bytesToU16(convert("UTF-16LE", Source::Cp932, cp932.data(), cp932.size(), kQuestionLE));
+}
+
+std::string TXTutf16ToCp932(std::u16string_view utf16) {
+    std::string bytes = u16ToBytes(utf16);
+    return convert("CP932", Source::Utf16, bytes.data(), bytes.size(), "?");
+}
+
+std::string TXTutf16ToUtf8(std::u16string_view utf16) {
+    std::string bytes = u16ToBytes(utf16);
+    return convert("UTF-8", Source::Utf16, bytes.data(), bytes.size(), "?");
+}
+
+std::u16string TXTutf8ToUtf16(std::string_view utf8) {
+    return bytesToU16(convert("UTF-16LE", Source::Utf8, utf8.data(), utf8.size(), kQuestionLE));
+}

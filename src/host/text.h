@@ -1,0 +1,27 @@
+// Text services of the host: the Shift-JIS (code page 932) lead-byte test and
+// conversions between CP932, UTF-16 and UTF-8. Game text and file names are
+// CP932 bytes; UTF-16 stands where the engine's wide twins use it; UTF-8 is
+// what Linux takes for file names and window titles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// 1 when the byte starts a double-byte Shift-JIS character (0x81-0x9F, 0xE0-0xFC).
+constexpr int TXTisLeadByte(uint8_t byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Length of the longest prefix of `text` (at most `limit` bytes) that does not
+// end inside a double-byte character; stops at a NUL.
+size_t TXTsafeCut(std::string_view text, size_t limit);
+
+// Conversions; bytes that do not convert become '?' (U+003F), so a result is
+// always produced. CP932 here is the Windows code page: 0x5C stays a backslash.
+std::string TXTcp932ToUtf8(std::string_view cp932);
+std::string TXTutf8ToCp932(std::string_view utf8);
+std::u16string TXTcp932ToUtf16(std::string_view cp932);
+std::string TXTutf16ToCp932(std::u16string_view utf16);
+std::string TXTutf16ToUtf8(std::u16string_view utf16);
+std::u16string TXTutf8ToUtf16(std::string_view utf8);
