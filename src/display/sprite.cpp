@@ -1,0 +1,47 @@
+// The sprite table and the allocator.
+#include "display/sprite.h"
+
+#include <cstring>
+#include <new>
+
+std::array<Sprite*, SpriteCount> SpriteTable{};
+
+Sprite* SPRget(int id) {
+    if (id < 0 || id >= SpriteCount) return nullptr;
+    return SpriteTable[static_cast<size_t>(id)];
+}
+
+Sprite* SPRalloc(int id) {
+    if (id < 0 || id >= SpriteCount) return nullptr;
+    SPRfree(id);
+    Sprite* sprite = new (std::nothrow) Sprite{};
+    if (!sprite) return nullptr;
+    sprite->target = DrawingPage;
+    sprite->groupOut = 0xFFFFFFFFu;
+    sprite->groupIn = 0xFFFFFFFFu;
+    sprite->drawFlags = 0x10003;
+    sprite->posScale = 1.0f;
+    sprite->zoomX = sprite->zoomY = sprite->zoomZ = 1.0f;
+    sprite->toneLevel = 255;
+    sprite->alpha = 255;
+    sprite->colourKey = NoColourKey;
+    SpriteTable[static_cast<size_t>(id)] = sprite;
+    return sprite;
+}
+
+Sprite* SPRfree(int id) {
+    Sprite* sprite = SPRget(id);
+    if (!sprite) return nullptr;
+    SPRanimStop(id);
+    delete sprite;
+    SpriteTable[static_cast<size_t>(id)] = nullptr;
+    return nullptr;
+}
+
+void SPRanimStop(int id) {
+    Sprite* sprite = SPRget(id);
+    if (!sprite) return;
+    sprite->fileName[0] = '\0';
+    sprite->scriptSlot = 0;
+    sprite->pc = 0;
+}

@@ -1,0 +1,193 @@
+// POSIX implementation of the host file services.
+#include "host/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+#include "host/text.h"
+
+namespace {
+
+std::string gProgramDir = ".";
+std::mutex gWrittenMutex;
+std::vector<std::string> gWritten;
+int gLockFd = -1;
+
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+// Splits a CP932 name into UTF-8 components: '\' and '/' separate, empty and
+// "." components vanish, trailing dots and spaces of a component are dropped.
+// False for an absolute name (leading separator or drive letter) or one whose
+// ".." would leave the program folder.
+bool splitName(std::string_view cp932Name, std::vector<std::string>& parts) {
+    parts.clear();
+    if (cp932Name.empty()) return false;
+    if (cp932Name[0] == '\\' || cp932Name[0] == '/') return false;
+    if (cp932Name.size() >= 2 && cp932Name[1] == ':') return false;
+    std::string component;
+    auto flush = [&]() -> bool {
+        while (!component.empty() && (component.back() == '.' || component.back() == ' ')) {
+            if (component == "..") break;
+            component.pop_back();
+        }
+        if (component == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!component.empty()) {
+            parts.push_back(TXTcp932ToUtf8(component));
+        }
+        component.clear();
+        return true;
+    };
+    for (size_t i = 0; i < cp932Name.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(cp932Name[i]);
+        if (TXTisLeadByte(byte) && i + 1 < cp932Name.size()) {
+            component += cp932Name[i];
+            component += cp932Name[++i];  // a trail byte may be 0x5C: not a separator
+            continue;
+        }
+        if (byte == 0) break;
+        if (byte == '\\' || byte == '/') {
+            if (!flush()) return false;
+        } else {
+            component += static_cast<char>(byte);
+        }
+    }
+    return flush() && !parts.empty();
+}
+
+// The entry of `dir` named `name`: exactly when it exists, else the first
+// case-insensitive match. Empty when there is none.
+std::string matchEntry(const std::string& dir, const std::string& name) {
+    struct stat st;
+    std::string exact = dir + "/" + name;
+    if (lstat(exact.c_str(), &st) == 0) return name;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return {};
+    std::string found;
+    while (dirent* entry = readdir(d)) {
+        if (equalsIgnoreAsciiCase(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+}  // namespace
+
+void HOSTsetProgramDir(const std::string& utf8Dir) {
+    gProgramDir = utf8Dir;
+    while (gProgramDir.size() > 1 && gProgramDir.back() == '/') gProgramDir.pop_back();
+    if (gProgramDir.empty()) gProgramDir = ".";
+}
+
+const std::string& HOSTprogramDir() { return gProgramDir; }
+
+bool HOSTfindPath(std::string_view cp932Name, std::string& utf8Path) {
+    std::vector<std::string> parts;
+    if (!splitName(cp932Name, parts)) return false;
+    std::string path = gProgramDir;
+    for (const std::string& part : parts) {
+        std::string entry = matchEntry(path, part);
+        if (entry.empty()) return false;
+        path += "/" + entry;
+    }
+    utf8Path = path;
+    return true;
+}
+
+bool HOSTmapForWrite(std::string_view cp932Name, std::string& utf8Path) {
+    std::vector<std::string> parts;
+    if (!splitName(cp932Name, parts)) return false;
+    std::string path = gProgramDir;
+    bool exists = true;
+    for (const std::string& part : parts) {
+        std::string entry = exists ? matchEntry(path, part) : std::string();
+        if (entry.empty()) {
+            exists = false;
+            entry = part;
+        }
+        path += "/" + entry;
+    }
+    utf8Path = path;
+    return true;
+}
+
+int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> bytes) {
+    std::string temp = utf8Path + ".tmpXXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return 48;
+    fchmod(fd, 0644);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp.c_str(), utf8Path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return 49;
+    }
+    std::string relative = utf8Path;
+    if (relative.rfind(gProgramDir + "/", 0) == 0) relative.erase(0, gProgramDir.size() + 1);
+    std::lock_guard<std::mutex> lock(gWrittenMutex);
+    gWritten.push_back(relative);
+    return 0;
+}
+
+bool HOSTmakeDirs(const std::string& utf8Path) {
+    for (size_t pos = 1; pos <= utf8Path.size(); ++pos) {
+        if (pos != utf8Path.size() && utf8Path[pos] != '/') continue;
+        std::string prefix = utf8Path.substr(0, pos);
+        struct stat st;
+        if (stat(prefix.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
+        }
+        if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+const std::vector<std::string>& HOSTwrittenFiles() { return gWritten; }
+
+bool HOSTacquireInstanceLock(std::string_view name) {
+    if (gLockFd >= 0) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir = runtime && *runtime ? runtime : "/tmp";
+    std::string path = dir + "/" + std::string(name) + ".lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // no lock file possible: do not refuse to start
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    gLockFd = fd;
+    return true;
+}
+
+void HOSTreleaseInstanceLock() {
+    if (gLockFd < 0) return;
+    flock(gLockFd, LOCK_UN);
+    close(gLockFd);
+    gLockFd = -1;
+}

@@ -1,0 +1,44 @@
+// The host's file services: the program folder, the mapping of the engine's
+// relative CP932 names ("Graph\title.png") onto Linux paths (backslashes become
+// slashes, each component is matched case-insensitively, trailing dots and
+// spaces are dropped as Windows does), atomic whole-file writes, folder
+// creation and the single-instance lock. Names that are absolute or climb out
+// of the program folder are never mapped.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Sets the program folder (a UTF-8 path); relative names resolve against it.
+void HOSTsetProgramDir(const std::string& utf8Dir);
+// The program folder as a UTF-8 path without a trailing slash.
+const std::string& HOSTprogramDir();
+
+// Maps a relative CP932 name to the UTF-8 path of an existing file or folder.
+// False when the name is empty, absolute, leaves the program folder, or
+// nothing matches.
+bool HOSTfindPath(std::string_view cp932Name, std::string& utf8Path);
+// Maps a relative CP932 name for writing: existing components are matched
+// case-insensitively, missing ones are kept as written. False for names that
+// are empty, absolute or leave the program folder.
+bool HOSTmapForWrite(std::string_view cp932Name, std::string& utf8Path);
+
+// Writes the bytes to a temporary file beside `utf8Path`, flushes it and
+// renames it over the old file; on failure the old file stays. 0 = ok,
+// 48 = the file could not be created, 49 = writing failed.
+int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> bytes);
+// Creates every missing folder of a UTF-8 path; false when one cannot be made.
+bool HOSTmakeDirs(const std::string& utf8Path);
+
+// Relative names (as the engine gave them) of every file written since start;
+// the headless runner reports them.
+const std::vector<std::string>& HOSTwrittenFiles();
+
+// Takes the process-wide single-instance lock named `name` (a lock file in the
+// user's runtime folder). False when another process holds it.
+bool HOSTacquireInstanceLock(std::string_view name);
+// Releases the lock taken by HOSTacquireInstanceLock, if any.
+void HOSTreleaseInstanceLock();
