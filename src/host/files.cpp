@@ -92,9 +92,9 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
 }  // namespace
 
 void HOSTsetProgramDir(const std::string& utf8Dir) {
-    gProgramDir = utf8Dir;
-    while (gProgramDir.size() > 1 && gProgramDir.back() == '/') gProgramDir.pop_back();
-    if (gProgramDir.empty()) gProgramDir = ".";
+    size_t length = utf8Dir.size();
+    while (length > 1 && utf8Dir[length - 1] == '/') --length;
+    gProgramDir = length == 0 ? std::string(1, '.') : utf8Dir.substr(0, length);
 }
 
 const std::string& HOSTprogramDir() { return gProgramDir; }
