@@ -448,3 +448,24 @@ TEST_F(VmTest, SystemInitAndTermOwnTheMainContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handler that leaves fewer results than its record promises (as the
+// placeholder does) must not let the next command read below the stack.
+TEST_F(VmTest, MissingResultsNeverDriveTheStackBelowItsBase) {
+    int32_t count = -1;
+    on(CmdB, [&](ArgCursor* c) {
+        int32_t v = 0;
+        VMargInt(c, &v);
+        count = ValueStack.count;
+        VmStatus = StatusYield;
+    });
+    GsxAssembler a;
+    a.integer(1).integer(2).command(5, 1).command(CmdB, 1);  // "[" still the placeholder
+    startMain(a.build());
+    EXPECT_EQ(VMframe(), 0);
+    EXPECT_EQ(count, 0);
+}
+
+}  // namespace
