@@ -1,0 +1,7 @@
+// The handler of the commands that do nothing in this system.
+#pragma once
+
+struct ArgCursor;
+
+// Does nothing: the debugging, model, tween and retired commands.
+void SCRnop(ArgCursor* cursor);
