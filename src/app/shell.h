@@ -40,6 +40,10 @@ void APPpresent(const HostRect* rect);
 void APPshutdown();
 // The engine half of the shutdown.
 void APPterm();
+// The group and selector of the exit voice for ExitVoiceId `group` and global
+// value 27: with value 27 = 1 a positive group picks by weight (-1), any
+// other group is negated and picks with -3; otherwise value 27 is the selector.
+void APPexitVoiceArgs(int32_t group, int32_t value27, int32_t& playGroup, int32_t& selector);
 // Waits in 8 ms steps while `busy(7)` reports the exit voice playing, for at
 // most `limitMs` milliseconds.
 void APPwaitExitVoice(int32_t (*busy)(int32_t), uint32_t limitMs);

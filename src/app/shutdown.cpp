@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/shell_trace.h"
 #include "host/clock.h"
+#include "host/numeric.h"
 #include "platform/window.h"
 #include "script/global_data.h"
 #include "script/registers.h"
@@ -32,16 +33,8 @@ void APPterm() {
         }
     }
     if (ExitVoiceId != 0) {
-        int32_t group = ExitVoiceId;
-        int32_t selector = GBLvalGet(27);
-        if (selector == 1) {
-            if (group > 0) {
-                selector = -1;
-            } else {
-                selector = -3;
-                group = -group;
-            }
-        }
+        int32_t group = 0, selector = 0;
+        APPexitVoiceArgs(ExitVoiceId, GBLvalGet(27), group, selector);
         APPtrace("SVOplay");
         SVOplay(7, group, selector);
     }
@@ -69,6 +62,18 @@ void APPterm() {
     DSLrelease();
     APPtrace("INPterm");
     INPterm();
+}
+
+void APPexitVoiceArgs(int32_t group, int32_t value27, int32_t& playGroup, int32_t& selector) {
+    playGroup = group;
+    selector = value27;
+    if (value27 != 1) return;
+    if (group > 0) {
+        selector = -1;
+    } else {
+        selector = -3;
+        playGroup = wrapNeg(group);
+    }
 }
 
 void APPwaitExitVoice(int32_t (*busy)(int32_t), uint32_t limitMs) {
