@@ -1,0 +1,12 @@
+// The headless backend's virtual clock.
+#include <atomic>
+
+#include "host/headless/headless_services.h"
+
+namespace {
+std::atomic<uint32_t> gNow{0};
+}  // namespace
+
+uint32_t headlessTicks() { return gNow.load(); }
+void headlessAdvance(uint32_t ms) { gNow.fetch_add(ms); }
+void headlessSetTicks(uint32_t ms) { gNow.store(ms); }

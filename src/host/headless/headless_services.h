@@ -1,0 +1,12 @@
+// The headless backend's halves of the host services (internal to src/host).
+#pragma once
+
+#include <cstdint>
+
+#include "host/window.h"
+
+uint32_t headlessTicks();
+void headlessAdvance(uint32_t ms);
+void headlessSetTicks(uint32_t ms);
+
+HostWindowState& headlessWindow();
