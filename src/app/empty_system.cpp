@@ -4,8 +4,6 @@
 uint32_t FPKmount(const char*, uint32_t) { return 0; }                // no archive is found
 void FPKunmountAll() {}                                                 // nothing is mounted
 void SCRAMBLEstartup() {}                                               // no scrambled data
-int32_t DSLcreate(int32_t, int32_t) { return 0; }                       // no sound device
-void DSLrelease() {}                                                    // nothing to release
 int32_t OGSinit() { return 1; }                                         // no library needed
 int32_t OGSterm() { return 1; }                                         // nothing to end
 int32_t OGSsetWindow(int32_t) { return 1; }                             // no streams
@@ -17,10 +15,6 @@ int32_t DXGLpresent(int32_t, const HostRect*, int32_t) { return 1; }    // nothi
 int32_t DXGLcreateSurf(int32_t, int32_t, int32_t, int32_t) { return 1; }       // no pixels kept
 int32_t DXGLloadSurf(int32_t, const char*, int32_t) { return 0; }      // no picture is found
 int BLTinitTable() { return 1; }                                        // no kernels
-void SCRsystemInit() {}                                                 // no script system
-void SCRsystemTerm() {}                                                 // nothing to free
-int VMstartMain(const char*) { return 0; }                              // no script can be loaded
-int VMframe() { return 0; }                                             // nothing runs
 void RNDseedTime() {}                                                   // no generator
 void RNDmtSeedTime() {}                                                 // no generator
 void LAYresetFrame() {}                                                 // no draw list

@@ -11,8 +11,6 @@
 uint32_t FPKmount(const char* name, uint32_t firstSlot);        // archives: none found, 0 slots
 void FPKunmountAll();                                            // archives: nothing mounted
 void SCRAMBLEstartup();                                          // scrambler: key and stamp modes
-int32_t DSLcreate(int32_t window, int32_t formatFlags);          // sound: no device, 0
-void DSLrelease();                                               // sound: nothing to release
 int32_t OGSinit();                                               // streams: library started, 1
 int32_t OGSterm();                                               // streams: 1
 int32_t OGSsetWindow(int32_t window);                            // streams: 1
@@ -24,10 +22,6 @@ int32_t DXGLpresent(int32_t pageIndex, const HostRect* rects, int32_t count);  /
 int32_t DXGLcreateSurf(int32_t index, int32_t width, int32_t height, int32_t kind);  // surfaces: 1
 int32_t DXGLloadSurf(int32_t index, const char* name, int32_t kind);  // pictures: not found, 0
 int BLTinitTable();                                              // kernels: 1
-void SCRsystemInit();                                            // scripts: nothing to set up
-void SCRsystemTerm();                                            // scripts: nothing to free
-int VMstartMain(const char* name);                               // scripts: no script, 0
-int VMframe();                                                   // scripts: 0, nothing runs
 void RNDseedTime();                                              // random: nothing to seed
 void RNDmtSeedTime();                                            // random: nothing to seed
 void LAYresetFrame();                                            // draw list: empty

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "app/empty_system.h"
+#include "platform/dsl.h"
+#include "script/script_slots.h"
+#include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
 #include "display/sprite.h"
@@ -272,6 +275,7 @@ void HEADresetEngine() {
     TXTresetServices();
     SIMresetServices();
     WNDreset();
+    SCRslotsReset();
     // Words of the modules still being built (they move to those modules' resets).
     DirtyRectCount = FullRedraw = SurfaceLostFlag = ImeTyping = OsCursor = 0;
     KeyMouseMode = 0;

@@ -1,5 +1,7 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
+#include "platform/dsl.h"
+#include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
 #include "app/shell_trace.h"

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "app/empty_system.h"
+#include "platform/dsl.h"
+#include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
 #include "app/shell_trace.h"

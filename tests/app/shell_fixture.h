@@ -17,7 +17,10 @@
 #include "host/process.h"
 #include "platform/window.h"
 #include "script/global_data.h"
+#include "support/idle_script.h"
 #include "support/temp_dir.h"
+
+#include <memory>
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -33,6 +36,7 @@ protected:
     }
     void TearDown() override {
         APPtraceEnable(false);
+        idleScript.reset();
         HEADresetEngine();
         HOSTprocessEnd();
     }
@@ -40,6 +44,9 @@ protected:
     void startEngine(int32_t fullScreen = 0) {
         FullScreen = fullScreen;
         ASSERT_EQ(WNDcreate(), 1);
+        idleScript.reset();
+        idleScript = std::make_unique<IdleMainScript>(dir.path());
+        ASSERT_TRUE(idleScript->start());
         EngineAlive = 1;
         EngineRunning = 1;
         APPtraceEnable(true);
@@ -55,4 +62,5 @@ protected:
         return {first, steps.end()};
     }
     TempDir dir;
+    std::unique_ptr<IdleMainScript> idleScript;
 };

@@ -2,6 +2,8 @@
 // streaming-texture present, the key map, and the engine's loop on it.
 #include <gtest/gtest.h>
 
+#include "support/idle_script.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -79,6 +81,8 @@ TEST_F(SdlBackend, LoopRunsOnTheRealClockUntilTheQuitRequest) {
     HOSTsetExecutablePath((dir.path() / "velmora").string());
     APPinitEnv();
     ASSERT_EQ(WNDcreate(), 1);
+    IdleMainScript idle(dir.path());
+    ASSERT_TRUE(idle.start());
     EngineAlive = EngineRunning = 1;
     BeforeLogicFrame = [](int32_t frame) {
         if (frame == 66) REGset(RegQuitRequest, 1);
