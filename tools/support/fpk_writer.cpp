@@ -3,10 +3,14 @@
 #include "fpk_writer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "fbx_encoder.h"
 #include "host/bytes.h"
+#include "host/text.h"
 #include "platform/file_layer.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
@@ -87,6 +91,116 @@ bool FPKsaveFile(const std::string& path, const std::vector<uint8_t>& bytes, std
     file.close();
     if (!file) {
         error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+bool readSource(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The prefix as given on a command line or in a list: '-' means none.
+std::string listPrefix(const std::string& field) { return field == "-" ? std::string() : TXTutf8ToCp932(field); }
+}  // namespace
+
+bool FPKbuildFromFolder(const std::string& folder, std::string_view prefix, const FpkPackOptions& options,
+                        std::vector<uint8_t>& archive, std::string& error) {
+    std::error_code failure;
+    fs::directory_iterator it(folder, failure);
+    if (failure) {
+        error = "cannot list folder " + folder;
+        return false;
+    }
+    std::vector<FpkWriterEntry> entries;
+    for (const fs::directory_entry& item : it) {
+        const std::string name = TXTutf8ToCp932(item.path().filename().string());
+        if (item.is_directory()) {
+            FpkWriterEntry sub{name + ".FPK", {}};
+            if (!FPKbuildFromFolder(item.path().string(), name + "\\", options, sub.bytes, error)) return false;
+            entries.push_back(std::move(sub));
+        } else if (item.is_regular_file()) {
+            FpkWriterEntry file{name, {}, options.scramble, options.fbx};
+            if (!readSource(item.path(), file.bytes, error)) return false;
+            entries.push_back(std::move(file));
+        }
+    }
+    if (!FPKbuild(prefix, std::move(entries), archive, error)) {
+        error = folder + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool FPKbuildFromList(const std::string& listPath, std::string_view prefix, std::vector<uint8_t>& archive,
+                      std::string& error) {
+    std::ifstream in(listPath);
+    if (!in) {
+        error = "cannot read list " + listPath;
+        return false;
+    }
+    const fs::path base = fs::path(listPath).parent_path();
+    std::vector<FpkWriterEntry> entries;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream fields(line);
+        std::string kind, name, third, fourth, flag;
+        fields >> kind;
+        if (kind.empty() || kind[0] == '#') continue;
+        const std::string where = listPath + ":" + std::to_string(number) + ": ";
+        fields >> name >> third;
+        if (name.empty() || third.empty()) {
+            error = where + "expected '" + kind + " NAME ...'";
+            return false;
+        }
+        FpkWriterEntry e{TXTutf8ToCp932(name), {}};
+        if (kind == "file") {
+            while (fields >> flag) {
+                if (flag == "scrambled") e.scrambled = true;
+                else if (flag == "fbx") e.fbx = true;
+                else {
+                    error = where + "unknown flag '" + flag + "'";
+                    return false;
+                }
+            }
+            if (!readSource(base / third, e.bytes, error)) return false;
+        } else if (kind == "archive" || kind == "folder") {
+            fields >> fourth;
+            if (fourth.empty()) {
+                error = where + "expected '" + kind + " NAME PREFIX SOURCE'";
+                return false;
+            }
+            FpkPackOptions options;
+            while (fields >> flag) {
+                if (flag == "scrambled" && kind == "folder") options.scramble = true;
+                else if (flag == "fbx" && kind == "folder") options.fbx = true;
+                else {
+                    error = where + "unknown flag '" + flag + "'";
+                    return false;
+                }
+            }
+            const std::string source = (base / fourth).string();
+            const bool built = kind == "archive"
+                                   ? FPKbuildFromList(source, listPrefix(third), e.bytes, error)
+                                   : FPKbuildFromFolder(source, listPrefix(third), options, e.bytes, error);
+            if (!built) return false;
+        } else {
+            error = where + "unknown line kind '" + kind + "' (file, archive or folder)";
+            return false;
+        }
+        entries.push_back(std::move(e));
+    }
+    if (!FPKbuild(prefix, std::move(entries), archive, error)) {
+        error = listPath + ": " + error;
         return false;
     }
     return true;

@@ -24,5 +24,18 @@ std::string FPKfbxName(std::string_view name);
 // 259 bytes.
 bool FPKbuild(std::string_view prefix, std::vector<FpkWriterEntry> entries, std::vector<uint8_t>& archive,
               std::string& error);
+// What a folder's files become.
+struct FpkPackOptions {
+    bool scramble = false;  // every file stored scrambled
+    bool fbx = false;       // every file stored FBX-packed
+};
+// Builds an archive from a folder (UTF-8 path): each file is an entry named by
+// its CP932 name, each subfolder a nested archive "SUB.FPK" with prefix "SUB\\".
+bool FPKbuildFromFolder(const std::string& folder, std::string_view prefix, const FpkPackOptions& options,
+                        std::vector<uint8_t>& archive, std::string& error);
+// Builds an archive from a list file (see velmora-pack --help for its lines);
+// relative paths in it count from the list's folder.
+bool FPKbuildFromList(const std::string& listPath, std::string_view prefix, std::vector<uint8_t>& archive,
+                      std::string& error);
 // Writes bytes to a file (UTF-8 path); false with `error` set on failure.
 bool FPKsaveFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
