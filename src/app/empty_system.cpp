@@ -1,9 +1,6 @@
 // What the modules still being built do in an empty system; see the header.
 #include "app/empty_system.h"
 
-uint32_t FPKmount(const char*, uint32_t) { return 0; }                // no archive is found
-void FPKunmountAll() {}                                                 // nothing is mounted
-void SCRAMBLEstartup() {}                                               // no scrambled data
 int32_t OGSinit() { return 1; }                                         // no library needed
 int32_t OGSterm() { return 1; }                                         // nothing to end
 int32_t OGSsetWindow(int32_t) { return 1; }                             // no streams

@@ -8,9 +8,6 @@
 
 #include "host/video.h"
 
-uint32_t FPKmount(const char* name, uint32_t firstSlot);        // archives: none found, 0 slots
-void FPKunmountAll();                                            // archives: nothing mounted
-void SCRAMBLEstartup();                                          // scrambler: key and stamp modes
 int32_t OGSinit();                                               // streams: library started, 1
 int32_t OGSterm();                                               // streams: 1
 int32_t OGSsetWindow(int32_t window);                            // streams: 1

@@ -1,6 +1,8 @@
 // The message loop with its frame pacing, one tick, and the repaint entry.
 #include "app/empty_system.h"
 #include "platform/dsl.h"
+#include "platform/fpk.h"
+#include "platform/scrambler.h"
 #include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/pacing.h"

@@ -9,6 +9,8 @@
 
 #include "app/empty_system.h"
 #include "platform/dsl.h"
+#include "platform/fpk.h"
+#include "platform/scrambler.h"
 #include "script/script_slots.h"
 #include "script/vm.h"
 #include "app/engine_state.h"

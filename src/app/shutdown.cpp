@@ -1,6 +1,8 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
 #include "platform/dsl.h"
+#include "platform/fpk.h"
+#include "platform/scrambler.h"
 #include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"

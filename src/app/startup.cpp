@@ -5,6 +5,8 @@
 
 #include "app/empty_system.h"
 #include "platform/dsl.h"
+#include "platform/fpk.h"
+#include "platform/scrambler.h"
 #include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
