@@ -94,7 +94,7 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
 void HOSTsetProgramDir(const std::string& utf8Dir) {
     gProgramDir = utf8Dir;
     while (gProgramDir.size() > 1 && gProgramDir.back() == '/') gProgramDir.pop_back();
-    if (gProgramDir.empty()) gProgramDir = ".";
+    if (gProgramDir.empty()) gProgramDir.assign(1, '.');  // not = ".": GCC 12 -O3 warns falsely (-Wrestrict)
 }
 
 const std::string& HOSTprogramDir() { return gProgramDir; }
