@@ -4,8 +4,12 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "kernels/blend_rows_simd.h"
 
@@ -45,7 +49,11 @@ const RowFn RowsAvx2[VariantCount] = {BLEND_EACH_VARIANT(BLEND_AVX2_ENTRY)};
 #undef BLEND_AVX2_ENTRY
 }  // namespace blend
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 namespace blend {

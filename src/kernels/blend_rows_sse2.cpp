@@ -1,11 +1,8 @@
 // The SSE2 row loops: four pixels per step in two registers of 16-bit lanes.
 #include "kernels/blend_pixel.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)  // part of every x86-64 build
 #include <immintrin.h>
-
-#pragma GCC push_options
-#pragma GCC target("sse2")
 
 #include "kernels/blend_rows_simd.h"
 
@@ -44,8 +41,6 @@ namespace blend {
 const RowFn RowsSse2[VariantCount] = {BLEND_EACH_VARIANT(BLEND_SSE2_ENTRY)};
 #undef BLEND_SSE2_ENTRY
 }  // namespace blend
-
-#pragma GCC pop_options
 
 #else
 namespace blend {
