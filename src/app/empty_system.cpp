@@ -9,9 +9,7 @@ void DXGLrelease() {}                                                   // nothi
 int32_t DXGLreset(int32_t, int32_t, int32_t, int32_t, uint32_t) { return 1; }  // nothing to rebuild
 int32_t DXGLbackupAll() { return 1; }                                   // no surfaces
 int32_t DXGLpresent(int32_t, const HostRect*, int32_t) { return 1; }    // nothing to show
-int32_t DXGLcreateSurf(int32_t, int32_t, int32_t, int32_t) { return 1; }       // no pixels kept
 int32_t DXGLloadSurf(int32_t, const char*, int32_t) { return 0; }      // no picture is found
-int BLTinitTable() { return 1; }                                        // no kernels
 void RNDseedTime() {}                                                   // no generator
 void RNDmtSeedTime() {}                                                 // no generator
 void LAYresetFrame() {}                                                 // no draw list

@@ -1,5 +1,7 @@
 // The message loop with its frame pacing, one tick, and the repaint entry.
 #include "app/empty_system.h"
+#include "display/surface.h"
+#include "kernels/kernel_table.h"
 #include "platform/dsl.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"

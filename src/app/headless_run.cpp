@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/empty_system.h"
+#include "display/surface.h"
+#include "kernels/kernel_table.h"
 #include "platform/dsl.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
@@ -278,6 +280,7 @@ void HEADresetEngine() {
     SIMresetServices();
     WNDreset();
     SCRslotsReset();
+    for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
     // Words of the modules still being built (they move to those modules' resets).
     DirtyRectCount = FullRedraw = SurfaceLostFlag = ImeTyping = OsCursor = 0;
     KeyMouseMode = 0;

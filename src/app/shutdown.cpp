@@ -1,5 +1,7 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
+#include "display/surface.h"
+#include "kernels/kernel_table.h"
 #include "platform/dsl.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "app/empty_system.h"
+#include "display/surface.h"
+#include "kernels/kernel_table.h"
 #include "platform/dsl.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
