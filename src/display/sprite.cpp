@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "script/vm.h"
+
 std::array<Sprite*, SpriteCount> SpriteTable{};
 
 Sprite* SPRget(int id) {
@@ -39,9 +41,14 @@ Sprite* SPRfree(int id) {
 }
 
 void SPRanimStop(int id) {
-    Sprite* sprite = SPRget(id);
-    if (!sprite) return;
-    sprite->fileName[0] = '\0';
-    sprite->scriptSlot = 0;
-    sprite->pc = 0;
+    const int first = id == -1 ? 0 : id;
+    const int last = id == -1 ? MainContextId - 1 : id;
+    for (int i = first; i <= last; ++i) {
+        Sprite* sprite = SPRget(i);
+        if (!sprite) continue;
+        sprite->fileName[0] = '\0';
+        sprite->scriptSlot = 0;
+        sprite->pc = 0;
+        VMthreadRemove(i);
+    }
 }

@@ -78,6 +78,7 @@ Sprite* SPRget(int id);
 Sprite* SPRalloc(int id);
 // Stops the id's thread and frees its record; always returns null.
 Sprite* SPRfree(int id);
-// Ends the id's script thread: clears file name, slot and pc and takes the id
-// off the active-thread list. Does nothing for a free id.
+// Ends the id's script thread (id -1: of every sprite 0..1499): clears file
+// name, slot and pc and takes the id off the active-thread list, whose later
+// entries move down. Does nothing for a free id.
 void SPRanimStop(int id);

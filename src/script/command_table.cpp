@@ -6,7 +6,7 @@
 #include "script/scr_nop.h"
 #include "script/unbuilt_handlers.h"
 
-const std::array<CommandRecord, CommandCount + 1> CommandTable{{
+std::array<CommandRecord, CommandCount + 1> CommandTable{{
     // name, emitter, exec, flags, token, class, precedence, left, min, max, results
     {"MsgOut", CommandEmitter::Command, SCRunbuilt, 0x10101, 0, 0, -997, 0, 1, 1, 0},  // 0
     {"{", CommandEmitter::Command, SCRunbuilt, 0x10101, 1, 0x1, -997, 0, 1, 1, 0},  // 1

@@ -70,8 +70,9 @@ struct CommandRecord {
     int32_t results;
 };
 
-// The 398 records and the terminator; the index is the command index.
-extern const std::array<CommandRecord, CommandCount + 1> CommandTable;
+// The 398 records and the terminator; the index is the command index. Only
+// the handlers may change at run time (tests put their own in place).
+extern std::array<CommandRecord, CommandCount + 1> CommandTable;
 
 // Hash of the first count records (names and the 32 property bytes), mod 4014.
 uint32_t SCRtableSignature(const CommandRecord* records, int count);

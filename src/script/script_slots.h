@@ -1,0 +1,137 @@
+// Script slots: the loaded compiled scripts (the 63-slot MRU cache and the
+// fixed bank), the compiled-image loader with its validation, the label
+// symbol tables and the label lookups.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "script/vm.h"
+
+// Compiled-image layout.
+constexpr uint32_t GsxMagic = 0x31585347u;  // "GSX1" read as a little-endian u32
+constexpr uint32_t GsxHeaderSize = 40;
+constexpr uint32_t GsxLabelSize = 16;
+constexpr uint32_t GsxMarkerSize = 8;
+constexpr uint32_t GsxInstructionSize = 8;
+constexpr uint32_t GsxNone = 0xFFFFFFFFu;   // "no offset" in every offset field
+constexpr uint32_t NoCodeOffset = GsxNone;  // a label or pc that names nothing
+
+// Block-marker kinds.
+constexpr uint16_t MarkIf2 = 1, MarkElse = 2, MarkEndIf = 4, MarkSwitch = 16, MarkCase = 32,
+                   MarkEndSwitch = 64;
+
+struct GsxBlockMarker {
+    int16_t depth;
+    uint16_t kind;
+    uint32_t offset;  // from the code start, GsxNone for none
+};
+
+// A symbol: labels of a slot, or the compiler's defines.
+struct SymbolEntry {
+    int32_t next;      // next entry of the bucket chain, -1 at its end
+    const char* name;  // not owned
+    int32_t length;    // identifier length of the name
+    int32_t value;     // a label's code offset, or a define's value
+};
+
+struct SymbolTable {
+    std::vector<SymbolEntry> entries;  // reserved to the capacity
+    int32_t capacity = 0;
+    int32_t count = 0;
+    std::vector<int32_t> buckets;      // chain heads, -1 empty
+    int32_t bucketCount = 0;
+};
+
+constexpr int SymbolHashModulus = 4014;
+constexpr int LabelBuckets = 4096;
+
+constexpr int SlotNameSize = 260;        // 259 bytes and a NUL
+constexpr int CachedSlotCount = 63;      // ids -1..-63
+constexpr int FixedSlotCount = 31;       // ids 1..31
+
+struct ScriptSlot {
+    char baseName[SlotNameSize];   // without folder, cut at the first "."; empty = free
+    char givenName[SlotNameSize];  // as the caller passed it
+    std::vector<uint8_t> image;    // the whole compiled file
+    uint32_t poolOffset, poolSize;
+    uint32_t labelOffset, labelCount;
+    uint32_t markerOffset, markerCount;
+    uint32_t codeOffset, instructionCount;
+    uint32_t fileTime;             // the compiled file's time when read
+    SymbolTable labels;
+    SymbolTable defines;           // the compiler's; empty in loaded slots
+};
+
+// The sections of a compiled image whose layout has been checked.
+struct GsxSections {
+    uint32_t poolOffset, poolSize;
+    uint32_t labelOffset, labelCount;
+    uint32_t markerOffset, markerCount;
+    uint32_t codeOffset, instructionCount;
+};
+
+extern std::array<ScriptSlot, CachedSlotCount + 1> CachedSlots;  // index k = id -k (0 unused)
+extern std::array<ScriptSlot, FixedSlotCount + 1> FixedSlots;    // index k = id k (0 unused)
+extern std::array<int8_t, CachedSlotCount> SlotMru;             // cached slot numbers, MRU first, 0 ends
+extern SymbolTable GlobalDefines;                              // the compiler's global defines
+
+// Length of the identifier at text: letters, digits, "_" and double-byte characters.
+int SCRidentLen(const char* text);
+// Hash of the first length bytes (signed bytes, h = h * 137 + c), mod 4014.
+int SCRsymHash(const char* text, int length);
+// Empties the table and gives it room for capacity entries and bucketCount chains.
+void SCRsymAlloc(SymbolTable& table, int capacity, int bucketCount);
+// Adds name (its identifier length) with value at the front of its chain; 0 when full.
+int SCRsymAdd(SymbolTable& table, const char* name, int32_t value);
+// The first entry whose identifier equals the one at text (case-insensitive), or null.
+const SymbolEntry* SCRsymFind(const SymbolTable& table, const char* text);
+// Releases the table's storage.
+void SCRsymFree(SymbolTable& table);
+
+// Checks a whole compiled image: header, signature, sections, instruction
+// kinds, pool offsets, label and marker targets, argument counts. 1 = sound.
+int GSXvalidate(std::span<const uint8_t> image, GsxSections& out);
+
+// The slot of an id (-1..-63 cached, 1..31 fixed) or null.
+ScriptSlot* SCRslotGet(int id);
+// The slot holding the script (hint < 0: cached bank; 1..31 the fixed slot), or 0.
+int SCRslotFind(int hint, const char* name);
+// Binds the name to slot id (0: the first free cached slot) and makes it most
+// recently used; the id, or 0 when no slot is free.
+int SCRslotAssign(int id, const char* name);
+// The slot to free before loading, or 0 when none must or can be freed.
+int SCRslotVictim(int hint, const char* name);
+// Frees the slot's image and tables, clears it and drops it from the MRU list.
+void SCRslotFree(int id);
+// Finds or loads the compiled script; the slot id, or 0 when it cannot be loaded.
+int SCRload(int hint, const char* name);
+// Loads a compiled image (already read) into slot id after validating it; 1 = ok.
+int SCRloadImage(int id, std::span<const uint8_t> image);
+// Frees every slot (tests and shutdown of the script system's owner).
+void SCRslotsReset();
+
+// The code offset of the label (null: the first label, or the code start), or
+// NoCodeOffset; showErrors shows the script error boxes.
+uint32_t LBLfind(int id, const char* label, int showErrors);
+// Loads the file and finds the label in it; stores the slot id through id on success.
+uint32_t LBLfindExt(int* id, int hint, const char* file, const char* label, int showErrors);
+
+// The position just after the last "\" of path.
+const char* SCRbaseName(const char* path);
+// Turns every ":" and "/" of text into "\", in place.
+void SCRfixSeparators(char* text);
+
+// The instruction at a code offset of a slot; 0 when it lies outside the code.
+int SCRcodeEntry(const ScriptSlot& slot, uint32_t offset, VmEntry& out);
+// Block marker index of a slot; 0 when outside the table.
+int SCRmarker(const ScriptSlot& slot, uint32_t index, GsxBlockMarker& out);
+// The NUL-terminated pool text at a pool offset, or null for none / outside.
+const char* SCRpoolText(const ScriptSlot& slot, uint32_t offset);
+// Code size in bytes.
+inline uint32_t SCRcodeSize(const ScriptSlot& slot) { return slot.instructionCount * GsxInstructionSize; }
+
+// Reads the compiled form of a script name (script_file.cpp); 1 = read.
+int SCRreadCompiled(const char* name, std::vector<uint8_t>& image, uint32_t& fileTime);

@@ -1,0 +1,12 @@
+// velmora-unbuilt: prints the commands whose handlers are still the
+// placeholder, one name a line, and how many there are.
+#include <cstdio>
+
+#include "script/unbuilt_handlers.h"
+
+int main() {
+    const auto names = SCRunbuiltCommands();
+    for (const auto& name : names) std::printf("%s\n", name.c_str());
+    std::printf("%zu commands still unbuilt\n", names.size());
+    return 0;
+}
