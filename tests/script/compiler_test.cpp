@@ -237,6 +237,21 @@ TEST(Compiler, ArgumentCountLimit) {
     EXPECT_EQ(errors[0].message, "Invalid right param num.");
 }
 
+TEST(Compiler, OutputGrowsPastOneInstructionPerSourceByte) {
+    // "Case1" is five bytes and seven instructions; a line far longer than
+    // the original's 8191-byte line copy is compiled whole.
+    std::string cases = "Switch 1\n";
+    for (int i = 0; i < 2000; ++i) cases += "Case1\n";
+    std::vector<CompileError> errors;
+    const std::vector<uint8_t> image = compileOk(cases, &errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_GT(loadU32(image.data() + 36) / 8, cases.size());
+    const std::string text(20000, 'x');
+    const Decoded d = decode(compileOk("Jump \"" + text + "\"", &errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(d.code, "s:" + text + " Jump/1 ;/0");
+}
+
 struct Failing {
     const char* source;
     int line;
