@@ -10,8 +10,6 @@ int32_t DXGLreset(int32_t, int32_t, int32_t, int32_t, uint32_t) { return 1; }  /
 int32_t DXGLbackupAll() { return 1; }                                   // no surfaces
 int32_t DXGLpresent(int32_t, const HostRect*, int32_t) { return 1; }    // nothing to show
 int32_t DXGLloadSurf(int32_t, const char*, int32_t) { return 0; }      // no picture is found
-void RNDseedTime() {}                                                   // no generator
-void RNDmtSeedTime() {}                                                 // no generator
 void LAYresetFrame() {}                                                 // no draw list
 void LAYbuildDrawList() {}                                              // no sprites
 void LAYsortDrawList() {}                                               // no sprites

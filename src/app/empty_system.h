@@ -17,8 +17,6 @@ int32_t DXGLreset(int32_t window, int32_t width, int32_t height, int32_t bits, u
 int32_t DXGLbackupAll();                                         // display: 1
 int32_t DXGLpresent(int32_t pageIndex, const HostRect* rects, int32_t count);  // display: nothing shown, 1
 int32_t DXGLloadSurf(int32_t index, const char* name, int32_t kind);  // pictures: not found, 0
-void RNDseedTime();                                              // random: nothing to seed
-void RNDmtSeedTime();                                            // random: nothing to seed
 void LAYresetFrame();                                            // draw list: empty
 void LAYbuildDrawList();                                         // draw list: empty
 void LAYsortDrawList();                                          // draw list: empty

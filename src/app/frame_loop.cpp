@@ -3,6 +3,7 @@
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
+#include "script/random.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/vm.h"

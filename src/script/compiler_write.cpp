@@ -1,12 +1,10 @@
-// Writes a compiled script through the host's file services: the name is
-// mapped under the program folder, missing folders are made, and the file is
-// replaced atomically.
+// Writes a compiled script through the file layer: missing folders are made
+// and the file is replaced atomically under the program folder.
 #include "script/compiler_write.h"
 
 #include <cstring>
-#include <filesystem>
 
-#include "host/files.h"
+#include "platform/file_layer.h"
 #include "script/compiler.h"
 #include "script/script_slots.h"
 
@@ -21,8 +19,8 @@ int SCRcompileToFile(const char* name, const char* source, size_t size) {
     SCRcompile(-1, source, size);
     const std::vector<uint8_t> image = SCRbuildImage();
     SCRengineReset();
-    std::string path;
-    if (!HOSTmapForWrite(SCRcompiledName(name), path)) return 0;
-    if (!HOSTmakeDirs(std::filesystem::path(path).parent_path().string())) return 0;
-    return HOSTwriteFileAtomic(path, image) == 0 ? 1 : 0;
+    const std::string path = SCRcompiledName(name);
+    if (!FILEmakeDirs(path.c_str())) return 0;
+    FILEwrite(path.c_str(), image.data(), static_cast<uint32_t>(image.size()));
+    return FileErrorCode == 0 ? 1 : 0;
 }
