@@ -1,5 +1,5 @@
 // PNG decoding: every PngSuite base image and a few made-here pictures (tRNS,
-// odd widths) against libpng's simplified reader, the 2-bit row transform,
+// odd widths, interlacing) against libpng's simplified reader, the 2-bit row transform,
 // and damaged or oversized pictures that must fail without harm.
 #include "display/picture_png.h"
 
@@ -38,7 +38,7 @@ void putChunk(Bytes& out, const char* type, const Bytes& body) {
     putU32BE(out, static_cast<uint32_t>(crc32(0, out.data() + typeAt, static_cast<uInt>(body.size() + 4))));
 }
 
-struct PngSpec {
+struct PngLayout {
     uint32_t width, height;
     uint8_t depth, colourType;
     Bytes rows;  // packed rows as the file stores them, without filter bytes
@@ -46,7 +46,7 @@ struct PngSpec {
 };
 
 // A valid PNG of the given rows (filter 0, one IDAT), with the chunks asked for.
-Bytes makePng(const PngSpec& s) {
+Bytes makePng(const PngLayout& s) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
     putU32BE(ihdr, s.width);
@@ -67,6 +67,30 @@ Bytes makePng(const PngSpec& s) {
     packed.resize(packedSize);
     putChunk(out, "IDAT", packed);
     putChunk(out, "IEND", {});
+    return out;
+}
+
+void appendToVector(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// An interlaced 8-bit RGBA picture written by libpng (an error aborts the test).
+Bytes makeInterlacedRgba(uint32_t width, uint32_t height) {
+    Bytes out;
+    Bytes pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + i / 5);
+    std::vector<png_bytep> rows(height);
+    for (uint32_t y = 0; y < height; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * width * 4;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendToVector, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 
@@ -155,9 +179,9 @@ TEST(PicturePng, EverySuiteImageMatchesTheSimplifiedReader) {
     for (const fs::path& file : files) expectMatchesSimplified(readFile(file), file.filename().string());
 }
 
-TEST(PicturePng, TransparencyAndOddWidthsMatchTheSimplifiedReader) {
+TEST(PicturePng, MadePicturesMatchTheSimplifiedReader) {
     const Bytes plte = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    struct Case { const char* name; PngSpec spec; };
+    struct Case { const char* name; PngLayout layout; };
     const Case cases[] = {
         // 2-bit palette with tRNS for entries 0 and 1; entry 2 stays opaque.
         {"palette2 tRNS", {5, 2, 2, 3, {0x1B, 0x40, 0xE4, 0x80}, plte, {0, 128}}},
@@ -173,7 +197,8 @@ TEST(PicturePng, TransparencyAndOddWidthsMatchTheSimplifiedReader) {
         // Grey with alpha, 8 bits.
         {"grey alpha 8", {2, 1, 8, 4, {10, 0, 200, 77}, {}, {}}},
     };
-    for (const Case& c : cases) expectMatchesSimplified(makePng(c.spec), c.name);
+    for (const Case& c : cases) expectMatchesSimplified(makePng(c.layout), c.name);
+    expectMatchesSimplified(makeInterlacedRgba(13, 11), "interlaced");
 }
 
 TEST(PicturePng, TwoBitRowTransform) {
