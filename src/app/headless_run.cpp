@@ -21,10 +21,14 @@
 #include "display/sprite.h"
 #include "host/backend.h"
 #include "host/clock.h"
+#include "host/cursor.h"
+#include "host/input.h"
 #include "host/files.h"
 #include "host/process.h"
 #include "host/text.h"
 #include "host/video.h"
+#include "platform/input.h"
+#include "platform/input_commands.h"
 #include "platform/window.h"
 #include "script/global_data.h"
 #include "script/registers.h"
@@ -283,9 +287,14 @@ void HEADresetEngine() {
     SCRslotsReset();
     for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
     // Words of the modules still being built (they move to those modules' resets).
-    DirtyRectCount = FullRedraw = SurfaceLostFlag = ImeTyping = OsCursor = 0;
-    KeyMouseMode = 0;
+    DirtyRectCount = FullRedraw = SurfaceLostFlag = ImeTyping = 0;
+    PlayModeFlags = 0;
+    ReplayThread = nullptr;
+    INPreset();
+    INPcursorReset();
+    HOSTcursorReset();
     HOSTclearEvents();
+    HOSTinputReset();
     HOSTvideoReset();
     HOSTclockSet(0);
 }
