@@ -48,6 +48,7 @@ const char* const HeadlessInputHelp =
     "  wheel STEPS                      wheel notches, positive away from the player\n"
     "  joy N axis A VALUE               joystick 0..1, axis 0..7, value 0..65535\n"
     "  joy N button B down|up           joystick button 0..15\n"
+    "  joy N plug | joy N unplug        a joystick is attached or taken away\n"
     "  syskey SCAN                      a key pressed with Alt (0x1C Alt+Enter, 0x3E Alt+F4)\n"
     "  close                            the title-bar close command (goes to the scripts)\n"
     "  terminate                        the window is told to close (the shutdown runs)\n"
@@ -119,6 +120,11 @@ bool parseLine(const std::vector<std::string>& w, ScriptedEvent& e, std::string&
         e.event.kind = K::JoyButton;
         e.event.c = w[5] == "down";
         return num(2, e.event.a, 0, 1) && num(4, e.event.b, 0, 15);
+    }
+    if (verb == "joy" && exact(4) && (w[3] == "plug" || w[3] == "unplug")) {
+        e.event.kind = K::JoyPlug;
+        e.event.b = w[3] == "plug";
+        return num(2, e.event.a, 0, 1);
     }
     e.target = T::Window;
     if (verb == "syskey" && exact(3)) {
