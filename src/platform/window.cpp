@@ -22,6 +22,7 @@ int32_t ModeSwitchGuard = 0;
 int32_t DisplaySwitching = 0;
 int32_t WheelAccumulator = 0;
 int32_t WheelMessageId = 0;
+int32_t (*WNDexcTable)(int32_t, int32_t, int32_t, int32_t*) = EXCtable;
 
 namespace {
 constexpr int32_t kPositionBias = 0x10000;  // a stored position of 0 means none
@@ -113,12 +114,12 @@ void closeCommand() {
     if (REGget(RegQuitRequest) != 0) return;
     MOVIEclose(-1);
     int32_t word = 0;
-    if (EXCtable(2, 1, 0, &word) & 0x40000000) {
+    if (WNDexcTable(2, 1, 0, &word) & 0x40000000) {  // op 2 returns the word
         int32_t event = kEventCloseQuery;
-        EXCtable(19, -1, -1, &event);
+        WNDexcTable(19, -1, -1, &event);
     }
     int32_t event = kEventClose;
-    EXCtable(19, -1, -1, &event);
+    WNDexcTable(19, -1, -1, &event);
 }
 }  // namespace
 

@@ -66,5 +66,9 @@ void GetAppInfo(ArgCursor* cursor);
 void SetAppInfo(ArgCursor* cursor);
 void WinMenu(ArgCursor* cursor);
 
+// The extended-command table query the close command uses (EXCtable; tests
+// put a recorder here).
+extern int32_t (*WNDexcTable)(int32_t op, int32_t group, int32_t n, int32_t* value);
+
 // Forgets the window state (between in-process runs).
 void WNDreset();
