@@ -14,6 +14,11 @@
 #include "host/process.h"
 #include "platform/input.h"
 #include "platform/input_commands.h"
+#include "platform/window.h"
+#include "host/backend.h"
+#include "host/files.h"
+#include "script/global_data.h"
+#include "text/text_services.h"
 #include "script/command_table.h"
 #include "script/compiler.h"
 #include "script/script_slots.h"
@@ -145,6 +150,97 @@ TEST_F(InputCommandTest, CursorCommandsKeepTheirIndicesInTheTables) {
     EXPECT_EQ(CursorShape[7], 42);
     EXPECT_EQ(std::string(CursorName.data()), "_arrow_");
     EXPECT_EQ(HOSTcursorCurrent(), HostCursorArrow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputCommandTest, ApplicationInformationStaysInsideItsFieldsAndRegisters) {
+    // "hello" in cells 300-301; 20 bytes in 310-315; "abcdef" and a
+    // double-byte character (0x82 0xA0) in 320-322.
+    writeScript(
+        ":start\n"
+        "@300 = 1819043176\n@301 = 111\n"
+        "@310 = 1684234849\n@311 = 1751606885\n@312 = 1818978921\n@313 = 1886350957\n@314 = 1953722993\n@315 = 0\n"
+        "@320 = 1684234849\n@321 = 0 - 1602066843\n@322 = 0\n@330 = 77\n"
+        "SetAppInfo 0 300\nGetAppInfo 400 2 0\n"
+        "SetAppInfo 257 310\nGetAppInfo 410 2 257\n"
+        "SetAppInfo 1792 320\nGetAppInfo 420 2 1792\n"
+        "SetAppInfo 258 330\nGetAppInfo 430 1 258\n"
+        "GetAppInfo 4999 9 257\n"
+        "GetAppInfo 440 2 12345\nGetAppInfo 441 0 257\n"
+        "Wait 1\nJump \"start\"\n");
+    const EngineRunState state = run(1, "");
+    const auto reg = [&](int n) { return static_cast<uint32_t>(state.registers[static_cast<size_t>(n)]); };
+    EXPECT_EQ(std::string(WNDappInfo(0)->text.data()), "hello");
+    EXPECT_EQ(reg(400), 1819043176u);
+    EXPECT_EQ(reg(401), 111u);
+    EXPECT_EQ(reg(410), 1684234849u);                     // "abcd"
+    EXPECT_EQ(reg(411), 0x00676665u);                     // "efg" and the terminator: 7 bytes
+    EXPECT_EQ(reg(420), 1684234849u);
+    EXPECT_EQ(reg(421) & 0xFFFFFFu, 0x006665u) << "the lead byte without its trail is not copied";
+    EXPECT_EQ(reg(430), 77u);
+    EXPECT_EQ(reg(4999), 0x00636261u);                    // the last cell only: "abc"
+    EXPECT_EQ(reg(440) | reg(441), 0u);
+}
+
+TEST_F(InputCommandTest, CursorNamesAreSearchedInOrder) {
+    HOSTselectBackend(HostBackend::Headless);
+    HEADresetEngine();
+    HOSTsetProgramDir(game.path().string());
+    const std::vector<uint8_t> cursor = cursorbytes::cur32(2, 2, 0xFFFFFFFFu, 0, 0);
+    auto put = [&](const fs::path& name) {
+        fs::create_directories((game.path() / name).parent_path());
+        std::ofstream(game.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(cursor.data()), static_cast<std::streamsize>(cursor.size()));
+    };
+    put("a.CUR");
+    put("Cursor/a.ANI");
+    put("Cursor/b.CUR");
+    GBLflagSet(11);
+    struct Case {
+        const char* given;
+        const char* name;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"a", "Cursor\\a.ANI", true},          // ANI in both places before CUR
+        {"b.xyz", "Cursor\\b.CUR", true},      // its own extension is replaced
+        {"missing", "missing.OVL", false},
+        {"_ARROW_", "_arrow_", true},
+        {"a-very-long-cursor-name-beyond-the-field", "a-very-long-cursor-name-beyond-", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(INPloadCursor(c.given), c.loaded ? 1 : 0) << c.given;
+        EXPECT_EQ(std::string(CursorName.data()), c.name) << c.given;
+    }
+    // The same file again: nothing is loaded anew.
+    INPloadCursor("a");
+    const int32_t first = OsCursor;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(INPloadCursor("A.ani"), 1);
+    EXPECT_EQ(OsCursor, first);
+    // With flag 11 clear only "OVL" names are tried, and none is a cursor.
+    GBLflagClear(11);
+    EXPECT_EQ(INPloadCursor("b"), 0);
+    EXPECT_EQ(OsCursor, 0);
+    EXPECT_EQ(std::string(CursorName.data()), "b.OVL");
+    // Shown only while the scripts ask and nothing hides it, unless forced.
+    GBLflagSet(11);
+    INPloadCursor("a");
+    CursorVisibility = {1, 0};
+    INPupdateCursor(1);
+    EXPECT_EQ(HOSTcursorCurrent(), OsCursor);
+    CursorHide = 1;
+    INPupdateCursor(0);
+    EXPECT_EQ(HOSTcursorCurrent(), HostCursorNone);
+    CursorVisibility.forced = 1;
+    INPupdateCursor(0);
+    EXPECT_EQ(HOSTcursorCurrent(), OsCursor);
+    INPdropCursors();
+    EXPECT_EQ(HOSTcursorCurrent(), HostCursorNone);
+    EXPECT_EQ(CursorName[0], 0);
 }
 
 }  // namespace
