@@ -5,19 +5,6 @@ int32_t OGSinit() { return 1; }                                         // no li
 int32_t OGSterm() { return 1; }                                         // nothing to end
 int32_t OGSsetWindow(int32_t) { return 1; }                             // no streams
 int32_t DXGLloadSurf(int32_t, const char*, int32_t) { return 0; }      // no picture is found
-int32_t INPinit(int32_t) { return 1; }                                  // no devices
-void INPupdate() {}                                                     // nothing to poll
-void INPclearLatches(int32_t, int32_t, int32_t, int32_t) {}             // nothing latched
-int32_t INPterm() { return 1; }                                         // nothing to release
-int32_t INPacquire(int32_t) { return 1; }                               // no devices
-int32_t INPrecreate() { return 1; }                                     // no devices
-int32_t INPloadCursor(const char*) { return 0; }                        // no cursor file
-void INPupdateCursor(int32_t) {}                                        // no OS cursor
-std::array<int32_t, 2> MousePos{};                                      // never moved
-std::array<int32_t, 3> InputDeviceEnables{};                            // set at start
-uint32_t KeyMouseMode = 0;                                              // no mode
-int32_t OsCursor = 0;                                                   // no cursor loaded
-std::array<char, 260> CursorName{};                                     // no name
 int32_t MOVIEinit() { return 1; }                                       // no movies
 int32_t MOVIEpollEvents() { return 0; }                                 // nothing plays
 int32_t MOVIEreset() { return 1; }                                      // nothing open
@@ -37,3 +24,24 @@ int32_t SVObusy(int32_t) { return 0; }                                  // nothi
 int32_t PCMload(const char*, int32_t) { return 0; }                     // no sound is found
 int32_t EXCprocessEvents() { return 0; }                                // no events
 int32_t EXCtable(int32_t, int32_t, int32_t, int32_t*) { return 0; }     // empty table
+uint32_t PlayModeFlags = 0;                                             // no page module yet
+Sprite* ReplayThread = nullptr;                                         // no replay
+void SKIPsetFlags(uint32_t bits, int32_t mode) {                        // the word's own rule
+    if (mode == 1) {
+        PlayModeFlags |= bits;
+    } else if (mode == 2) {
+        PlayModeFlags &= ~bits;
+    } else {
+        PlayModeFlags = bits;
+    }
+    if (PlayModeFlags & 0x20000u) {
+        PlayModeFlags |= 0x210u;
+    } else {
+        PlayModeFlags &= ~0x200u;
+    }
+    if (PlayModeFlags & 0x10000u) {
+        PlayModeFlags |= 0x110u;
+    } else {
+        PlayModeFlags &= ~0x100u;
+    }
+}

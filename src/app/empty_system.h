@@ -12,19 +12,6 @@ int32_t OGSinit();                                               // streams: lib
 int32_t OGSterm();                                               // streams: 1
 int32_t OGSsetWindow(int32_t window);                            // streams: 1
 int32_t DXGLloadSurf(int32_t index, const char* name, int32_t kind);  // pictures: not found, 0
-int32_t INPinit(int32_t window);                                 // input: 1
-void INPupdate();                                                // input: nothing to poll
-void INPclearLatches(int32_t masks, int32_t unfiltered, int32_t previous, int32_t previousUnfiltered);  // input: nothing latched
-int32_t INPterm();                                               // input: 1
-int32_t INPacquire(int32_t active);                              // input: 1
-int32_t INPrecreate();                                           // input: 1
-int32_t INPloadCursor(const char* name);                         // cursor: 0, no file
-void INPupdateCursor(int32_t force);                             // cursor: no OS cursor to show
-extern std::array<int32_t, 2> MousePos;                          // input: the pointer on the page
-extern std::array<int32_t, 3> InputDeviceEnables;                // input: keyboard, mouse, joystick
-extern uint32_t KeyMouseMode;                                    // input: key and mouse mode word
-extern int32_t OsCursor;                                         // cursor: the loaded OS cursor, 0 none
-extern std::array<char, 260> CursorName;                         // cursor: the cursor file name
 int32_t MOVIEinit();                                             // movie: 1
 int32_t MOVIEpollEvents();                                       // movie: nothing plays, 0
 int32_t MOVIEreset();                                            // movie: 1
@@ -45,3 +32,7 @@ int32_t SVObusy(int32_t ignored);                                // voices: slot
 int32_t PCMload(const char* file, int32_t channel);              // sounds: not found, 0
 int32_t EXCprocessEvents();                                      // system events: 0, frame not held
 int32_t EXCtable(int32_t op, int32_t group, int32_t n, int32_t* value);  // extended commands: 0
+extern uint32_t PlayModeFlags;                                   // pages: the play-mode word
+struct Sprite;
+extern Sprite* ReplayThread;                                     // pages: the thread that replays, none
+void SKIPsetFlags(uint32_t bits, int32_t mode);                  // pages: changes the word, derives 0x100, 0x200, 0x10

@@ -16,6 +16,8 @@
 #include "app/shell_trace.h"
 #include "host/clock.h"
 #include "host/events.h"
+#include "platform/input.h"
+#include "platform/input_commands.h"
 #include "platform/window.h"
 #include "script/registers.h"
 #include "simulation/simulation_services.h"

@@ -25,10 +25,14 @@
 #include "display/sprite.h"
 #include "host/backend.h"
 #include "host/clock.h"
+#include "host/cursor.h"
+#include "host/input.h"
 #include "host/files.h"
 #include "host/process.h"
 #include "host/text.h"
 #include "host/video.h"
+#include "platform/input.h"
+#include "platform/input_commands.h"
 #include "platform/window.h"
 #include "script/global_data.h"
 #include "script/registers.h"
@@ -48,6 +52,7 @@ const char* const HeadlessInputHelp =
     "  wheel STEPS                      wheel notches, positive away from the player\n"
     "  joy N axis A VALUE               joystick 0..1, axis 0..7, value 0..65535\n"
     "  joy N button B down|up           joystick button 0..15\n"
+    "  joy N plug | joy N unplug        a joystick is attached or taken away\n"
     "  syskey SCAN                      a key pressed with Alt (0x1C Alt+Enter, 0x3E Alt+F4)\n"
     "  close                            the title-bar close command (goes to the scripts)\n"
     "  terminate                        the window is told to close (the shutdown runs)\n"
@@ -119,6 +124,11 @@ bool parseLine(const std::vector<std::string>& w, ScriptedEvent& e, std::string&
         e.event.kind = K::JoyButton;
         e.event.c = w[5] == "down";
         return num(2, e.event.a, 0, 1) && num(4, e.event.b, 0, 15);
+    }
+    if (verb == "joy" && exact(4) && (w[3] == "plug" || w[3] == "unplug")) {
+        e.event.kind = K::JoyPlug;
+        e.event.b = w[3] == "plug";
+        return num(2, e.event.a, 0, 1);
     }
     e.target = T::Window;
     if (verb == "syskey" && exact(3)) {
@@ -291,10 +301,14 @@ void HEADresetEngine() {
     CURreset();
     CEXTreset();
     // Words of the modules still being built (they move to those modules' resets).
-    ImeTyping = OsCursor = 0;
-    MousePos = {};
-    KeyMouseMode = 0;
+    ImeTyping = 0;
+    PlayModeFlags = 0;
+    ReplayThread = nullptr;
+    INPreset();
+    INPcursorReset();
+    HOSTcursorReset();
     HOSTclearEvents();
+    HOSTinputReset();
     HOSTvideoReset();
     HOSTclockSet(0);
 }

@@ -13,6 +13,8 @@
 #include "app/shell_trace.h"
 #include "host/clock.h"
 #include "host/numeric.h"
+#include "platform/input.h"
+#include "platform/input_commands.h"
 #include "platform/window.h"
 #include "script/global_data.h"
 #include "script/registers.h"

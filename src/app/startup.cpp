@@ -21,6 +21,8 @@
 #include "host/process.h"
 #include "host/text.h"
 #include "host/window.h"
+#include "platform/input.h"
+#include "platform/input_commands.h"
 #include "platform/window.h"
 #include "script/global_data.h"
 #include "script/registers.h"
@@ -175,6 +177,7 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
     uint32_t slot = 0;
     APPtrace("FPKmount");
     for (const char* name : kArchives) slot += FPKmount(name, slot);
+    WNDsetAppInfoDefaults();
     ScreenWidth = 800;
     ScreenHeight = 600;
     GBLflagSet(21);

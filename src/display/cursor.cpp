@@ -3,6 +3,9 @@
 // window that shows one and the mouse cursor are drawn from the sheet.
 #include "display/cursor.h"
 
+#include "platform/input.h"
+#include "platform/input_commands.h"
+
 #include "app/empty_system.h"
 #include "app/engine_state.h"
 #include "display/compositor.h"
@@ -91,8 +94,8 @@ int32_t CURdraw(uint32_t reset) {
         if (wanted && sheetsExist() && shape >= 0 && shape < CursorShapeCount) {
             const int32_t frame = CURanimate(shape, TickFrameCount);
             drawCursor(CursorRecords[CursorMouse],
-                       CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)], MousePos[0],
-                       MousePos[1]);
+                       CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)], MousePos.x,
+                       MousePos.y);
             drawn = true;
         }
     }

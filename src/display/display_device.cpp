@@ -5,6 +5,8 @@
 // around a display-mode change.
 #include "display/display_device.h"
 
+#include "platform/input_commands.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -300,23 +302,6 @@ int32_t DXGLhookA() { return 1; }
 int32_t DXGLhookB() {
     DXGLhookA();
     DXGLhookA();
-    return 1;
-}
-
-int32_t APPreapplyMode() {
-    ModeSwitchGuard = 1;
-    DisplaySwitching = 1;
-    MOVIEpushState();
-    DXGLbackupAll();
-    const std::array<char, 260> cursorName = CursorName;
-    INPloadCursor(nullptr);
-    DXGLreset(gLastInit.window, gLastInit.width, gLastInit.height, gLastInit.bits, gLastInit.flags);
-    WNDplace();
-    MOVIEpopState();
-    INPloadCursor(cursorName.data());
-    DisplaySwitching = 0;
-    APPpresent(nullptr);
-    ModeSwitchGuard = 0;
     return 1;
 }
 

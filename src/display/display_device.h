@@ -59,7 +59,5 @@ int32_t DXGLfindMode(int32_t width, int32_t height, int32_t bits);
 // Hooks the main window calls around a display-mode switch; 1.
 int32_t DXGLhookA();
 int32_t DXGLhookB();
-// Rebuilds the current mode in place after the present reported lost surfaces; 1.
-int32_t APPreapplyMode();
 // Forgets the device state (between in-process runs; surfaces are released by the caller).
 void DXGLresetDevice();

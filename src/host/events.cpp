@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "host/backend.h"
+#include "host/input.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
@@ -26,6 +27,7 @@ bool HOSTtakeEvent(HostEvent& event) {
 }
 
 void HOSTqueueInputEvent(const HostEvent& event) {
+    HOSTinputApply(event);
     gInputEvents.push_back(event);
     if (gInputEvents.size() > HostInputQueueLimit) gInputEvents.pop_front();
 }

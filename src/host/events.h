@@ -28,6 +28,8 @@ enum class HostEventKind : int32_t {
     MouseButton,    // device: a = button 0..4 (left, right, middle, X1, X2), b = 1 down, 0 up
     JoyAxis,        // device: a = joystick 0..1, b = axis, c = value 0..0xFFFF
     JoyButton,      // device: a = joystick, b = button 0..15, c = 1 down, 0 up
+    JoyPlug,        // device: a = joystick 0..1, b = 1 plugged in, 0 unplugged
+    SetCursor,      // the pointer entered the window: the cursor is chosen again (WM_SETCURSOR)
 };
 
 struct HostEvent {
@@ -43,7 +45,7 @@ void HOSTpostEvent(const HostEvent& event);
 bool HOSTpeekEvent();
 // Takes the oldest window event; false when none waits.
 bool HOSTtakeEvent(HostEvent& event);
-// Appends a device event for the input layer.
+// Appends a device event for the input layer; the host input state follows it.
 void HOSTqueueInputEvent(const HostEvent& event);
 // Takes every device event queued so far, oldest first.
 std::vector<HostEvent> HOSTtakeInputEvents();

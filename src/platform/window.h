@@ -4,6 +4,7 @@
 // windowed and full-screen mode as far as the shutdown needs it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "host/events.h"
@@ -41,5 +42,33 @@ int32_t WNDregisterWheelMessage();
 // switch is pending); 1.
 int32_t APPtoWindowed();
 int32_t APPtoFullscreen();
+// Rebuilds the current mode in place after the display lost its surfaces; 1.
+int32_t APPreapplyMode();
+
+// Application information, addressed by key: strings of at most 255 bytes
+// and integers that the scripts read and write.
+constexpr int AppInfoTextSize = 256;
+// The field of a key: its text (string keys) or value (integer keys); null
+// for a key not in the table.
+struct AppInfoField {
+    int32_t key;
+    bool isText;
+    std::array<char, AppInfoTextSize> text;
+    int32_t value;
+};
+AppInfoField* WNDappInfo(int32_t key);
+// Every field back to its default (start-up does this before the window exists).
+void WNDsetAppInfoDefaults();
+
+// Command handlers.
+struct ArgCursor;
+void GetAppInfo(ArgCursor* cursor);
+void SetAppInfo(ArgCursor* cursor);
+void WinMenu(ArgCursor* cursor);
+
+// The extended-command table query the close command uses (EXCtable; tests
+// put a recorder here).
+extern int32_t (*WNDexcTable)(int32_t op, int32_t group, int32_t n, int32_t* value);
+
 // Forgets the window state (between in-process runs).
 void WNDreset();

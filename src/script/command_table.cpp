@@ -3,6 +3,8 @@
 // subsystem that fills them in points both records at one function.
 #include "script/command_table.h"
 
+#include "platform/input_commands.h"
+#include "platform/window.h"
 #include "script/operators.h"
 #include "script/scr_nop.h"
 #include "script/unbuilt_handlers.h"
@@ -258,16 +260,16 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"RedrawAll", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 246
     {"ForceNoDraw", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 247
     {"PartsBuilt", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 11, 11, 0},  // 248
-    {"KeyJump", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 249
-    {"KeyStsGet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 250
-    {"KeyStsSet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 251
-    {"KeyMouse", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 252
-    {"KeyReset", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 253
-    {"Mouse", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 2, 0},  // 254
-    {"MPos", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 255
-    {"MClip", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 256
-    {"MouseReset", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 257
-    {"CurCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 258
+    {"KeyJump", CommandEmitter::Command, KeyJump, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 249
+    {"KeyStsGet", CommandEmitter::Command, KeyStsGet, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 250
+    {"KeyStsSet", CommandEmitter::Command, KeyStsSet, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 251
+    {"KeyMouse", CommandEmitter::Command, KeyMouse, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 252
+    {"KeyReset", CommandEmitter::Command, KeyReset, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 253
+    {"Mouse", CommandEmitter::Command, Mouse, 0x10100, -1, 0x1, -997, 0, 1, 2, 0},  // 254
+    {"MPos", CommandEmitter::Command, MPos, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 255
+    {"MClip", CommandEmitter::Command, MClip, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 256
+    {"MouseReset", CommandEmitter::Command, MouseReset, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 257
+    {"CurCtrl", CommandEmitter::Command, CurCtrl, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 258
     {"FontCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 259
     {"TSet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 8, 8, 0},  // 260
     {"MsgKeySet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 261
@@ -311,7 +313,7 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"ExtGame", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 7, 7, 0},  // 299
     {"GameEnd", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 300
     {"MsgBox", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 301
-    {"WinMenu", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 5, 9, 0},  // 302
+    {"WinMenu", CommandEmitter::Command, WinMenu, 0x10100, -1, 0x1, -997, 0, 5, 9, 0},  // 302
     {"CfgCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 303
     {"ExCmdCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 304
     {"SysReset", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 305
@@ -400,8 +402,8 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"MWBTUpdate", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 388
     {"ScrSnap", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 4, 0},  // 389
     {"ColFilter", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 16, 0},  // 390
-    {"GetAppInfo", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 391
-    {"SetAppInfo", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 392
+    {"GetAppInfo", CommandEmitter::Command, GetAppInfo, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 391
+    {"SetAppInfo", CommandEmitter::Command, SetAppInfo, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 392
     {"MenuCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 999, 0},  // 393
     {"IMMCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 394
     {"EvtCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 395

@@ -2,6 +2,7 @@
 #include "text/text_services.h"
 
 #include "app/empty_system.h"
+#include "platform/input.h"
 
 std::array<MessageWindow, MessageWindowCount> MessageWindows;
 int32_t CurrentMsgWindow;
@@ -45,9 +46,7 @@ void GUIupdate() {
     } else {
         KeyMouseMode |= 0x80000000u;
     }
-    // The live input arrives with the input layer; until then it is all zero,
-    // which is also what the copies hold while input injection is on.
-    ScriptInputCopy = ScriptInput{};
+    INPcopyForScripts();
 }
 
 void TXTresetServices() {

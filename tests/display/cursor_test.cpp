@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/empty_system.h"
+#include "platform/input.h"
+#include "platform/input_commands.h"
 #include "app/engine_state.h"
 #include "compositor_support.h"
 #include "text/text_services.h"

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "host/cursor.h"
 #include "host/events.h"
 #include "host/sdl/sdl_services.h"
 
@@ -44,7 +45,7 @@ constexpr ScanPair kScanPairs[] = {
     {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56}, {SDL_SCANCODE_F11, 0x57},
     {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_INTERNATIONAL2, 0x70}, {SDL_SCANCODE_INTERNATIONAL1, 0x73},
     {SDL_SCANCODE_INTERNATIONAL4, 0x79}, {SDL_SCANCODE_INTERNATIONAL5, 0x7B},
-    {SDL_SCANCODE_INTERNATIONAL3, 0x7D}, {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RCTRL, 0x9D},
+    {SDL_SCANCODE_INTERNATIONAL3, 0x7D}, {SDL_SCANCODE_LANG5, 0x94}, {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RCTRL, 0x9D},
     {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_RALT, 0xB8},
     {SDL_SCANCODE_PAUSE, 0xC5}, {SDL_SCANCODE_HOME, 0xC7}, {SDL_SCANCODE_UP, 0xC8},
     {SDL_SCANCODE_PAGEUP, 0xC9}, {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_RIGHT, 0xCD},
@@ -97,6 +98,8 @@ void windowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_EXPOSED: HOSTpostEvent({HostEventKind::Paint, 0, 0, 800, 600}); break;
         case SDL_WINDOWEVENT_MOVED: HOSTpostEvent({HostEventKind::Move, e.data1, e.data2}); break;
+        case SDL_WINDOWEVENT_ENTER: HOSTpostEvent({HostEventKind::SetCursor}); break;
+        case SDL_WINDOWEVENT_LEAVE: HOSTqueueInputEvent({HostEventKind::MouseMove, -1, -1}); break;  // outside the page
         default: break;
     }
 }
@@ -144,15 +147,8 @@ void sdlPumpEvents() {
                 HOSTqueueInputEvent({HostEventKind::Wheel, amount});
                 break;
             }
-            case SDL_JOYAXISMOTION:
-                HOSTqueueInputEvent({HostEventKind::JoyAxis, e.jaxis.which, e.jaxis.axis, e.jaxis.value + 32768});
-                break;
-            case SDL_JOYBUTTONDOWN:
-            case SDL_JOYBUTTONUP:
-                HOSTqueueInputEvent(
-                    {HostEventKind::JoyButton, e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN});
-                break;
-            default: break;
+            default: sdlInputEvent(e); break;
         }
     }
+    HOSTcursorAnimate();  // animated cursors change frames between events
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "host/cursor.h"
 #include "host/video.h"
 #include "host/window.h"
 
@@ -19,6 +20,19 @@ void sdlWindowSetTitle(const std::string& utf8Title);
 void sdlWindowSetPointer(int32_t x, int32_t y);
 void sdlDesktopSize(int32_t& width, int32_t& height);
 void sdlWindowUpdateState(HostWindowState& state);
+
+// Opens the attached joysticks and game controllers (two at most).
+void sdlInputOpen();
+// Closes them.
+void sdlInputClose();
+// Turns a joystick or controller event into device events; false for others.
+bool sdlInputEvent(const union SDL_Event& event);
+
+// An SDL colour cursor of the frame (null when none can be made), freed with
+// sdlCursorFree; sdlCursorShow shows it, or with null the arrow or nothing.
+void* sdlCursorMake(const HostCursorFrame& frame);
+void sdlCursorFree(void* cursor);
+void sdlCursorShow(void* cursor, bool arrow);
 
 // Moves SDL's pending events into the host queues.
 void sdlPumpEvents();

@@ -1,0 +1,74 @@
+// The host input state, kept from the device events on the main thread; the
+// backend opens and closes the joystick devices.
+#include "host/input.h"
+
+#include "host/backend.h"
+#include "host/sdl/sdl_services.h"
+
+namespace {
+HostInputState gState;
+
+HostJoystick& joystick(int32_t n) { return gState.joysticks[static_cast<size_t>(n)]; }
+
+void plug(int32_t n, bool present) {
+    HostJoystick& j = joystick(n);
+    j = HostJoystick{};
+    j.present = present;
+    j.axes.fill(HostAxisCentre);
+}
+}  // namespace
+
+const HostInputState& HOSTinputState() { return gState; }
+
+void HOSTinputApply(const HostEvent& e) {
+    switch (e.kind) {
+        case HostEventKind::KeyDown:
+        case HostEventKind::KeyUp:
+            if (e.a > 0 && e.a < 256) gState.keys[static_cast<size_t>(e.a)] = e.kind == HostEventKind::KeyDown ? 0x80 : 0;
+            break;
+        case HostEventKind::MouseMove:
+            gState.mouseX = e.a;
+            gState.mouseY = e.b;
+            break;
+        case HostEventKind::MouseButton:
+            if (e.a >= 0 && e.a < 5) {
+                const auto bit = static_cast<uint8_t>(1u << e.a);
+                gState.mouseButtons = static_cast<uint8_t>(e.b ? gState.mouseButtons | bit : gState.mouseButtons & ~bit);
+            }
+            break;
+        case HostEventKind::JoyPlug:
+            if (e.a >= 0 && e.a < HostJoystickCount) plug(e.a, e.b != 0);
+            break;
+        case HostEventKind::JoyAxis:
+            if (e.a >= 0 && e.a < HostJoystickCount && e.b >= 0 && e.b < HostJoystickAxes) {
+                if (!joystick(e.a).present) plug(e.a, true);  // a device that speaks is attached
+                joystick(e.a).axes[static_cast<size_t>(e.b)] = static_cast<uint16_t>(e.c < 0 ? 0 : e.c > 0xFFFF ? 0xFFFF : e.c);
+            }
+            break;
+        case HostEventKind::JoyButton:
+            if (e.a >= 0 && e.a < HostJoystickCount && e.b >= 0 && e.b < 16) {
+                HostJoystick& j = joystick(e.a);
+                if (!j.present) plug(e.a, true);
+                const auto bit = static_cast<uint16_t>(1u << e.b);
+                j.buttons = static_cast<uint16_t>(e.c ? j.buttons | bit : j.buttons & ~bit);
+            }
+            break;
+        default: break;
+    }
+}
+
+int32_t HOSTinputOpen() {
+    if (HOSTbackend() == HostBackend::Sdl) sdlInputOpen();
+    return 1;
+}
+
+void HOSTinputClose() {
+    if (HOSTbackend() == HostBackend::Sdl) sdlInputClose();
+    for (int32_t n = 0; n < HostJoystickCount; ++n) plug(n, false);
+}
+
+void HOSTinputReset() {
+    HOSTinputClose();
+    gState = HostInputState{};
+    for (int32_t n = 0; n < HostJoystickCount; ++n) plug(n, false);
+}
