@@ -9,7 +9,6 @@ void DXGLrelease() {}                                                   // nothi
 int32_t DXGLreset(int32_t, int32_t, int32_t, int32_t, uint32_t) { return 1; }  // nothing to rebuild
 int32_t DXGLbackupAll() { return 1; }                                   // no surfaces
 int32_t DXGLpresent(int32_t, const HostRect*, int32_t) { return 1; }    // nothing to show
-int32_t DXGLloadSurf(int32_t, const char*, int32_t) { return 0; }      // no picture is found
 void LAYresetFrame() {}                                                 // no draw list
 void LAYbuildDrawList() {}                                              // no sprites
 void LAYsortDrawList() {}                                               // no sprites
@@ -20,6 +19,16 @@ void CMPclearDirty() {}                                                 // nothi
 std::array<HostRect, 16> DirtyRects{};                                  // no dirty rectangles
 int32_t DirtyRectCount = 0;                                             // none
 int32_t FullRedraw = 0;                                                 // no request
+int32_t OverlayMode = 0;                                                // the overlay pass is on
+int32_t MovieWindowVisible = 0;                                         // no movie window
+std::array<Rect, 16> ClipRectTable{{{0, 0, 800, 600}}};                 // entry 0: the full screen
+int32_t ClipRectCount = 1;                                              // only the full screen
+std::array<int32_t, 2> ShakeOffset{};                                   // no shake
+void CMPdrawSprite(int32_t, int32_t, const Rect*) {}                    // nothing drawn
+uint32_t CEXTalloc(uint32_t) { return 0; }                              // no record free
+int32_t CEXTfree(uint32_t) { return 0; }                                // nothing to free
+void CEXTcollect() {}                                                   // nothing held
+int32_t CEXTprm(uint32_t, int32_t, int32_t, int32_t) { return 0; }      // no record
 int32_t SurfaceLostFlag = 0;                                            // no present failed
 int32_t INPinit(int32_t) { return 1; }                                  // no devices
 void INPupdate() {}                                                     // nothing to poll
@@ -52,3 +61,5 @@ int32_t PCMload(const char*, int32_t) { return 0; }                     // no so
 int32_t EXCprocessEvents() { return 0; }                                // no events
 int32_t EXCtable(int32_t, int32_t, int32_t, int32_t*) { return 0; }     // empty table
 int32_t APPreapplyMode() { return 1; }                                  // nothing to rebuild
+void TEXTprintf(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const VmEntry*) {}  // no text drawn

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/surface.h"
 #include "host/video.h"
 
 int32_t OGSinit();                                               // streams: library started, 1
@@ -16,7 +17,6 @@ void DXGLrelease();                                              // display: not
 int32_t DXGLreset(int32_t window, int32_t width, int32_t height, int32_t bits, uint32_t deviceFlags); // display: 1
 int32_t DXGLbackupAll();                                         // display: 1
 int32_t DXGLpresent(int32_t pageIndex, const HostRect* rects, int32_t count);  // display: nothing shown, 1
-int32_t DXGLloadSurf(int32_t index, const char* name, int32_t kind);  // pictures: not found, 0
 void LAYresetFrame();                                            // draw list: empty
 void LAYbuildDrawList();                                         // draw list: empty
 void LAYsortDrawList();                                          // draw list: empty
@@ -27,6 +27,16 @@ void CMPclearDirty();                                            // compositor: 
 extern std::array<HostRect, 16> DirtyRects;                      // compositor: dirty rectangles
 extern int32_t DirtyRectCount;                                   // compositor: their count
 extern int32_t FullRedraw;                                       // compositor: redraw every base sprite
+extern int32_t OverlayMode;                                      // compositor: 0 the overlay pass runs
+extern int32_t MovieWindowVisible;                               // compositor: non-zero draws nothing
+extern std::array<Rect, 16> ClipRectTable;                       // compositor: the sprites' clip rectangles
+extern int32_t ClipRectCount;                                    // compositor: entries in use (entry 0 full screen)
+extern std::array<int32_t, 2> ShakeOffset;                       // display: the present's shake dx, dy
+void CMPdrawSprite(int32_t dst, int32_t id, const Rect* rect);    // compositor: nothing drawn
+uint32_t CEXTalloc(uint32_t spriteId);                           // effect records: none free, 0
+int32_t CEXTfree(uint32_t record);                               // effect records: 0
+void CEXTcollect();                                              // effect records: nothing held
+int32_t CEXTprm(uint32_t record, int32_t k, int32_t value, int32_t op);  // effect records: 0
 extern int32_t SurfaceLostFlag;                                  // display: the present failed
 int32_t INPinit(int32_t window);                                 // input: 1
 void INPupdate();                                                // input: nothing to poll
@@ -59,4 +69,8 @@ int32_t SVObusy(int32_t ignored);                                // voices: slot
 int32_t PCMload(const char* file, int32_t channel);              // sounds: not found, 0
 int32_t EXCprocessEvents();                                      // system events: 0, frame not held
 int32_t EXCtable(int32_t op, int32_t group, int32_t n, int32_t* value);  // extended commands: 0
-int32_t APPreapplyMode();                                        // display: mode rebuilt, 1
+int32_t APPreapplyMode();
+struct VmEntry;
+void TEXTprintf(int32_t surface, int32_t p1, int32_t p2, int32_t x, int32_t y, int32_t a, int32_t b, int32_t p7,
+                int32_t c1, int32_t c2, int32_t c3, int32_t p11, int32_t c4, int32_t c5, int32_t c6, int32_t c7,
+                int32_t c8, const char* format, const VmEntry* values);  // text: nothing drawn                                        // display: mode rebuilt, 1

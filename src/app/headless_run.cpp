@@ -8,7 +8,13 @@
 #include <sstream>
 
 #include "app/empty_system.h"
+#include "display/picture_load.h"
+#include "display/screen_commands.h"
+#include "display/sprite_commands.h"
 #include "display/surface.h"
+#include "display/surface_commands.h"
+#include "display/surface_steps.h"
+#include "script/file_catalog.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
 #include "script/random.h"
@@ -281,7 +287,13 @@ void HEADresetEngine() {
     SIMresetServices();
     WNDreset();
     SCRslotsReset();
+    DXGLloaderReset();
     for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
+    STEPresetAll();
+    CATreset();
+    SCMDreset();
+    SPRCMDreset();
+    SCRNreset();
     // Words of the modules still being built (they move to those modules' resets).
     DirtyRectCount = FullRedraw = SurfaceLostFlag = ImeTyping = OsCursor = 0;
     KeyMouseMode = 0;

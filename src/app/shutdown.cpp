@@ -1,5 +1,6 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
+#include "display/picture_load.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
@@ -51,6 +52,7 @@ void APPterm() {
     IMErelease();
     APPtrace("MOVIEreset");
     MOVIEreset();
+    DXGLloaderStop();
     APPtrace("DXGLrelease");
     DXGLrelease();
     APPtrace("HideWindow");

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "app/empty_system.h"
+#include "display/picture_load.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
