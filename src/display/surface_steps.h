@@ -14,6 +14,7 @@ constexpr int KeptStepMax = 4;         // steps recorded per position
 // One build step's six parameter words (the source is kept beside it).
 struct SurfaceOp {
     std::array<uint32_t, 6> words;
+    bool operator==(const SurfaceOp&) const = default;
 };
 
 // Surface id + 1 per position; 0 marks a free position.
