@@ -3,7 +3,10 @@
 // animation), the visibility stack, and sprite threads with their list.
 #include "display/sprite_commands.h"
 
+#include <png.h>
+
 #include <cstring>
+#include <fstream>
 
 #include "app/empty_system.h"
 #include "display/display_script_fixture.h"
@@ -211,6 +214,68 @@ TEST_F(SpriteCommands, CommandsOnMissingSpritesAndTheReplayGuard) {
     ReplayThread = nullptr;
     EXPECT_EQ(sprite(2).visible, 0);
     EXPECT_EQ(SPRget(3), nullptr);
+}
+
+}  // namespace
+
+// The road of one request on the headless runner: a game folder with a packed
+// picture and a compiled start script that loads it, makes sprites, shows,
+// fades and moves them from a sprite thread.
+#include "app/headless_run.h"
+#include "fpk_writer.h"
+#include "platform/fpk.h"
+#include "platform/scrambler.h"
+
+namespace {
+
+TEST(SpriteCommandsHeadless, AScriptLoadsAPictureAndAnimatesSprites) {
+    TempDir game;
+    std::filesystem::create_directories(game.path() / "ScrBin");
+    const std::string source =
+        ":start\nLoadPic 10, \"title\"\nSSize 10, 1, 2\n"
+        "CMake 1, 10, 0, 0, 16, 8, 100, 50, 0, 1\nCShow 1, 1\nCAlpha 1, 128\n"
+        "CMake 2, 10, 0, 0, 16, 8, 0, 0, 0, 2\nCShow 2, 1\nCAnime 2, \"mover\"\n"
+        ":idle\nWait 1000\nJump \"idle\"\n"
+        ":mover\nCPosM 2, 0x30, 2, 1\nCLWrk -1, 0, 8, 16\nCAlpha 2, 255 - @@0\nWait 1\nJump \"mover\"\n";
+    std::vector<uint8_t> image;
+    ASSERT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(source.data()), source.size()}, image, nullptr), 1);
+    std::ofstream(game.path() / "ScrBin" / "system.gkx", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    std::vector<uint32_t> pixels(16 * 8, 0xFF3366CCu);
+    png_image info{};
+    info.version = PNG_IMAGE_VERSION;
+    info.width = 16;
+    info.height = 8;
+    info.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&info, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::vector<uint8_t> png(size);
+    png_image_write_to_memory(&info, png.data(), &size, 0, pixels.data(), 0, nullptr);
+    SCRAMBLEstartup();
+    std::vector<uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(FPKbuild("Graph\\", {{"TITLE.PNG", png, true, true}}, archive, error)) << error;
+    ASSERT_TRUE(FPKsaveFile((game.path() / "ZOR_Grp.fpk").string(), archive, error)) << error;
+
+    const CommandExecFn wait = CommandTable[CmdWait].exec, jump = CommandTable[CmdJump].exec;
+    CommandTable[CmdWait].exec = testWait;
+    CommandTable[CmdJump].exec = testJump;
+    HeadlessRun run;
+    run.gameDir = game.path().string();
+    run.frames = 5;
+    EngineRunState state;
+    const bool ran = HEADrun(run, state, error);
+    CommandTable[CmdWait].exec = wait;
+    CommandTable[CmdJump].exec = jump;
+    ASSERT_TRUE(ran) << error;
+    EXPECT_TRUE(state.runningAtLimit);
+    EXPECT_EQ((std::array{state.registers[1], state.registers[2]}), (std::array{16, 8}));
+    ASSERT_GE(state.sprites.size(), 2u);  // and the main context
+    const SpriteState& still = state.sprites[0];
+    const SpriteState& mover = state.sprites[1];
+    ASSERT_EQ((std::array{still.id, mover.id}), (std::array{1, 2}));
+    EXPECT_EQ((std::array{still.surface, still.x, still.y, still.visible, still.alpha}), (std::array{10, 100, 50, 1, 128}));
+    EXPECT_EQ((std::array{mover.x, mover.y, mover.alpha}), (std::array{10, 5, 255 - 40}));  // five frames
 }
 
 }  // namespace
