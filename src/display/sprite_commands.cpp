@@ -71,8 +71,12 @@ bool frameWait(Sprite* s, int32_t frames, void (*apply)(Sprite*, const int32_t*)
 }
 
 void applySrc(Sprite* s, const int32_t* v) {
-    bool changed = assign(s->srcX, v[0]) | assign(s->srcY, v[1]);
-    if (v[2] != 0) changed |= assign(s->srcW, v[2]) | assign(s->srcH, v[3]);
+    bool changed = assign(s->srcX, v[0]);
+    changed |= assign(s->srcY, v[1]);
+    if (v[2] != 0) {
+        changed |= assign(s->srcW, v[2]);
+        changed |= assign(s->srcH, v[3]);
+    }
     setDirtyIf(s, changed);
 }
 
