@@ -1,10 +1,15 @@
 // What the modules still being built do in an empty system; see the header.
 #include "app/empty_system.h"
 
+#include "script/vm.h"
+
 int32_t OGSinit() { return 1; }                                         // no library needed
 int32_t OGSterm() { return 1; }                                         // nothing to end
 int32_t OGSsetWindow(int32_t) { return 1; }                             // no streams
-int32_t DXGLloadSurf(int32_t, const char*, int32_t) { return 0; }      // no picture is found
+uint32_t CEXTalloc(uint32_t) { return 0; }                              // no record free
+int32_t CEXTfree(uint32_t) { return 0; }                                // nothing to free
+void CEXTcollect() {}                                                   // nothing held
+int32_t CEXTprm(uint32_t, int32_t, int32_t, int32_t) { return 0; }      // no record
 int32_t MOVIEinit() { return 1; }                                       // no movies
 int32_t MOVIEpollEvents() { return 0; }                                 // nothing plays
 int32_t MOVIEreset() { return 1; }                                      // nothing open
@@ -24,8 +29,8 @@ int32_t SVObusy(int32_t) { return 0; }                                  // nothi
 int32_t PCMload(const char*, int32_t) { return 0; }                     // no sound is found
 int32_t EXCprocessEvents() { return 0; }                                // no events
 int32_t EXCtable(int32_t, int32_t, int32_t, int32_t*) { return 0; }     // empty table
-uint32_t PlayModeFlags = 0;                                             // no page module yet
-Sprite* ReplayThread = nullptr;                                         // no replay
+void TEXTprintf(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const VmEntry*) {}  // no text drawn
 void SKIPsetFlags(uint32_t bits, int32_t mode) {                        // the word's own rule
     if (mode == 1) {
         PlayModeFlags |= bits;

@@ -6,12 +6,17 @@
 #include <array>
 #include <cstdint>
 
+#include "display/surface.h"
 #include "host/video.h"
+#include "script/replay_guard.h"
 
 int32_t OGSinit();                                               // streams: library started, 1
 int32_t OGSterm();                                               // streams: 1
 int32_t OGSsetWindow(int32_t window);                            // streams: 1
-int32_t DXGLloadSurf(int32_t index, const char* name, int32_t kind);  // pictures: not found, 0
+uint32_t CEXTalloc(uint32_t spriteId);                           // effect records: none free, 0
+int32_t CEXTfree(uint32_t record);                               // effect records: 0
+void CEXTcollect();                                              // effect records: nothing held
+int32_t CEXTprm(uint32_t record, int32_t k, int32_t value, int32_t op);  // effect records: 0
 int32_t MOVIEinit();                                             // movie: 1
 int32_t MOVIEpollEvents();                                       // movie: nothing plays, 0
 int32_t MOVIEreset();                                            // movie: 1
@@ -32,7 +37,8 @@ int32_t SVObusy(int32_t ignored);                                // voices: slot
 int32_t PCMload(const char* file, int32_t channel);              // sounds: not found, 0
 int32_t EXCprocessEvents();                                      // system events: 0, frame not held
 int32_t EXCtable(int32_t op, int32_t group, int32_t n, int32_t* value);  // extended commands: 0
-extern uint32_t PlayModeFlags;                                   // pages: the play-mode word
-struct Sprite;
-extern Sprite* ReplayThread;                                     // pages: the thread that replays, none
+struct VmEntry;
+void TEXTprintf(int32_t surface, int32_t p1, int32_t p2, int32_t x, int32_t y, int32_t a, int32_t b, int32_t p7,
+                int32_t c1, int32_t c2, int32_t c3, int32_t p11, int32_t c4, int32_t c5, int32_t c6, int32_t c7,
+                int32_t c8, const char* format, const VmEntry* values);  // text: nothing drawn
 void SKIPsetFlags(uint32_t bits, int32_t mode);                  // pages: changes the word, derives 0x100, 0x200, 0x10

@@ -12,7 +12,13 @@
 #include "display/cursor.h"
 #include "display/display_device.h"
 #include "kernels/effect_params.h"
+#include "display/picture_load.h"
+#include "display/screen_commands.h"
+#include "display/sprite_commands.h"
 #include "display/surface.h"
+#include "display/surface_commands.h"
+#include "display/surface_steps.h"
+#include "script/file_catalog.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
 #include "script/random.h"
@@ -295,11 +301,17 @@ void HEADresetEngine() {
     SIMresetServices();
     WNDreset();
     SCRslotsReset();
+    DXGLloaderReset();
     for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
     DXGLresetDevice();
     LAYresetFrame();
     CURreset();
     CEXTreset();
+    STEPresetAll();
+    CATreset();
+    SCMDreset();
+    SPRCMDreset();
+    SCRNreset();
     // Words of the modules still being built (they move to those modules' resets).
     ImeTyping = 0;
     PlayModeFlags = 0;

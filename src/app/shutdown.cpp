@@ -1,6 +1,7 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
 #include "display/display_device.h"
+#include "display/picture_load.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
@@ -54,6 +55,7 @@ void APPterm() {
     IMErelease();
     APPtrace("MOVIEreset");
     MOVIEreset();
+    DXGLloaderStop();
     APPtrace("DXGLrelease");
     DXGLrelease();
     APPtrace("HideWindow");

@@ -6,6 +6,7 @@
 #include "app/empty_system.h"
 #include "display/compositor.h"
 #include "display/display_device.h"
+#include "display/picture_load.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

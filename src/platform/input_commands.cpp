@@ -1,6 +1,8 @@
 // The input and cursor commands and the OS cursor routines.
 #include "platform/input_commands.h"
 
+#include "display/picture_load.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -5,6 +5,10 @@
 
 #include "platform/input_commands.h"
 #include "platform/window.h"
+#include "display/screen_commands.h"
+#include "display/sprite_commands.h"
+#include "display/surface_commands.h"
+
 #include "script/operators.h"
 #include "script/scr_nop.h"
 #include "script/unbuilt_handlers.h"
@@ -141,82 +145,82 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"Loop", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 127
     {"SkipReset", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 128
     {"FileExist", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 129
-    {"SInit", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 130
-    {"SChk", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 131
-    {"SMake", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 132
-    {"LoadPic", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 133
-    {"SAsyncCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 134
-    {"SSize", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 135
-    {"LoadPicAdd", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 6, 0},  // 136
-    {"LoadPicAddA", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 7, 0},  // 137
-    {"SMode", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 138
-    {"SErase", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 1, 0},  // 139
-    {"SFillR", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 140
-    {"SCopy", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 141
-    {"SCopyR", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 8, 8, 0},  // 142
-    {"SPrintf", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 14, 999, 0},  // 143
-    {"CellTSet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 144
-    {"CellTReset", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 145
-    {"CellI", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 146
+    {"SInit", CommandEmitter::Command, SInit, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 130
+    {"SChk", CommandEmitter::Command, SChk, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 131
+    {"SMake", CommandEmitter::Command, SMake, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 132
+    {"LoadPic", CommandEmitter::Command, LoadPic, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 133
+    {"SAsyncCtrl", CommandEmitter::Command, SAsyncCtrl, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 134
+    {"SSize", CommandEmitter::Command, SSize, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 135
+    {"LoadPicAdd", CommandEmitter::Command, LoadPicAdd, 0x10100, -1, 0x1, -997, 0, 4, 6, 0},  // 136
+    {"LoadPicAddA", CommandEmitter::Command, LoadPicAddA, 0x10100, -1, 0x1, -997, 0, 6, 7, 0},  // 137
+    {"SMode", CommandEmitter::Command, SMode, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 138
+    {"SErase", CommandEmitter::Command, SErase, 0x10100, -1, 0x1, -997, 0, 0, 1, 0},  // 139
+    {"SFillR", CommandEmitter::Command, SFillR, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 140
+    {"SCopy", CommandEmitter::Command, SCopy, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 141
+    {"SCopyR", CommandEmitter::Command, SCopyR, 0x10100, -1, 0x1, -997, 0, 8, 8, 0},  // 142
+    {"SPrintf", CommandEmitter::Command, SPrintf, 0x10100, -1, 0x1, -997, 0, 14, 999, 0},  // 143
+    {"CellTSet", CommandEmitter::Command, CellTSet, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 144
+    {"CellTReset", CommandEmitter::Command, CellTReset, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 145
+    {"CellI", CommandEmitter::Command, CellI, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 146
     {"MdlInit", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 147
     {"MdlChk", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 148
     {"MdlLoad", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 149
     {"MdlErase", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 150
     {"MdlMode", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 151
     {"TweenCtrl", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 152
-    {"CInit", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 153
-    {"CChk", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 154
-    {"CAChk", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 155
-    {"CAnime", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 156
-    {"CExtAnime", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 157
-    {"CAStop", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 2, 0},  // 158
-    {"CMake", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 10, 0},  // 159
-    {"CMakeZ", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 9, 9, 0},  // 160
-    {"ChangeZ", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 161
-    {"CUpdate", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 162
-    {"CShow", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 163
-    {"CShowGroup", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 164
-    {"CDrawMode", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 3, 0},  // 165
+    {"CInit", CommandEmitter::Command, CInit, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 153
+    {"CChk", CommandEmitter::Command, CChk, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 154
+    {"CAChk", CommandEmitter::Command, CAChk, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 155
+    {"CAnime", CommandEmitter::Command, CAnime, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 156
+    {"CExtAnime", CommandEmitter::Command, CExtAnime, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 157
+    {"CAStop", CommandEmitter::Command, CAStop, 0x10100, -1, 0x1, -997, 0, 0, 2, 0},  // 158
+    {"CMake", CommandEmitter::Command, CMake, 0x10100, -1, 0x1, -997, 0, 1, 10, 0},  // 159
+    {"CMakeZ", CommandEmitter::Command, CMakeZ, 0x10100, -1, 0x1, -997, 0, 9, 9, 0},  // 160
+    {"ChangeZ", CommandEmitter::Command, ChangeZ, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 161
+    {"CUpdate", CommandEmitter::Command, CUpdate, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 162
+    {"CShow", CommandEmitter::Command, CShow, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 163
+    {"CShowGroup", CommandEmitter::Command, CShowGroup, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 164
+    {"CDrawMode", CommandEmitter::Command, CDrawMode, 0x10100, -1, 0x1, -997, 0, 1, 3, 0},  // 165
     {"CStencil", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 1, 4, 0},  // 166
-    {"CPos", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 7, 0},  // 167
-    {"CPosZ", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 168
-    {"CPosM", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 8, 0},  // 169
-    {"CDrawSurf", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 170
-    {"CGroup", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 171
-    {"CSurf", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 172
-    {"CSrc", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 173
-    {"CReduct", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 174
-    {"CTone", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 175
-    {"CMove", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 1, 0},  // 176
-    {"CAlpha", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 177
-    {"CCKey", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 178
-    {"CRedraw", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 179
-    {"CErase", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 1, 0},  // 180
-    {"CReductXY", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 5, 0},  // 181
+    {"CPos", CommandEmitter::Command, CPos, 0x10100, -1, 0x1, -997, 0, 1, 7, 0},  // 167
+    {"CPosZ", CommandEmitter::Command, CPosZ, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 168
+    {"CPosM", CommandEmitter::Command, CPosM, 0x10100, -1, 0x1, -997, 0, 1, 8, 0},  // 169
+    {"CDrawSurf", CommandEmitter::Command, CDrawSurf, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 170
+    {"CGroup", CommandEmitter::Command, CGroup, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 171
+    {"CSurf", CommandEmitter::Command, CSurf, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 172
+    {"CSrc", CommandEmitter::Command, CSrc, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 173
+    {"CReduct", CommandEmitter::Command, CReduct, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 174
+    {"CTone", CommandEmitter::Command, CTone, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 175
+    {"CMove", CommandEmitter::Command, CMove, 0x10100, -1, 0x1, -997, 0, 0, 1, 0},  // 176
+    {"CAlpha", CommandEmitter::Command, CAlpha, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 177
+    {"CCKey", CommandEmitter::Command, CCKey, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 178
+    {"CRedraw", CommandEmitter::Command, CRedraw, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 179
+    {"CErase", CommandEmitter::Command, CErase, 0x10100, -1, 0x1, -997, 0, 0, 1, 0},  // 180
+    {"CReductXY", CommandEmitter::Command, CReductXY, 0x10100, -1, 0x1, -997, 0, 1, 5, 0},  // 181
     {"CReductR", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 1, 8, 0},  // 182
     {"CRotate", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 1, 8, 0},  // 183
-    {"CSrcA", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 184
-    {"CToneC", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 185
-    {"CAlphaM", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 186
-    {"CSrcC", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 7, 7, 0},  // 187
-    {"CSrcAC", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 8, 8, 0},  // 188
-    {"CClip", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 189
-    {"CExtDraw", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 190
-    {"CExtPrm", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 191
-    {"COvl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 192
-    {"CCell", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 193
-    {"CCellA", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 194
-    {"CCopy", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 195
-    {"CCopyReg", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 196
-    {"CWrk", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 197
-    {"CLWrk", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 198
-    {"CAdjMsg", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 199
-    {"Write", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 200
-    {"DispOff", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 201
-    {"ScreenPos", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 202
-    {"ScreenClip", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 203
-    {"MChkChr", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 204
-    {"RedrawWait", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 205
+    {"CSrcA", CommandEmitter::Command, CSrcA, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 184
+    {"CToneC", CommandEmitter::Command, CToneC, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 185
+    {"CAlphaM", CommandEmitter::Command, CAlphaM, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 186
+    {"CSrcC", CommandEmitter::Command, CSrcC, 0x10100, -1, 0x1, -997, 0, 7, 7, 0},  // 187
+    {"CSrcAC", CommandEmitter::Command, CSrcAC, 0x10100, -1, 0x1, -997, 0, 8, 8, 0},  // 188
+    {"CClip", CommandEmitter::Command, CClip, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 189
+    {"CExtDraw", CommandEmitter::Command, CExtDraw, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 190
+    {"CExtPrm", CommandEmitter::Command, CExtPrm, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 191
+    {"COvl", CommandEmitter::Command, COvl, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 192
+    {"CCell", CommandEmitter::Command, CCell, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 193
+    {"CCellA", CommandEmitter::Command, CCellA, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 194
+    {"CCopy", CommandEmitter::Command, CCopy, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 195
+    {"CCopyReg", CommandEmitter::Command, CCopyReg, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 196
+    {"CWrk", CommandEmitter::Command, CWrk, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 197
+    {"CLWrk", CommandEmitter::Command, CLWrk, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 198
+    {"CAdjMsg", CommandEmitter::Command, CAdjMsg, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 199
+    {"Write", CommandEmitter::Command, Write, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 200
+    {"DispOff", CommandEmitter::Command, DispOff, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 201
+    {"ScreenPos", CommandEmitter::Command, ScreenPos, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 202
+    {"ScreenClip", CommandEmitter::Command, ScreenClip, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 203
+    {"MChkChr", CommandEmitter::Command, MChkChr, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 204
+    {"RedrawWait", CommandEmitter::Command, RedrawWait, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 205
     {"AxisMapCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 6, 0},  // 206
     {"PrmMapCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 6, 0},  // 207
     {"PalAlloc", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 208
@@ -256,10 +260,10 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"GFillFree", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 242
     {"GFillGet", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 243
     {"GFillSet", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 244
-    {"OvlCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 245
-    {"RedrawAll", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 246
-    {"ForceNoDraw", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 247
-    {"PartsBuilt", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 11, 11, 0},  // 248
+    {"OvlCtrl", CommandEmitter::Command, OvlCtrl, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 245
+    {"RedrawAll", CommandEmitter::Command, RedrawAll, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 246
+    {"ForceNoDraw", CommandEmitter::Command, ForceNoDraw, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 247
+    {"PartsBuilt", CommandEmitter::Command, PartsBuilt, 0x10100, -1, 0x1, -997, 0, 11, 11, 0},  // 248
     {"KeyJump", CommandEmitter::Command, KeyJump, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 249
     {"KeyStsGet", CommandEmitter::Command, KeyStsGet, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 250
     {"KeyStsSet", CommandEmitter::Command, KeyStsSet, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 251

@@ -1,0 +1,39 @@
+// The remaining sprite and screen commands: copying a sprite's display fields
+// to a sprite or to registers, the work and local registers, drawing a sprite
+// now, the pixel hit test under the mouse, the compositor's screen-wide
+// switches, the shake offset, the wait for a present and the tiled frame builder.
+#pragma once
+
+#include <cstdint>
+
+#include "display/surface.h"
+
+struct ArgCursor;
+
+// The screen rectangle ScreenClip stores (no drawing uses it).
+extern Rect ScreenClipRect;
+
+// The pixel of sprite id's source under the mouse (0 outside the sprite, on a
+// transparent pixel, or when the sprite or its source is missing).
+uint32_t SPRpixelAtMouse(int id);
+// Applies ValueOp `op` to `cell` with `value`; 0 when op is no arithmetic code
+// (the caller then stores the cell). Division by 0 leaves the cell unchanged.
+int SCRNvalueOp(int32_t& cell, int32_t value, int32_t op);
+// Back to the start values (engine reset).
+void SCRNreset();
+
+void CCopy(ArgCursor* cursor);
+void CCopyReg(ArgCursor* cursor);
+void CWrk(ArgCursor* cursor);
+void CLWrk(ArgCursor* cursor);
+void CAdjMsg(ArgCursor* cursor);
+void Write(ArgCursor* cursor);
+void DispOff(ArgCursor* cursor);
+void ScreenPos(ArgCursor* cursor);
+void ScreenClip(ArgCursor* cursor);
+void MChkChr(ArgCursor* cursor);
+void RedrawWait(ArgCursor* cursor);
+void OvlCtrl(ArgCursor* cursor);
+void RedrawAll(ArgCursor* cursor);
+void ForceNoDraw(ArgCursor* cursor);
+void PartsBuilt(ArgCursor* cursor);
