@@ -15,6 +15,7 @@
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/script_slots.h"
+#include "script/flow.h"
 #include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
@@ -281,6 +282,7 @@ void HEADresetEngine() {
     SIMresetServices();
     WNDreset();
     SCRslotsReset();
+    FLOWreset();
     for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
     // Words of the modules still being built (they move to those modules' resets).
     DirtyRectCount = FullRedraw = SurfaceLostFlag = ImeTyping = OsCursor = 0;

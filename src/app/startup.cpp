@@ -10,6 +10,7 @@
 #include "script/random.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
+#include "script/flow.h"
 #include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
@@ -134,6 +135,7 @@ int32_t APPinit() {
     ImeRequests = {0, 0, 0, 200, 0, 0};
     APPtrace("SCRsystemInit");
     SCRsystemInit();
+    FLOWinit();
     APPtrace("VMstartMain");
     if (!VMstartMain(kMainScript)) {
         gStartFailure = std::string("the main script \"") + kMainScript + "\" could not be loaded from " +
