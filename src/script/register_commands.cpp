@@ -343,7 +343,10 @@ void RegStrCut(ArgCursor* cursor) {
         ++index;
         p += size;
     }
-    REGputText(dst, result);
+    // Mode 0 may end inside a character; the result already fits its room.
+    char* base = registerBytes() + int64_t{dst} * 4;
+    std::memcpy(base, result.data(), result.size());
+    base[result.size()] = '\0';
 }
 
 namespace {
