@@ -140,7 +140,7 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"Break", CommandEmitter::LoopExit, Break, 0x10101, 19, 0x1, -997, 0, 1, 1, 0},  // 126
     {"Loop", CommandEmitter::Command, Loop, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 127
     {"SkipReset", CommandEmitter::Command, SkipReset, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 128
-    {"FileExist", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 129
+    {"FileExist", CommandEmitter::Command, FileExist, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 129
     {"SInit", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 130
     {"SChk", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 131
     {"SMake", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 132

@@ -13,6 +13,7 @@
 #include "host/numeric.h"
 #include "host/text.h"
 #include "platform/message_box.h"
+#include "platform/resource.h"
 #include "script/register_commands.h"
 #include "script/registers.h"
 #include "script/script_slots.h"
@@ -573,4 +574,18 @@ void SkipReset(ArgCursor*) {
     LatenessHistory.fill(0);
     FrameHistoryIndex = 0;
     LatenessSum = 0;
+}
+
+void FileExist(ArgCursor* cursor) {
+    const int32_t reg = argInt(cursor);
+    const int32_t mode = argInt(cursor);
+    const Name kind = argText(cursor);
+    const Name name = argText(cursor);
+    if (SCRreplayGuard()) return;
+    Name path{};
+    uint32_t flags = 0;
+    const int32_t found = RESresolve(path.data(), static_cast<uint32_t>(path.size()), &flags, name.data(), kind.data(),
+                                     ResolveModeDefault);
+    if (mode == 1) setRegister(reg, found ? static_cast<int32_t>(flags) : 0);
+    else setRegister(reg, found ? 1 : 0);
 }

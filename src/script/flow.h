@@ -113,3 +113,4 @@ void Continue(ArgCursor* cursor);
 void Break(ArgCursor* cursor);
 void Loop(ArgCursor* cursor);
 void SkipReset(ArgCursor* cursor);
+void FileExist(ArgCursor* cursor);

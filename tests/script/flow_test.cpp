@@ -2,6 +2,8 @@
 // backend: waits, loops, the structured blocks, calls and returns within and
 // across files with their stack limits, forced and reserved jumps.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -432,6 +434,27 @@ TEST_F(FlowTest, JumpThreadClearsTheRecordAndPointsItAtTheLabel) {
     EXPECT_EQ(VMjumpThread(12, "missing", "y"), NoCodeOffset);
     EXPECT_EQ(s->scriptSlot, 0);
     EXPECT_EQ(VMjumpThread(77, "sub", "y"), NoCodeOffset);  // no such record
+}
+
+TEST_F(FlowTest, FileExistReportsTheResolver) {
+    std::filesystem::create_directories(dir_.path() / "Dat");
+    std::ofstream(dir_.path() / "Dat" / "data.bin") << "x";
+    start(":start\nFileExist 1, 0, \"Dat\", \"data.bin\"\nFileExist 2, 1, \"Dat\", \"data.bin\"\n"
+          "FileExist 3, 0, \"Dat\", \"missing.bin\"\nFileExist 4, 1, \"Dat\", \"missing.bin\"\n"
+          "FileExist 5000, 0, \"Dat\", \"data.bin\"\n" + std::string(kIdle));
+    Register[3] = Register[4] = 9;
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(Register[1], 1);
+    EXPECT_NE(Register[2], 0);
+    EXPECT_EQ(Register[3], 0);
+    EXPECT_EQ(Register[4], 0);
+    // The replaying thread reads its operands and does nothing.
+    Register[1] = 7;
+    start(":start\nFileExist 1, 0, \"Dat\", \"data.bin\"\n" + std::string(kIdle));
+    PlayModeFlags = PlayModeReplay;
+    ReplayThread = SPRget(MainContextId);
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(Register[1], 7);
 }
 
 }  // namespace
