@@ -4,23 +4,7 @@
 int32_t OGSinit() { return 1; }                                         // no library needed
 int32_t OGSterm() { return 1; }                                         // nothing to end
 int32_t OGSsetWindow(int32_t) { return 1; }                             // no streams
-int32_t DXGLinit(int32_t, int32_t, int32_t, int32_t, uint32_t) { return 1; }   // no pages to make
-void DXGLrelease() {}                                                   // nothing made
-int32_t DXGLreset(int32_t, int32_t, int32_t, int32_t, uint32_t) { return 1; }  // nothing to rebuild
-int32_t DXGLbackupAll() { return 1; }                                   // no surfaces
-int32_t DXGLpresent(int32_t, const HostRect*, int32_t) { return 1; }    // nothing to show
 int32_t DXGLloadSurf(int32_t, const char*, int32_t) { return 0; }      // no picture is found
-void LAYresetFrame() {}                                                 // no draw list
-void LAYbuildDrawList() {}                                              // no sprites
-void LAYsortDrawList() {}                                               // no sprites
-int32_t CMPdrawBase() { return 0; }                                     // no base sprites
-int32_t CMPdrawOverlays(uint32_t force) { return force != 0; }          // no overlays; forced counts
-int32_t CURdraw(uint32_t) { return 0; }                                 // no cursor sheet
-void CMPclearDirty() {}                                                 // nothing dirty
-std::array<HostRect, 16> DirtyRects{};                                  // no dirty rectangles
-int32_t DirtyRectCount = 0;                                             // none
-int32_t FullRedraw = 0;                                                 // no request
-int32_t SurfaceLostFlag = 0;                                            // no present failed
 int32_t INPinit(int32_t) { return 1; }                                  // no devices
 void INPupdate() {}                                                     // nothing to poll
 void INPclearLatches(int32_t, int32_t, int32_t, int32_t) {}             // nothing latched
@@ -28,6 +12,8 @@ int32_t INPterm() { return 1; }                                         // nothi
 int32_t INPacquire(int32_t) { return 1; }                               // no devices
 int32_t INPrecreate() { return 1; }                                     // no devices
 int32_t INPloadCursor(const char*) { return 0; }                        // no cursor file
+void INPupdateCursor(int32_t) {}                                        // no OS cursor
+std::array<int32_t, 2> MousePos{};                                      // never moved
 std::array<int32_t, 3> InputDeviceEnables{};                            // set at start
 uint32_t KeyMouseMode = 0;                                              // no mode
 int32_t OsCursor = 0;                                                   // no cursor loaded
@@ -51,4 +37,3 @@ int32_t SVObusy(int32_t) { return 0; }                                  // nothi
 int32_t PCMload(const char*, int32_t) { return 0; }                     // no sound is found
 int32_t EXCprocessEvents() { return 0; }                                // no events
 int32_t EXCtable(int32_t, int32_t, int32_t, int32_t*) { return 0; }     // empty table
-int32_t APPreapplyMode() { return 1; }                                  // nothing to rebuild

@@ -1,5 +1,8 @@
 // The message loop with its frame pacing, one tick, and the repaint entry.
 #include "app/empty_system.h"
+#include "display/compositor.h"
+#include "display/cursor.h"
+#include "display/display_device.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

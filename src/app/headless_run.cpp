@@ -8,6 +8,10 @@
 #include <sstream>
 
 #include "app/empty_system.h"
+#include "display/compositor.h"
+#include "display/cursor.h"
+#include "display/display_device.h"
+#include "kernels/effect_params.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
@@ -284,8 +288,13 @@ void HEADresetEngine() {
     SCRslotsReset();
     FLOWreset();
     for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
+    DXGLresetDevice();
+    LAYresetFrame();
+    CURreset();
+    CEXTreset();
     // Words of the modules still being built (they move to those modules' resets).
-    DirtyRectCount = FullRedraw = SurfaceLostFlag = ImeTyping = OsCursor = 0;
+    ImeTyping = OsCursor = 0;
+    MousePos = {};
     KeyMouseMode = 0;
     HOSTclearEvents();
     HOSTvideoReset();

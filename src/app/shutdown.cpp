@@ -1,5 +1,6 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
+#include "display/display_device.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "app/empty_system.h"
+#include "display/compositor.h"
+#include "display/display_device.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

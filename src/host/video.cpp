@@ -34,21 +34,44 @@ void HOSTvideoClose() {
     gOpen = false;
 }
 
+bool HOSTvideoPresentRects(const uint32_t* pixels, int32_t pitch, std::span<const HostRect> rects) {
+    if (!gOpen || !pixels || pitch < gWidth) return false;
+    std::vector<HostRect> copied;
+    copied.reserve(rects.size());
+    for (HostRect r : rects) {
+        r.left = std::max(r.left, 0);
+        r.top = std::max(r.top, 0);
+        r.right = std::min(r.right, gWidth);
+        r.bottom = std::min(r.bottom, gHeight);
+        if (r.left >= r.right || r.top >= r.bottom) continue;
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            const uint32_t* from = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+            std::copy(from + r.left, from + r.right, gScreen.begin() + static_cast<ptrdiff_t>(y) * gWidth + r.left);
+        }
+        copied.push_back(r);
+    }
+    if (copied.empty()) return true;
+    ++gPresents;
+    if (HOSTbackend() == HostBackend::Sdl) return sdlVideoShow(gScreen.data(), gWidth, copied);
+    return true;
+}
+
 bool HOSTvideoPresent(const uint32_t* pixels, int32_t pitch, const HostRect* rect) {
     if (!gOpen || !pixels || pitch < gWidth) return false;
-    HostRect r = rect ? *rect : HostRect{0, 0, gWidth, gHeight};
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min(r.right, gWidth);
-    r.bottom = std::min(r.bottom, gHeight);
-    if (r.left >= r.right || r.top >= r.bottom) return false;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        const uint32_t* from = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-        std::copy(from + r.left, from + r.right, gScreen.begin() + static_cast<ptrdiff_t>(y) * gWidth + r.left);
-    }
-    ++gPresents;
-    if (HOSTbackend() == HostBackend::Sdl) return sdlVideoShow(gScreen.data(), gWidth, r);
-    return true;
+    const HostRect r = rect ? *rect : HostRect{0, 0, gWidth, gHeight};
+    if (std::max(r.left, 0) >= std::min(r.right, gWidth) || std::max(r.top, 0) >= std::min(r.bottom, gHeight))
+        return false;
+    return HOSTvideoPresentRects(pixels, pitch, std::span<const HostRect>(&r, 1));
+}
+
+void HOSTvideoWaitVBlank() {}  // neither backend has a beam to wait for
+bool HOSTvideoIsOpen() { return gOpen; }
+
+uint64_t HOSTvideoChecksum() {
+    uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a over the pixels, little-endian bytes
+    for (const uint32_t p : gScreen)
+        for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((p >> shift) & 0xFFu)) * 0x100000001B3ull;
+    return hash;
 }
 
 std::span<const uint32_t> HOSTvideoScreen() { return gScreen; }

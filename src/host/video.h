@@ -20,6 +20,16 @@ void HOSTvideoClose();
 // size): all of it when `rect` is null, else the part inside the rectangle,
 // clipped to the page. False when there is no primary or nothing to copy.
 bool HOSTvideoPresent(const uint32_t* pixels, int32_t pitch, const HostRect* rect);
+// Presents several rectangles of one source in one go (the primary's changed
+// areas): each is clipped to the screen and copied; SDL uploads only those
+// rectangles and shows the frame once. False when there is no primary; an
+// empty list or rectangles wholly outside the screen copy nothing and give true.
+bool HOSTvideoPresentRects(const uint32_t* pixels, int32_t pitch, std::span<const HostRect> rects);
+// Waits for the start of the vertical blank (SDL: the renderer paces nothing
+// itself, the frame loop does; headless: only counted).
+void HOSTvideoWaitVBlank();
+// True while a primary is open.
+bool HOSTvideoIsOpen();
 // Headless: the screen as last presented (width x height pixels, row by row).
 std::span<const uint32_t> HOSTvideoScreen();
 int32_t HOSTvideoWidth();
@@ -28,5 +38,7 @@ int32_t HOSTvideoHeight();
 int32_t HOSTvideoPresentCount();
 // Headless: writes the screen buffer as an RGB PNG; false on failure.
 bool HOSTvideoSavePng(const std::string& utf8Path);
+// Headless: the screen's pixels as the checksum of the engine tests take them.
+uint64_t HOSTvideoChecksum();
 // Forgets everything (between in-process runs): no primary, a black 800x600 screen.
 void HOSTvideoReset();

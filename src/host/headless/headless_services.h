@@ -8,5 +8,7 @@
 uint32_t headlessTicks();
 void headlessAdvance(uint32_t ms);
 void headlessSetTicks(uint32_t ms);
+// The audio device, when open, mixes the output of `ms` milliseconds of virtual time.
+void headlessAudioAdvance(uint32_t ms);
 
 HostWindowState& headlessWindow();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "host/video.h"
@@ -26,5 +27,5 @@ int32_t sdlPcScanCode(int32_t sdlScancode);
 
 bool sdlVideoOpen(int32_t width, int32_t height);
 void sdlVideoClose();
-// Uploads the rectangle of the screen buffer and shows the whole texture.
-bool sdlVideoShow(const uint32_t* screen, int32_t width, const HostRect& rect);
+// Uploads the rectangles of the screen buffer and shows the whole texture once.
+bool sdlVideoShow(const uint32_t* screen, int32_t width, std::span<const HostRect> rects);

@@ -36,11 +36,15 @@ void sdlVideoClose() {
     gRenderer = nullptr;
 }
 
-bool sdlVideoShow(const uint32_t* screen, int32_t width, const HostRect& rect) {
+bool sdlVideoShow(const uint32_t* screen, int32_t width, std::span<const HostRect> rects) {
     if (!gRenderer || !gTexture) return false;
-    const SDL_Rect area{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    const uint32_t* first = screen + static_cast<size_t>(rect.top) * static_cast<size_t>(width) + rect.left;
-    if (SDL_UpdateTexture(gTexture, &area, first, width * 4) != 0) return false;
+    // Only what the present changed goes to the texture; the rest keeps the
+    // earlier frames, as the primary surface would.
+    for (const HostRect& rect : rects) {
+        const SDL_Rect area{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+        const uint32_t* first = screen + static_cast<size_t>(rect.top) * static_cast<size_t>(width) + rect.left;
+        if (SDL_UpdateTexture(gTexture, &area, first, width * 4) != 0) return false;
+    }
     SDL_RenderClear(gRenderer);
     SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
     SDL_RenderPresent(gRenderer);
