@@ -25,6 +25,7 @@
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/script_slots.h"
+#include "script/flow.h"
 #include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
@@ -302,6 +303,7 @@ void HEADresetEngine() {
     WNDreset();
     SCRslotsReset();
     DXGLloaderReset();
+    FLOWreset();
     for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
     DXGLresetDevice();
     LAYresetFrame();

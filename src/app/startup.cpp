@@ -7,12 +7,14 @@
 #include "display/compositor.h"
 #include "display/display_device.h"
 #include "display/picture_load.h"
+#include "display/sprite_commands.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
 #include "script/random.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
+#include "script/flow.h"
 #include "script/vm.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
@@ -139,6 +141,8 @@ int32_t APPinit() {
     ImeRequests = {0, 0, 0, 200, 0, 0};
     APPtrace("SCRsystemInit");
     SCRsystemInit();
+    FLOWinit();
+    SprThreadStartHook = STKclear;  // a thread that starts begins with an empty call stack
     APPtrace("VMstartMain");
     if (!VMstartMain(kMainScript)) {
         gStartFailure = std::string("the main script \"") + kMainScript + "\" could not be loaded from " +

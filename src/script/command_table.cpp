@@ -9,7 +9,9 @@
 #include "display/sprite_commands.h"
 #include "display/surface_commands.h"
 
+#include "script/flow.h"
 #include "script/operators.h"
+#include "script/register_commands.h"
 #include "script/scr_nop.h"
 #include "script/unbuilt_handlers.h"
 
@@ -115,36 +117,36 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"DebugW", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 97
     {"DebugV", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 98
     {"DebugPrintf", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 2, 18, 0},  // 99
-    {"Connect", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 100
-    {"Jump", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 101
-    {"ExtJump", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 102
-    {"ForceJump", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 15, 0},  // 103
-    {"Call", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 104
-    {"ExtCall", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 105
-    {"Return", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 106
-    {"ClrRet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 107
-    {"GetLabel", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 108
-    {"GetExtLabel", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 109
-    {"CallSub", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 110
-    {"ExtCallSub", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 111
-    {"CallPop", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 4, 0},  // 112
-    {"CallPush", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 113
-    {"ReserveJump", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 4, 0},  // 114
-    {"Wait", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 115
-    {"WaitR", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 116
-    {"If", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 117
-    {"On", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 118
-    {"If2", CommandEmitter::If2, SCRunbuilt, 0x10101, 12, 0x1, -997, 0, 2, 2, 0},  // 119
-    {"Else", CommandEmitter::Else, SCRunbuilt, 0x10101, 13, 0x1, -997, 0, 1, 1, 0},  // 120
+    {"Connect", CommandEmitter::Command, Connect, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 100
+    {"Jump", CommandEmitter::Command, Jump, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 101
+    {"ExtJump", CommandEmitter::Command, ExtJump, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 102
+    {"ForceJump", CommandEmitter::Command, ForceJump, 0x10100, -1, 0x1, -997, 0, 2, 15, 0},  // 103
+    {"Call", CommandEmitter::Command, Call, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 104
+    {"ExtCall", CommandEmitter::Command, ExtCall, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 105
+    {"Return", CommandEmitter::Command, Return, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 106
+    {"ClrRet", CommandEmitter::Command, ClrRet, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 107
+    {"GetLabel", CommandEmitter::Command, GetLabel, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 108
+    {"GetExtLabel", CommandEmitter::Command, GetExtLabel, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 109
+    {"CallSub", CommandEmitter::Command, CallSub, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 110
+    {"ExtCallSub", CommandEmitter::Command, ExtCallSub, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 111
+    {"CallPop", CommandEmitter::Command, CallPop, 0x10100, -1, 0x1, -997, 0, 0, 4, 0},  // 112
+    {"CallPush", CommandEmitter::Command, CallPush, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 113
+    {"ReserveJump", CommandEmitter::Command, ReserveJump, 0x10100, -1, 0x1, -997, 0, 2, 4, 0},  // 114
+    {"Wait", CommandEmitter::Command, Wait, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 115
+    {"WaitR", CommandEmitter::Command, WaitR, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 116
+    {"If", CommandEmitter::Command, If, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 117
+    {"On", CommandEmitter::Command, On, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 118
+    {"If2", CommandEmitter::If2, If2, 0x10101, 12, 0x1, -997, 0, 2, 2, 0},  // 119
+    {"Else", CommandEmitter::Else, Else, 0x10101, 13, 0x1, -997, 0, 1, 1, 0},  // 120
     {"EndIf", CommandEmitter::EndIf, SCRnop, 0x10101, 14, 0x1, -997, 0, 1, 1, 0},  // 121
-    {"Switch", CommandEmitter::Switch, SCRunbuilt, 0x10101, 15, 0x1, -997, 0, 2, 2, 0},  // 122
-    {"Case", CommandEmitter::Case, SCRunbuilt, 0x10101, 16, 0x1, -997, 0, 2, 2, 0},  // 123
+    {"Switch", CommandEmitter::Switch, Switch, 0x10101, 15, 0x1, -997, 0, 2, 2, 0},  // 122
+    {"Case", CommandEmitter::Case, Case, 0x10101, 16, 0x1, -997, 0, 2, 2, 0},  // 123
     {"EndSwitch", CommandEmitter::EndSwitch, SCRnop, 0x10101, 17, 0x1, -997, 0, 1, 1, 0},  // 124
-    {"Continue", CommandEmitter::LoopExit, SCRunbuilt, 0x10101, 18, 0x1, -997, 0, 1, 1, 0},  // 125
-    {"Break", CommandEmitter::LoopExit, SCRunbuilt, 0x10101, 19, 0x1, -997, 0, 1, 1, 0},  // 126
-    {"Loop", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 127
-    {"SkipReset", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 128
-    {"FileExist", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 129
+    {"Continue", CommandEmitter::LoopExit, Continue, 0x10101, 18, 0x1, -997, 0, 1, 1, 0},  // 125
+    {"Break", CommandEmitter::LoopExit, Break, 0x10101, 19, 0x1, -997, 0, 1, 1, 0},  // 126
+    {"Loop", CommandEmitter::Command, Loop, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 127
+    {"SkipReset", CommandEmitter::Command, SkipReset, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 128
+    {"FileExist", CommandEmitter::Command, FileExist, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 129
     {"SInit", CommandEmitter::Command, SInit, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 130
     {"SChk", CommandEmitter::Command, SChk, 0x10100, -1, 0x1, -997, 0, 2, 3, 0},  // 131
     {"SMake", CommandEmitter::Command, SMake, 0x10100, -1, 0x1, -997, 0, 3, 4, 0},  // 132
@@ -321,16 +323,16 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"CfgCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 303
     {"ExCmdCtrl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 304
     {"SysReset", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 305
-    {"RegSet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 306
-    {"RegSetStr", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 307
-    {"RegSetNum", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 7, 7, 0},  // 308
-    {"RegLoad", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 309
-    {"RegPrintf", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 19, 0},  // 310
-    {"RegCopy", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 311
-    {"RegFill", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 312
-    {"RegStrLen", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 313
-    {"RegStrCut", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 314
-    {"RegCalc", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 315
+    {"RegSet", CommandEmitter::Command, RegSet, 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 306
+    {"RegSetStr", CommandEmitter::Command, RegSetStr, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 307
+    {"RegSetNum", CommandEmitter::Command, RegSetNum, 0x10100, -1, 0x1, -997, 0, 7, 7, 0},  // 308
+    {"RegLoad", CommandEmitter::Command, RegLoad, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 309
+    {"RegPrintf", CommandEmitter::Command, RegPrintf, 0x10100, -1, 0x1, -997, 0, 3, 19, 0},  // 310
+    {"RegCopy", CommandEmitter::Command, RegCopy, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 311
+    {"RegFill", CommandEmitter::Command, RegFill, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 312
+    {"RegStrLen", CommandEmitter::Command, RegStrLen, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 313
+    {"RegStrCut", CommandEmitter::Command, RegStrCut, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 314
+    {"RegCalc", CommandEmitter::Command, RegCalc, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 315
     {"IFNameSet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 316
     {"IFileChk", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 317
     {"ISaveGbl", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 318

@@ -1,0 +1,588 @@
+// Flow control: the jump, call, return, loop, wait and block handlers, the
+// call stacks of the threads, the forced-jump slots fired by the scheduler
+// and the reservations taken at WaitR.
+#include "script/flow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/engine_state.h"
+#include "display/sprite.h"
+#include "host/clock.h"
+#include "host/numeric.h"
+#include "host/text.h"
+#include "platform/message_box.h"
+#include "platform/resource.h"
+#include "script/register_commands.h"
+#include "script/registers.h"
+#include "script/script_slots.h"
+#include "script/vm.h"
+
+std::array<CallStackRecord, CallStackCount> CallStacks{};
+std::array<ForceJumpSlot, ForceJumpSlotCount> ForceJumpSlots{};
+std::array<JumpReservation, ReservationCount> JumpReservations{};
+int32_t SwitchRegister = 0;
+
+namespace {
+
+constexpr size_t NameBufferSize = 260;
+constexpr int32_t DefaultSubBase = 2100;
+
+using Name = std::array<char, NameBufferSize>;
+
+// Copies text into a fixed field with its NUL, never past the field and
+// never splitting a double-byte character.
+void copyField(char* field, size_t size, std::string_view text) {
+    const size_t length = TXTsafeCut(text, size - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+std::string_view fieldText(const char* field, size_t size) { return {field, ::strnlen(field, size)}; }
+
+Name argText(ArgCursor* cursor) {
+    Name text{};
+    VMargStr(cursor, text);
+    text.back() = '\0';
+    return text;
+}
+
+int32_t argInt(ArgCursor* cursor, int32_t fallback = 0) {
+    int32_t value = fallback;
+    VMargInt(cursor, &value);
+    return value;
+}
+
+int argsLeft(const ArgCursor* cursor) { return cursor->count > cursor->next ? cursor->count - cursor->next : 0; }
+
+void fatal() { VmStatus |= StatusFatal; }
+
+void jumpTo(uint32_t offset) {
+    VmPc = offset;
+    VmStatus |= StatusJump;
+}
+
+void setPath(std::string_view path) { copyField(CurrentScriptPath, sizeof CurrentScriptPath, path); }
+
+// The given name of the script a thread runs (its file name when it has no slot).
+std::string_view givenNameOf(const Sprite* sprite) {
+    if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
+        return fieldText(slot->givenName, sizeof slot->givenName);
+    return sprite ? fieldText(sprite->fileName, sizeof sprite->fileName) : std::string_view();
+}
+
+// Makes slot id the running thread's script.
+void setRunningScript(int id) {
+    CurrentScriptSlot = id;
+    if (!RunningSprite) return;
+    RunningSprite->scriptSlot = id;
+    if (const ScriptSlot* slot = SCRslotGet(id))
+        copyField(RunningSprite->fileName, sizeof RunningSprite->fileName, fieldText(slot->baseName, sizeof slot->baseName));
+}
+
+// file with its separators fixed and ".gks" appended (its own extension
+// first removed when `strip`).
+std::string scriptName(std::string_view file, bool strip) {
+    std::string name(file);
+    if (strip) {
+        const size_t base = name.find_last_of("\\/:");
+        const size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos && (base == std::string::npos || dot > base)) name.resize(dot);
+    }
+    for (char& c : name)
+        if (c == ':' || c == '/') c = '\\';
+    return name + ".gks";
+}
+
+int chooseStack() {
+    CallStackIndex = STKindexOf(RunningThread);
+    return CallStackIndex;
+}
+
+// The push of the call commands: the running script's name and the group
+// after this command. At 32 frames: Call and ExtCall end the program with the
+// overflow box; the others are refused (their overflow text goes to the
+// diagnostic sink, which shows nothing).
+bool pushReturn(bool fatalWhenFull) {
+    const int stack = chooseStack();
+    if (STKpush(stack, givenNameOf(RunningSprite), NextGroupPc)) return true;
+    if (fatalWhenFull) {
+        WNDmessageBox("Call stack over.\n");
+        fatal();
+    }
+    return false;
+}
+
+void callLabel(const char* label, bool fatalWhenFull) {
+    if (!pushReturn(fatalWhenFull)) return;
+    const uint32_t at = LBLfind(CurrentScriptSlot, label, 1);
+    if (at == NoCodeOffset) return fatal();
+    jumpTo(at);
+}
+
+void extCall(const char* file, const char* label, bool fatalWhenFull) {
+    if (!pushReturn(fatalWhenFull)) return;
+    const std::string name = scriptName(file, false);
+    setPath(name);
+    int id = 0;
+    const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
+    if (at == NoCodeOffset) return fatal();
+    setRunningScript(id);
+    jumpTo(at);
+}
+
+// Stores the further integer arguments into registers base, base + 1, ...
+void storeValues(ArgCursor* cursor, int32_t base) {
+    for (int64_t i = 0; argsLeft(cursor) > 0; ++i) {
+        const int32_t value = argInt(cursor);
+        const int64_t n = base + i;
+        if (n >= 0 && n < RegisterCount) Register[static_cast<size_t>(n)] = value;
+    }
+}
+
+void setRegister(int32_t n, int32_t value) {
+    if (n >= 0 && n < RegisterCount) Register[static_cast<size_t>(n)] = value;
+}
+
+// Wait's counting, shared with WaitR.
+void waitStep(int32_t n) {
+    Sprite* s = RunningSprite;
+    if (!s) return;
+    if (n < 0) s->waitCounter = 0;
+    else if (s->waitCounter <= 0) s->waitCounter = wrapMul(n, FramePeriodMs);
+    else s->waitCounter = wrapSub(s->waitCounter, FramePeriodMs);
+    if (s->waitCounter > 0) VmStatus |= StatusWait;
+}
+
+// Block markers of the running script. A marker index outside the script's
+// table, or a search that finds nothing, makes no jump.
+bool markerAt(int64_t index, GsxBlockMarker& out) {
+    const ScriptSlot* slot = SCRslotGet(CurrentScriptSlot);
+    return slot && index >= 0 && index <= UINT32_MAX && SCRmarker(*slot, static_cast<uint32_t>(index), out);
+}
+
+void jumpToMarker(const GsxBlockMarker& m) {
+    if (m.offset != GsxNone) jumpTo(m.offset);
+}
+
+// Searches from marker `from` onward (step +1) or backward (step -1) for a
+// marker of one of `kinds` at `depth`, and jumps there.
+void searchAndJump(int64_t from, int step, int16_t depth, uint16_t kinds) {
+    GsxBlockMarker m{};
+    for (int64_t i = from; markerAt(i, m); i += step) {
+        if (m.depth == depth && (m.kind & kinds)) return jumpToMarker(m);
+    }
+}
+
+// The search after marker `index` (from index + 1) at that marker's depth.
+void searchAfter(int32_t index, uint16_t kinds, bool inclusive = false) {
+    GsxBlockMarker own{};
+    if (!markerAt(index, own)) return;
+    searchAndJump(int64_t{index} + (inclusive ? 0 : 1), 1, own.depth, kinds);
+}
+
+void shiftStacks(int position) {
+    // The list has already moved down: stacks follow their threads.
+    for (int i = position; i < ActiveThreadCount && i + 1 < CallStackShared; ++i) CallStacks[static_cast<size_t>(i)] = CallStacks[static_cast<size_t>(i + 1)];
+    if (ActiveThreadCount >= 0 && ActiveThreadCount < CallStackShared) STKclear(ActiveThreadCount);
+}
+
+}  // namespace
+
+
+void FLOWinit() {
+    VmForceJumpHook = FLOWforceJumps;
+    VmThreadRemovedHook = shiftStacks;
+}
+
+void FLOWreset() {
+    for (auto& s : CallStacks) s = CallStackRecord{};
+    for (auto& f : ForceJumpSlots) f = ForceJumpSlot{};
+    for (auto& r : JumpReservations) r = JumpReservation{};
+    SwitchRegister = 0;
+    PlayModeFlags = 0;
+    ReplayThread = nullptr;
+}
+
+int STKindexOf(int thread) {
+    const int at = VMthreadPosition(thread);
+    return at >= 0 && at < CallStackShared ? at : CallStackShared;
+}
+
+int STKpush(int stack, std::string_view fileName, uint32_t offset) {
+    if (stack < 0 || stack >= CallStackCount) return 0;
+    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
+    if (s.depth < 0 || s.depth >= CallStackDepthMax) return 0;
+    CallFrame& f = s.frames[static_cast<size_t>(s.depth)];
+    copyField(f.fileName, sizeof f.fileName, fileName);
+    f.offset = offset;
+    ++s.depth;
+    return 1;
+}
+
+int STKpop(int stack, CallFrame* frame) {
+    if (stack < 0 || stack >= CallStackCount) return 0;
+    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
+    if (s.depth <= 0 || s.depth > CallStackDepthMax) return 0;
+    --s.depth;
+    if (frame) *frame = s.frames[static_cast<size_t>(s.depth)];
+    return 1;
+}
+
+void STKclear(int stack) {
+    if (stack >= 0 && stack < CallStackCount) CallStacks[static_cast<size_t>(stack)].depth = 0;
+}
+
+std::string_view STKframeName(const CallFrame& frame) { return fieldText(frame.fileName, sizeof frame.fileName); }
+
+uint32_t VMjumpThread(int thread, const char* file, const char* label) {
+    Sprite* s = SPRget(thread);
+    if (!s) return NoCodeOffset;
+    const std::string name = file ? file : "";
+    *s = Sprite{};
+    copyField(s->fileName, sizeof s->fileName, name);
+    const int id = SCRload(-1, name.c_str());
+    s->scriptSlot = id;
+    s->pc = id ? LBLfind(id, label, 1) : NoCodeOffset;
+    if (thread == RunningThread) {
+        setPath(name);
+        CurrentScriptSlot = id;
+        VmPc = s->pc;
+    }
+    return s->pc;
+}
+
+uint32_t STKextCallThread(int thread, const char* file, const char* label) {
+    Sprite* s = SPRget(thread);
+    if (!s) return NoCodeOffset;
+    const bool running = thread == RunningThread;
+    const int stack = STKindexOf(thread);
+    CallStackIndex = stack;
+    if (!STKpush(stack, givenNameOf(s), running ? NextGroupPc : s->pc)) return NoCodeOffset;
+    const std::string name = scriptName(file ? file : "", true);
+    if (running) setPath(name);
+    int id = 0;
+    const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
+    if (at == NoCodeOffset) return NoCodeOffset;
+    s->scriptSlot = id;
+    if (const ScriptSlot* slot = SCRslotGet(id))
+        copyField(s->fileName, sizeof s->fileName, fieldText(slot->baseName, sizeof slot->baseName));
+    if (running) {
+        CurrentScriptSlot = id;
+        VmPc = at;
+    } else {
+        s->pc = at;
+    }
+    return at;
+}
+
+int FLOWforceJumps() {
+    for (ForceJumpSlot& f : ForceJumpSlots) {
+        if (!(f.mask & VmRequestWord) || (VmRequestWord & RequestLoadPending)) continue;
+        const std::string file(fieldText(f.fileName, sizeof f.fileName));
+        const std::string label(fieldText(f.label, sizeof f.label));
+        VmRequestWord &= ~f.mask;
+        if (VMjumpThread(f.thread, file.c_str(), label.c_str()) == NoCodeOffset) return 1;
+    }
+    return 0;
+}
+
+void Connect(ArgCursor* cursor) {
+    Name file = argText(cursor);
+    SCRfixSeparators(file.data());
+    setPath(file.data());
+    const std::string name = std::string(file.data()) + ".gks";
+    const int id = SCRload(-1, name.c_str());
+    Sprite* main = SPRget(MainContextId);
+    if (!id || !main) return;
+    const uint32_t at = LBLfind(id, nullptr, 0);
+    main->textPos = 0;
+    if (RunningThread == MainContextId) {
+        setRunningScript(id);
+        jumpTo(at);
+        return;
+    }
+    const ScriptSlot* slot = SCRslotGet(id);
+    copyField(main->fileName, sizeof main->fileName, fieldText(slot->baseName, sizeof slot->baseName));
+    main->scriptSlot = id;
+    main->pc = at;
+}
+
+void Jump(ArgCursor* cursor) {
+    const Name label = argText(cursor);
+    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    if (at == NoCodeOffset) return fatal();
+    jumpTo(at);
+}
+
+void ExtJump(ArgCursor* cursor) {
+    const Name file = argText(cursor);
+    const Name label = argText(cursor);
+    if (VMjumpThread(RunningThread, file.data(), label.data()) == NoCodeOffset) return fatal();
+    VmStatus |= StatusJump;
+}
+
+void ForceJump(ArgCursor* cursor) {
+    const int32_t mode = argInt(cursor);
+    const int32_t slot = argInt(cursor);
+    if (slot < 0 || slot >= ForceJumpSlotCount) return;  // refused: only slots 0..7 exist
+    ForceJumpSlot& f = ForceJumpSlots[static_cast<size_t>(slot)];
+    if (mode == 1) {
+        argInt(cursor);  // the thread: forced jumps always move the main context
+        f.thread = MainContextId;
+        VMargStr(cursor, f.fileName);  // an omitted argument keeps the earlier value
+        VMargStr(cursor, f.label);
+        f.mask = static_cast<uint32_t>(argInt(cursor, static_cast<int32_t>(f.mask)));
+        // The nine further integers have no effect.
+    } else if (mode == 0) {
+        VmRequestWord |= f.mask;
+    } else {
+        f = ForceJumpSlot{};
+    }
+}
+
+void Call(ArgCursor* cursor) {
+    const Name label = argText(cursor);
+    callLabel(label.data(), true);
+}
+
+void ExtCall(ArgCursor* cursor) {
+    const Name file = argText(cursor);
+    const Name label = argText(cursor);
+    extCall(file.data(), label.data(), true);
+}
+
+void Return(ArgCursor*) {
+    const int stack = chooseStack();
+    CallFrame frame{};
+    if (!STKpop(stack, &frame)) {
+        WNDmessageBox("Call stack under.\n");
+        return fatal();
+    }
+    const std::string name(STKframeName(frame));
+    const int id = SCRload(-1, name.c_str());
+    if (!id) return;  // popped; the thread goes on after the Return
+    setPath(name);
+    setRunningScript(id);
+    jumpTo(frame.offset);
+}
+
+void ClrRet(ArgCursor*) {
+    for (auto& s : CallStacks) s.depth = 0;
+}
+
+void GetLabel(ArgCursor* cursor) {
+    const Name label = argText(cursor);
+    const int32_t strReg = argInt(cursor);
+    const int32_t intReg = argInt(cursor);
+    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 0);
+    if (at == NoCodeOffset) return setRegister(intReg, -1);
+    if (strReg >= 0) REGputText(strReg, givenNameOf(RunningSprite));
+    setRegister(intReg, static_cast<int32_t>(at));
+}
+
+void GetExtLabel(ArgCursor* cursor) {
+    const Name file = argText(cursor);
+    const Name label = argText(cursor);
+    const int32_t intReg = argInt(cursor);
+    const uint32_t at = LBLfindExt(nullptr, -1, file.data(), label.data(), 0);
+    setRegister(intReg, at == NoCodeOffset ? -1 : static_cast<int32_t>(at));
+}
+
+void CallSub(ArgCursor* cursor) {
+    const Name label = argText(cursor);
+    storeValues(cursor, argInt(cursor, DefaultSubBase));
+    callLabel(label.data(), false);
+}
+
+void ExtCallSub(ArgCursor* cursor) {
+    const Name file = argText(cursor);
+    const Name label = argText(cursor);
+    storeValues(cursor, argInt(cursor, DefaultSubBase));
+    extCall(file.data(), label.data(), false);
+}
+
+void CallPop(ArgCursor* cursor) {
+    const int32_t n = argInt(cursor, 1);
+    const int32_t depthReg = argInt(cursor, -1);
+    const int32_t fileReg = argInt(cursor, -1);
+    const int32_t offsetReg = argInt(cursor, -1);
+    CallStackRecord& s = CallStacks[static_cast<size_t>(chooseStack())];
+    const int32_t depth = std::clamp(s.depth, 0, CallStackDepthMax);
+    int32_t frameIndex = -1;
+    if (n >= 1) {
+        s.depth = static_cast<int32_t>(std::max<int64_t>(0, int64_t{depth} - n));
+        frameIndex = s.depth;  // the lowest frame dropped
+    } else if (n < 0) {
+        frameIndex = static_cast<int32_t>(std::max<int64_t>(0, int64_t{depth} + n));
+    }
+    setRegister(depthReg, s.depth);
+    if (frameIndex < 0 || frameIndex >= CallStackDepthMax) return;
+    const CallFrame& f = s.frames[static_cast<size_t>(frameIndex)];
+    if (fileReg >= 0) REGputText(fileReg, STKframeName(f));
+    if (offsetReg >= 0) setRegister(offsetReg, static_cast<int32_t>(f.offset));
+}
+
+void CallPush(ArgCursor* cursor) {
+    const Name file = argText(cursor);
+    const int32_t offset = argInt(cursor);
+    const std::string name = scriptName(file.data(), false);
+    const int id = SCRload(-1, name.c_str());
+    const ScriptSlot* slot = SCRslotGet(id);
+    if (!slot) return;
+    STKpush(chooseStack(), fieldText(slot->givenName, sizeof slot->givenName), static_cast<uint32_t>(offset));
+}
+
+void ReserveJump(ArgCursor* cursor) {
+    const int32_t type = argInt(cursor);
+    int32_t thread = argInt(cursor);
+    const Name file = argText(cursor);
+    const Name label = argText(cursor);
+    if (thread == -1) thread = MainContextId;
+    if (type == 0) {
+        for (auto& r : JumpReservations)
+            if (r.type != 0 && (thread == -2 || r.thread == thread)) r = JumpReservation{};
+        return;
+    }
+    if (type != 1 && type != 2) return;
+    JumpReservation* slot = nullptr;
+    for (auto& r : JumpReservations)
+        if (r.type != 0 && r.thread == thread) slot = &r;
+    for (auto& r : JumpReservations)
+        if (!slot && r.type == 0) slot = &r;
+    if (!slot) return;
+    slot->type = type;
+    slot->thread = thread;
+    // An empty file names the running scenario; when no file change has named
+    // one yet, the running script.
+    std::string_view where = fieldText(file.data(), file.size());
+    if (where.empty()) where = fieldText(CurrentScriptPath, sizeof CurrentScriptPath);
+    if (where.empty()) where = givenNameOf(RunningSprite);
+    copyField(slot->fileName, sizeof slot->fileName, where);
+    copyField(slot->label, sizeof slot->label, fieldText(label.data(), label.size()));
+}
+
+void Wait(ArgCursor* cursor) {
+    const int32_t n = argInt(cursor);
+    if (SCRreplayGuard()) return;
+    waitStep(n);
+}
+
+void WaitR(ArgCursor* cursor) {
+    const int32_t n = argInt(cursor);
+    if (SCRreplayGuard()) return;
+    for (auto& r : JumpReservations) {
+        if (r.type == 0 || r.thread != RunningThread) continue;
+        const JumpReservation taken = r;
+        r = JumpReservation{};
+        const std::string file(fieldText(taken.fileName, sizeof taken.fileName));
+        const std::string label(fieldText(taken.label, sizeof taken.label));
+        // An empty label names the script's entry.
+        const char* name = label.empty() ? nullptr : label.c_str();
+        const uint32_t at = taken.type == 1 ? VMjumpThread(RunningThread, file.c_str(), name)
+                                            : STKextCallThread(RunningThread, file.c_str(), name);
+        if (at == NoCodeOffset) return fatal();
+        VmStatus |= StatusJump;
+        return;
+    }
+    waitStep(n);
+}
+
+void If(ArgCursor* cursor) {
+    const int32_t cond = argInt(cursor);
+    const Name label = argText(cursor);
+    if (!cond) return;
+    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    if (at == NoCodeOffset) return fatal();
+    jumpTo(at);
+}
+
+void On(ArgCursor* cursor) {
+    const int32_t index = argInt(cursor);
+    if (index < 0 || index >= argsLeft(cursor)) return;
+    Name label{};
+    for (int32_t i = 0; i <= index; ++i) label = argText(cursor);
+    if (!label[0]) return;
+    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    if (at == NoCodeOffset) return fatal();
+    jumpTo(at);
+}
+
+void If2(ArgCursor* cursor) {
+    const int32_t marker = argInt(cursor);
+    const int32_t cond = argInt(cursor);
+    if (!cond) searchAfter(marker, MarkElse | MarkEndIf);
+}
+
+void Else(ArgCursor* cursor) { searchAfter(argInt(cursor), MarkEndIf); }
+
+void Switch(ArgCursor* cursor) {
+    const int32_t marker = argInt(cursor);
+    SwitchRegister = argInt(cursor);
+    searchAfter(marker, MarkCase | MarkEndSwitch);
+}
+
+void Case(ArgCursor* cursor) {
+    const int32_t marker = argInt(cursor);
+    const int32_t value = argInt(cursor);
+    if (value != SwitchRegister) searchAfter(marker, MarkCase | MarkEndSwitch);
+}
+
+void Continue(ArgCursor* cursor) {
+    const int32_t marker = argInt(cursor);
+    GsxBlockMarker own{};
+    if (!markerAt(marker, own)) return;
+    searchAndJump(int64_t{marker} - 1, -1, own.depth, MarkIf2 | MarkSwitch);
+}
+
+void Break(ArgCursor* cursor) {
+    // The marker given is the one after the Break; when that is the end of
+    // the enclosing block, the search takes it rather than a later block's end.
+    searchAfter(argInt(cursor), MarkEndIf | MarkEndSwitch, true);
+}
+
+void Loop(ArgCursor* cursor) {
+    const int32_t n = argInt(cursor);
+    const Name label = argText(cursor);
+    Sprite* s = RunningSprite;
+    if (!s) return;
+    if (n < 0) {
+        s->loopCounter = 0;
+        return;
+    }
+    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    if (s->loopOffset != at) {
+        s->loopOffset = at;
+        s->loopCounter = n;
+    }
+    if (s->loopCounter > 0) --s->loopCounter;
+    if (s->loopCounter < 1) {
+        s->loopOffset = 0;
+        return;
+    }
+    if (at == NoCodeOffset) return fatal();
+    jumpTo(at);
+}
+
+void SkipReset(ArgCursor*) {
+    if (SCRreplayGuard()) return;
+    LastTickTime = HOSTticks();
+    LatenessHistory.fill(0);
+    FrameHistoryIndex = 0;
+    LatenessSum = 0;
+}
+
+void FileExist(ArgCursor* cursor) {
+    const int32_t reg = argInt(cursor);
+    const int32_t mode = argInt(cursor);
+    const Name kind = argText(cursor);
+    const Name name = argText(cursor);
+    if (SCRreplayGuard()) return;
+    Name path{};
+    uint32_t flags = 0;
+    const int32_t found = RESresolve(path.data(), static_cast<uint32_t>(path.size()), &flags, name.data(), kind.data(),
+                                     ResolveModeDefault);
+    if (mode == 1) setRegister(reg, found ? static_cast<int32_t>(flags) : 0);
+    else setRegister(reg, found ? 1 : 0);
+}

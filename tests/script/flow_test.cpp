@@ -1,0 +1,460 @@
+// Flow control through compiled scripts run frame by frame on the headless
+// backend: waits, loops, the structured blocks, calls and returns within and
+// across files with their stack limits, forced and reserved jumps.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/message_box.h"
+#include "script/compiler.h"
+#include "script/flow.h"
+#include "script_fixture.h"
+
+namespace {
+
+// "DebugS n" records (frame, n); "DebugPrintf 0 0" yields, so the idle loop
+// at the end of a fixture holds the thread.
+constexpr const char* kIdle = ":idle\nDebugPrintf 0 0\nJump \"idle\"\n";
+
+using Trace = std::vector<std::pair<int, int>>;
+
+class FlowTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        FLOWinit();
+        FLOWreset();
+        CurrentScriptPath[0] = '\0';
+        boxesBefore_ = HOSTshownBoxes().size();
+        on(CmdA, [](ArgCursor*) { VmStatus = StatusYield; });
+        on(CmdB, [this](ArgCursor* c) {
+            int32_t v = -1;
+            VMargInt(c, &v);
+            trace_.emplace_back(frame_, v);
+        });
+    }
+    void TearDown() override {
+        FLOWreset();
+        ScriptTest::TearDown();
+    }
+
+    std::vector<uint8_t> compile(const std::string& source) {
+        std::vector<uint8_t> image;
+        std::vector<CompileError> errors;
+        EXPECT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(source.data()), source.size()}, image, &errors), 1)
+            << (errors.empty() ? "" : errors[0].message + " line " + std::to_string(errors[0].line));
+        return image;
+    }
+    void addScript(const std::string& base, const std::string& source) { writeCompiled(base, compile(source)); }
+    // Loads the source as the main script; slots are emptied first, so each
+    // start reads its files again.
+    void start(const std::string& source) {
+        SCRslotsReset();
+        startMain(compile(source));
+    }
+
+    // Runs up to `frames` frames; the frame at which the program ended, or 0.
+    int run(int frames) {
+        for (frame_ = 1; frame_ <= frames; ++frame_)
+            if (VMframe() != 0) return frame_;
+        return 0;
+    }
+
+    std::vector<std::string> newBoxes() const {
+        std::vector<std::string> texts;
+        const auto& all = HOSTshownBoxes();
+        for (size_t i = boxesBefore_; i < all.size(); ++i) texts.push_back(all[i].text);
+        return texts;
+    }
+
+    Trace trace_;
+    int frame_ = 0;
+    size_t boxesBefore_ = 0;
+};
+
+TEST_F(FlowTest, WaitCountsFramePeriods) {
+    struct Row {
+        const char* what;
+        int n;
+        int32_t counterBefore;
+        bool replaying;
+        Trace expected;
+        int32_t counterAfter;
+    };
+    const Row rows[] = {
+        {"1 yields once", 1, 0, false, {{1, 1}, {2, 2}}, 0},
+        {"3 holds three frames", 3, 0, false, {{1, 1}, {4, 2}}, 0},
+        {"0 continues at once", 0, 0, false, {{1, 1}, {1, 2}}, 0},
+        {"-1 continues and clears", -1, 40, false, {{1, 1}, {1, 2}}, 0},
+        {"replay does not wait", 3, 0, true, {{1, 1}, {1, 2}}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        trace_.clear();
+        start(":start\nDebugS 1\nWait " + std::to_string(row.n) + "\nDebugS 2\n" + kIdle);
+        Sprite* main = SPRget(MainContextId);
+        main->waitCounter = row.counterBefore;
+        PlayModeFlags = row.replaying ? PlayModeReplay : 0;
+        ReplayThread = row.replaying ? main : nullptr;
+        EXPECT_EQ(run(6), 0);
+        EXPECT_EQ(trace_, row.expected);
+        EXPECT_EQ(main->waitCounter, row.counterAfter);
+        FLOWreset();
+    }
+}
+
+TEST_F(FlowTest, WaitOfAnotherThreadThanTheReplayingOneStillWaits) {
+    start(":start\nDebugS 1\nWait 2\nDebugS 2\n" + std::string(kIdle));
+    Sprite other{};
+    PlayModeFlags = PlayModeReplay;
+    ReplayThread = &other;
+    run(4);
+    EXPECT_EQ(trace_, (Trace{{1, 1}, {3, 2}}));
+}
+
+TEST_F(FlowTest, LoopRunsItsBodyTheCountedTimes) {
+    struct Row {
+        const char* what;
+        std::string source;
+        std::vector<int> expected;  // the DebugS values in order
+    };
+    const Row rows[] = {
+        {"3", ":start\nDebugS 0\n:body\nDebugS 1\nLoop 3 \"body\"\nDebugS 2\n", {0, 1, 1, 1, 2}},
+        {"1", ":start\nDebugS 0\n:body\nDebugS 1\nLoop 1 \"body\"\nDebugS 2\n", {0, 1, 2}},
+        {"0", ":start\nDebugS 0\n:body\nDebugS 1\nLoop 0 \"body\"\nDebugS 2\n", {0, 1, 2}},
+        {"a second label starts a new count",
+         ":start\nDebugS 0\n:a\nDebugS 1\nLoop 2 \"a\"\n:b\nDebugS 2\nLoop 2 \"b\"\n", {0, 1, 1, 2, 2}},
+        {"a label at offset 0 never starts a count", ":top\nDebugS 1\nLoop 3 \"top\"\nDebugS 2\n", {1, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        trace_.clear();
+        start(row.source + kIdle);
+        EXPECT_EQ(run(2), 0);
+        std::vector<int> values;
+        for (const auto& [frame, v] : trace_) values.push_back(v);
+        EXPECT_EQ(values, row.expected);
+    }
+}
+
+TEST_F(FlowTest, LoopThatWouldJumpToAMissingLabelEndsTheProgram) {
+    start(":start\nLoop 0 \"nowhere\"\nDebugS 1\nLoop 2 \"nowhere\"\nDebugS 2\n" + std::string(kIdle));
+    EXPECT_EQ(run(2), 1);
+    EXPECT_EQ(trace_, (Trace{{1, 1}}));  // the count that ran out showed its box and went on
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"Label label not found.\n", "Label label not found.\n"}));
+}
+
+// One fixture for every structured block: registers 10..17 choose the paths.
+constexpr const char* kBlocks =
+    ":start\n"
+    "If2 @10\nDebugS 1\nElse\nDebugS 2\nEndIf\n"            // with Else
+    "If2 @11\nDebugS 3\nEndIf\n"                             // without Else
+    "Switch @12\nCase 1\nDebugS 11\nCase 2\nDebugS 12\nCase 3\nDebugS 13\nEndSwitch\nDebugS 20\n"
+    "@20 = 0\n"
+    "If2 @20 < @13\nDebugS 30\n@20 = @20 + 1\nContinue\nEndIf\n"  // a while loop
+    "If2 @14\n"                                              // nested blocks
+    "  Switch @15\n"
+    "  Case 7\n    If2 @16\n      DebugS 41\n    Else\n      DebugS 42\n    EndIf\n"
+    "  Case 8\n    DebugS 43\n"
+    "  EndSwitch\n"
+    "  DebugS 44\n"
+    "EndIf\n"
+    "Switch @17\nCase 1\nDebugS 50\nBreak\nEndSwitch\n"      // an explicit Break before EndSwitch
+    "DebugS 51\nIf2 1\nDebugS 52\nEndIf\n"
+    "DebugS 99\n";
+
+TEST_F(FlowTest, StructuredBlocksFollowTheirMarkers) {
+    struct Row {
+        const char* what;
+        std::array<int32_t, 8> regs;  // @10 .. @17
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        {"all false, no case matches", {0, 0, 0, 0, 0, 0, 0, 0}, {2, 20, 51, 52, 99}},
+        {"true branches, second case, loop of 3, nested Else", {1, 1, 2, 3, 1, 7, 0, 0},
+         {1, 3, 12, 20, 30, 30, 30, 42, 44, 51, 52, 99}},
+        {"first case, nested If2 true", {0, 0, 1, 1, 1, 7, 1, 0}, {2, 11, 20, 30, 41, 44, 51, 52, 99}},
+        {"last case, nested second case", {0, 0, 3, 0, 1, 8, 0, 0}, {2, 13, 20, 43, 44, 51, 52, 99}},
+        {"nested switch without a match", {0, 0, 0, 0, 1, 9, 0, 0}, {2, 20, 44, 51, 52, 99}},
+        {"a Break before EndSwitch leaves only its own block", {0, 0, 0, 0, 0, 0, 0, 1}, {2, 20, 50, 51, 52, 99}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        trace_.clear();
+        Register.fill(0);
+        for (size_t i = 0; i < row.regs.size(); ++i) Register[10 + i] = row.regs[i];
+        start(std::string(kBlocks) + kIdle);
+        EXPECT_EQ(run(2), 0);
+        std::vector<int> values;
+        for (const auto& [frame, v] : trace_) values.push_back(v);
+        EXPECT_EQ(values, row.expected);
+    }
+}
+
+TEST_F(FlowTest, BlockMarkersOutsideTheTableAreRefused) {
+    // Hand-made groups with marker indices the script's table does not hold.
+    GsxAssembler a;
+    a.marker(1, MarkIf2, 0);
+    for (const char* name : {"Else", "Continue", "Break"}) a.integer(7).command(name, 1);
+    a.integer(-1).integer(0).command("If2", 2);
+    a.integer(5).integer(0).command("Switch", 2);
+    a.integer(3).command(CmdB, 1);
+    a.integer(0).integer(0).command(CmdA, 2);
+    startMain(a.build());
+    EXPECT_EQ(VMframe(), 0);
+    EXPECT_EQ(trace_, (Trace{{0, 3}}));
+}
+
+TEST_F(FlowTest, CallsNestThirtyTwoDeep) {
+    const std::string source =
+        ":start\nCall \"down\"\nDebugS 999\n" + std::string(kIdle) +
+        ":down\n@1 = @1 + 1\nIf @1 >= @2 \"bottom\"\nCall \"down\"\n:bottom\n@3 = @3 + 1\nReturn\n";
+    struct Row {
+        int32_t target;
+        int endFrame;
+        std::vector<std::string> boxes;
+        int32_t returns, depthAfter;
+    };
+    const Row rows[] = {
+        {32, 0, {}, 32, 0},
+        {33, 1, {"Call stack over.\n"}, 0, 32},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        trace_.clear();
+        FLOWreset();
+        boxesBefore_ = HOSTshownBoxes().size();
+        Register.fill(0);
+        Register[2] = row.target;
+        start(source);
+        EXPECT_EQ(run(2), row.endFrame);
+        EXPECT_EQ(newBoxes(), row.boxes);
+        EXPECT_EQ(Register[3], row.returns);
+        EXPECT_EQ(CallStacks[CallStackShared].depth, row.depthAfter);
+        EXPECT_EQ(trace_.size(), row.endFrame ? 0u : 1u);
+    }
+}
+
+TEST_F(FlowTest, ReturnWithoutACallEndsTheProgram) {
+    start(":start\nReturn\nDebugS 1\n" + std::string(kIdle));
+    EXPECT_EQ(run(2), 1);
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"Call stack under.\n"}));
+    EXPECT_TRUE(trace_.empty());
+}
+
+TEST_F(FlowTest, JumpsAndCallsAcrossFiles) {
+    addScript("sub", ":entry\n@1 = 5\nReturn\n:final\nDebugS 77\n" + std::string(kIdle) + ":sub2\n@2 = @2100 + @2101\nReturn\n");
+    start(":start\nExtCall \"sub\" \"entry\"\nDebugS @1\nExtCallSub \"sub\" \"sub2\" 2100 3 4\nDebugS @2\n"
+          "ExtJump \"sub\" \"final\"\n");
+    EXPECT_EQ(run(2), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 5}, {1, 7}, {1, 77}}));
+    const Sprite* main = SPRget(MainContextId);
+    EXPECT_STREQ(main->fileName, "sub");
+    EXPECT_STREQ(CurrentScriptPath, "sub");
+    EXPECT_EQ(CallStacks[CallStackShared].depth, 0);
+}
+
+TEST_F(FlowTest, MissingTargetsEndTheProgramWithTheLoaderBox) {
+    struct Row {
+        const char* line;
+        std::vector<std::string> boxes;
+    };
+    const Row rows[] = {
+        {"Jump \"nowhere\"", {"Label label not found.\n"}},
+        {"Call \"nowhere\"", {"Label label not found.\n"}},
+        {"If 1 \"nowhere\"", {"Label label not found.\n"}},
+        {"On 1 \"start\" \"nowhere\"", {"Label label not found.\n"}},
+        {"ExtCall \"missing\" \"x\"", {"ExtLabel file not found.\n"}},
+        {"ExtJump \"missing\" \"x\"", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        FLOWreset();
+        boxesBefore_ = HOSTshownBoxes().size();
+        start(":start\n" + std::string(row.line) + "\n" + kIdle);
+        EXPECT_EQ(run(1), 1);
+        EXPECT_EQ(newBoxes(), row.boxes);
+    }
+}
+
+TEST_F(FlowTest, ConditionalJumps) {
+    start(":start\nIf 0 \"nowhere\"\nOn 5 \"a\"\nOn 1 \"a\" \"\"\nOn 1 \"a\" \"b\"\n:a\nDebugS 1\n:b\nDebugS 2\n" +
+          std::string(kIdle));
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 2}}));
+}
+
+TEST_F(FlowTest, LabelQueriesAndStackCommands) {
+    addScript("sub", ":entry\nDebugS 5\nReturn\n:final\nDebugS 77\n" + std::string(kIdle));
+    start(":start\n"
+          "GetLabel \"there\" 300 201\nGetLabel \"nowhere\" 210 211\n"
+          "GetExtLabel \"sub\" \"final\" 202\nGetExtLabel \"sub\" \"nowhere\" 203\n"
+          "CallSub \"there\" 3000 7 8\n"
+          "CallPop 0 220\n"
+          "CallPush \"sub\" 0\nCallPush \"sub\", @202\n"
+          "CallPop -1 221 230 222\n"  // reports the top frame, drops nothing
+          "CallPop 2 223 240 224\n"   // drops both, reports the lower
+          "CallPop 5 225\n"           // at depth 0
+          "CallPush \"sub\", @202\nReturn\n"
+          ":there\n@4 = 1\nReturn\n");
+    EXPECT_EQ(run(1), 0);
+    const auto at = [](int n) { return Register[static_cast<size_t>(n)]; };
+    EXPECT_GT(at(201), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[300])), "system.gks");
+    EXPECT_EQ(at(211), -1);
+    EXPECT_EQ(at(210), 0);  // nothing written for a label not found
+    EXPECT_GT(at(202), 0);
+    EXPECT_EQ(at(203), -1);
+    EXPECT_EQ(at(3000), 7);
+    EXPECT_EQ(at(3001), 8);
+    EXPECT_EQ(at(4), 1);
+    EXPECT_EQ(at(220), 0);
+    EXPECT_EQ(at(221), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[230])), "sub");  // as first given
+    EXPECT_EQ(at(222), at(202));
+    EXPECT_EQ(at(223), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[240])), "sub");
+    EXPECT_EQ(at(224), 0);
+    EXPECT_EQ(at(225), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 77}}));  // the pushed frame returned into the other file
+}
+
+TEST_F(FlowTest, CallPopReportsFrameZeroWhenDroppingMoreThanTheDepth) {
+    start(":start\nCall \"a\"\n" + std::string(kIdle) + ":a\nCallPop 2 100 110 102\n" + kIdle);
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(Register[100], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[110])), "system.gks");
+    EXPECT_EQ(Register[102], 16);  // the group after the Call
+}
+
+TEST_F(FlowTest, CallSubAtFullDepthIsRefusedWithoutWritingPastTheStack) {
+    start(":start\nCallSub \"a\" 100 1\nDebugS 1\n" + std::string(kIdle) + ":a\nDebugS 2\n" + kIdle);
+    CallStacks[CallStackShared].depth = CallStackDepthMax;
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 1}}));
+    EXPECT_EQ(CallStacks[CallStackShared].depth, CallStackDepthMax);
+    EXPECT_TRUE(newBoxes().empty());
+}
+
+TEST_F(FlowTest, FramesRestoredWithoutTheirNulAreReadWithinTheField) {
+    const char* name = "abcdefghijklmnopqrstuvwxyz012345";  // 32 bytes
+    addScript(name, ":entry\nDebugS 5\n" + std::string(kIdle));
+    start(":start\nReturn\n");
+    CallFrame& f = CallStacks[CallStackShared].frames[0];
+    std::memcpy(f.fileName, name, sizeof f.fileName);  // the whole field, no NUL
+    f.offset = 0;
+    CallStacks[CallStackShared].depth = 1;
+    EXPECT_EQ(STKframeName(f), name);
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 5}}));
+    EXPECT_EQ(CallStacks[CallStackShared].depth, 0);
+}
+
+TEST_F(FlowTest, ForcedJumpsFireAtTheStartOfTheNextFrame) {
+    addScript("sub", ":final\nDebugS 77\n" + std::string(kIdle));
+    start(":start\nForceJump 1, 0, -1, \"sub\" \"final\" 4\nForceJump 1, 8, -1, \"sub\" \"final\" 4\nForceJump 0, -1\n"
+          "ForceJump 0 0\nDebugS 1\n" + std::string(kIdle));
+    EXPECT_EQ(run(2), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 1}, {2, 77}}));
+    EXPECT_EQ(VmRequestWord, 0u);
+    EXPECT_EQ(ForceJumpSlots[0].thread, MainContextId);
+    // Redefining with the mask omitted keeps the mask; mode 2 clears the slot.
+    start(":start\nForceJump 1, 0, -1, \"other\"\nDebugS @0\nForceJump 2 1\n" + std::string(kIdle));
+    ForceJumpSlots[1].mask = 9;
+    run(1);
+    EXPECT_EQ(ForceJumpSlots[0].mask, 4u);
+    EXPECT_STREQ(ForceJumpSlots[0].fileName, "other");
+    EXPECT_STREQ(ForceJumpSlots[0].label, "final");
+    EXPECT_EQ(ForceJumpSlots[1].mask, 0u);
+}
+
+TEST_F(FlowTest, ForcedJumpToAMissingLabelEndsTheProgram) {
+    start(":start\nForceJump 1, 3, -1, \"system\" \"nowhere\" 0x100\nForceJump 0 3\n" + std::string(kIdle));
+    EXPECT_EQ(run(2), 2);
+    EXPECT_EQ(newBoxes(), (std::vector<std::string>{"Label label not found.\n"}));
+}
+
+TEST_F(FlowTest, ReservationsAreTakenAtTheNextWaitR) {
+    addScript("sub", ":called\nDebugS 60\nReturn\n");
+    start(":start\nReserveJump 1, -1, \"\" \"there\"\nWaitR 10\nDebugS 1\n" + std::string(kIdle) +
+          ":there\nDebugS 2\nReserveJump 2, -1, \"sub\" \"called\"\nWaitR 10\nDebugS 3\n"
+          "ReserveJump 1, -1, \"sub\" \"called\"\nReserveJump 0, -2\nWaitR 1\nDebugS 4\n" + kIdle);
+    EXPECT_EQ(run(3), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 2}, {1, 60}, {1, 3}, {2, 4}}));
+    for (const auto& r : JumpReservations) EXPECT_EQ(r.type, 0);
+}
+
+TEST_F(FlowTest, ReservationOfAnotherThreadLeavesWaitRAPlainWait) {
+    start(":start\nReserveJump 1 7 \"\" \"there\"\nWaitR 1\nDebugS 1\n" + std::string(kIdle) + ":there\nDebugS 2\n");
+    EXPECT_EQ(run(2), 0);
+    EXPECT_EQ(trace_, (Trace{{2, 1}}));
+    EXPECT_EQ(JumpReservations[0].thread, 7);
+    EXPECT_STREQ(JumpReservations[0].fileName, "system.gks");
+}
+
+TEST_F(FlowTest, ConnectMovesTheMainContext) {
+    addScript("next", ":begin\nDebugS 8\n" + std::string(kIdle));
+    start(":start\nConnect \"missing\"\nDebugS 1\nConnect \"next\"\nDebugS 2\n" + std::string(kIdle));
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 1}, {1, 8}}));
+    EXPECT_STREQ(CurrentScriptPath, "next");
+    EXPECT_STREQ(SPRget(MainContextId)->fileName, "next");
+}
+
+TEST_F(FlowTest, ThreadsHaveTheirOwnStacksThatFollowThemInTheList) {
+    start(":start\n" + std::string(kIdle));
+    const int slot = SPRget(MainContextId)->scriptSlot;
+    for (int id : {3, 4, 5}) startThread(id, slot, 0);
+    EXPECT_EQ(STKindexOf(4), 1);
+    EXPECT_EQ(STKindexOf(MainContextId), CallStackShared);
+    EXPECT_EQ(STKindexOf(9), CallStackShared);
+    ASSERT_EQ(STKpush(2, "five.gks", 40), 1);
+    VMthreadRemove(3);
+    EXPECT_EQ(STKindexOf(5), 1);
+    EXPECT_EQ(CallStacks[1].depth, 1);
+    EXPECT_EQ(STKframeName(CallStacks[1].frames[0]), "five.gks");
+    EXPECT_EQ(CallStacks[2].depth, 0);
+}
+
+TEST_F(FlowTest, JumpThreadClearsTheRecordAndPointsItAtTheLabel) {
+    addScript("sub", ":x\nDebugS 1\n:y\nDebugS 2\n" + std::string(kIdle));
+    start(":start\n" + std::string(kIdle));
+    Sprite* s = SPRalloc(12);
+    s->x = 40;
+    s->alpha = 255;
+    const uint32_t pc = VMjumpThread(12, "sub", "y");
+    EXPECT_EQ(pc, 24u);  // after the three entries of "DebugS 1"
+    EXPECT_EQ(s->x, 0);
+    EXPECT_EQ(s->alpha, 0);
+    EXPECT_EQ(s->pc, 24u);
+    EXPECT_STREQ(s->fileName, "sub");
+    EXPECT_EQ(VMjumpThread(12, "missing", "y"), NoCodeOffset);
+    EXPECT_EQ(s->scriptSlot, 0);
+    EXPECT_EQ(VMjumpThread(77, "sub", "y"), NoCodeOffset);  // no such record
+}
+
+TEST_F(FlowTest, FileExistReportsTheResolver) {
+    std::filesystem::create_directories(dir_.path() / "Dat");
+    std::ofstream(dir_.path() / "Dat" / "data.bin") << "x";
+    start(":start\nFileExist 1, 0, \"Dat\", \"data.bin\"\nFileExist 2, 1, \"Dat\", \"data.bin\"\n"
+          "FileExist 3, 0, \"Dat\", \"missing.bin\"\nFileExist 4, 1, \"Dat\", \"missing.bin\"\n"
+          "FileExist 5000, 0, \"Dat\", \"data.bin\"\n" + std::string(kIdle));
+    Register[3] = Register[4] = 9;
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(Register[1], 1);
+    EXPECT_NE(Register[2], 0);
+    EXPECT_EQ(Register[3], 0);
+    EXPECT_EQ(Register[4], 0);
+    // The replaying thread reads its operands and does nothing.
+    Register[1] = 7;
+    start(":start\nFileExist 1, 0, \"Dat\", \"data.bin\"\n" + std::string(kIdle));
+    PlayModeFlags = PlayModeReplay;
+    ReplayThread = SPRget(MainContextId);
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(Register[1], 7);
+}
+
+}  // namespace
