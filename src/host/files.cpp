@@ -168,6 +168,54 @@ bool HOSTmakeDirs(const std::string& utf8Path) {
     return true;
 }
 
+HostFile& HostFile::operator=(HostFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void HostFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool HOSTopenRead(const std::string& utf8Path, HostFile& file) {
+    file.close();
+    int fd = open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    file = HostFile(fd);
+    return true;
+}
+
+bool HOSTfileInfo(const HostFile& file, uint64_t* size, int64_t* modifiedNs) {
+    struct stat st;
+    if (!file.isOpen() || fstat(file.fd(), &st) != 0) return false;
+    if (size) *size = static_cast<uint64_t>(st.st_size);
+    if (modifiedNs)
+        *modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+size_t HOSTreadAt(const HostFile& file, uint64_t offset, std::span<uint8_t> bytes) {
+    size_t done = 0;
+    while (file.isOpen() && done < bytes.size()) {
+        ssize_t n = pread(file.fd(), bytes.data() + done, bytes.size() - done,
+                          static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
 const std::vector<std::string>& HOSTwrittenFiles() { return gWritten; }
 
 bool HOSTacquireInstanceLock(std::string_view name) {

@@ -33,6 +33,33 @@ int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> by
 // Creates every missing folder of a UTF-8 path; false when one cannot be made.
 bool HOSTmakeDirs(const std::string& utf8Path);
 
+// An open read-only file; closed when the object goes. Reads take an absolute
+// offset (no shared file position), so one handle may serve several readers.
+class HostFile {
+public:
+    HostFile() = default;
+    explicit HostFile(int fd) : fd_(fd) {}
+    ~HostFile() { close(); }
+    HostFile(HostFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    HostFile& operator=(HostFile&& other) noexcept;
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens an existing regular file (a UTF-8 path) for reading.
+bool HOSTopenRead(const std::string& utf8Path, HostFile& file);
+// Size in bytes and last-write time (nanoseconds since 1970, UTC) of an open file.
+bool HOSTfileInfo(const HostFile& file, uint64_t* size, int64_t* modifiedNs);
+// Reads up to bytes.size() bytes at `offset`; returns how many were read (fewer
+// only at the end of the file or on an error).
+size_t HOSTreadAt(const HostFile& file, uint64_t offset, std::span<uint8_t> bytes);
+
 // Relative names (as the engine gave them) of every file written since start;
 // the headless runner reports them.
 const std::vector<std::string>& HOSTwrittenFiles();
