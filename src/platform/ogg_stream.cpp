@@ -82,7 +82,7 @@ int32_t StreamSink::open(int32_t, const StreamSinkFormat& format) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         free_ = StreamChunkCount;
-        aborted_ = false;
+        woken_ = false;
         writeOffset_ = 0;
         chunkBytes_ = chunk;
         playing_ = false;
@@ -137,8 +137,11 @@ int32_t StreamSink::write(const void* data, int32_t bytes) {
     if (state_.load() == -1 || !data || bytes <= 0) return 0;
     SoundSlot& s = SoundSlots[slot];
     std::unique_lock<std::mutex> lock(mutex_);
-    freed_.wait(lock, [this] { return free_ > 0 || aborted_; });
-    if (aborted_) return 0;
+    freed_.wait(lock, [this] { return free_ > 0 || woken_; });
+    if (woken_) {
+        woken_ = false;
+        return 0;
+    }
     --free_;
     ++writes_;
     DSLwrite(slot, writeOffset_, data, static_cast<uint32_t>(bytes));
@@ -214,9 +217,9 @@ int32_t StreamSink::setBufferLoop(int32_t start, int32_t end) {
     return 1;
 }
 
-int32_t StreamSink::abortWrites() {
+int32_t StreamSink::wakeWriter() {
     std::lock_guard<std::mutex> lock(mutex_);
-    aborted_ = true;
+    woken_ = true;
     freed_.notify_all();
     return 1;
 }
@@ -438,8 +441,9 @@ int32_t OggStream::postCommand(uint32_t id, int32_t argument) {
         queue_.push_back({id, argument, &done});
     }
     queueSignal_.notify_all();
-    // A decode thread blocked on a full ring would never see the command.
-    if (id == MsgStop && sink_) sink_->abortWrites();
+    // A decode thread waiting for room in a ring that does not drain (a device
+    // that does not play) would never see the command: wake it.
+    if (sink_) sink_->wakeWriter();
     done.wait();
     return 1;
 }
@@ -558,6 +562,28 @@ void OggStream::handle(const Message& m) {
     if (m.done) m.done->signal();
 }
 
+bool OggStream::handlePending() {
+    bool any = false;
+    Message m;
+    while (state_.load() != 0 && takeMessage(m, false)) {
+        handle(m);
+        any = true;
+    }
+    return any;
+}
+
+// One sink write; a write cut short by a posted command is retried once the
+// commands are handled, unless they stopped the stream. 1 when written.
+int32_t OggStream::writeTakingCommands(const void* data, int32_t bytes) {
+    bool retried = false;
+    while (!sink_->write(data, bytes)) {
+        const bool handled = handlePending();
+        if (state_.load() == 0 || (retried && !handled)) return 0;
+        retried = true;
+    }
+    return 1;
+}
+
 // Sends `bytes` bytes from the start of the staging buffer to the sink, which
 // the first chunk of a run opens; 0 when the sink cannot be opened.
 int32_t OggStream::sendChunk(int32_t bytes, const vorbis_info& info) {
@@ -568,7 +594,7 @@ int32_t OggStream::sendChunk(int32_t bytes, const vorbis_info& info) {
         sink_->setBufferLoop(-1, -1);
         sinkOpened_ = 1;
     }
-    sink_->write(staging_.data(), bytes);
+    writeTakingCommands(staging_.data(), bytes);
     fill_ -= bytes;
     if (fill_ > 0) std::memmove(staging_.data(), staging_.data() + bytes, static_cast<size_t>(fill_));
     return 1;
@@ -650,10 +676,12 @@ void OggStream::decodeMain() {
             std::fill(staging_.begin(), staging_.begin() + chunkBytes_, 0);
             const int32_t count = sink_->chunkCount() + 1;
             for (int32_t i = 0; i < count; ++i)
-                if (!sink_->write(staging_.data(), chunkBytes_)) break;
+                if (!writeTakingCommands(staging_.data(), chunkBytes_)) break;
         }
-        halt(false);
-        progress(StreamEventFinished, 0);
+        if (state_.load() != 0) {  // not stopped meanwhile
+            halt(false);
+            progress(StreamEventFinished, 0);
+        }
     }
     clearDecoder();
     // Answers every command still waiting, and takes no more.

@@ -51,8 +51,9 @@ public:
     virtual int32_t setLength(int32_t samples) = 0;
     virtual int32_t setCounterLoop(int32_t start, int32_t end) = 0;
     virtual int32_t setBufferLoop(int32_t start, int32_t end) = 0;
-    // Wakes a write waiting for a free chunk; writes fail at once until the next open.
-    virtual int32_t abortWrites() = 0;
+    // Makes the write waiting for a free chunk (or else the next write) return
+    // 0 at once without writing, so that its caller can take a command.
+    virtual int32_t wakeWriter() = 0;
 };
 
 class OggStreamBase {
@@ -110,7 +111,7 @@ public:
     int32_t setLength(int32_t samples) override;
     int32_t setCounterLoop(int32_t start, int32_t end) override;
     int32_t setBufferLoop(int32_t start, int32_t end) override;
-    int32_t abortWrites() override;
+    int32_t wakeWriter() override;
 
     int32_t slot = 0;  // the sound slot, set by the facade
     // The slot has been started since the last stop or underrun.
@@ -129,7 +130,7 @@ private:
     std::mutex mutex_;  // the semaphore count, the write offset and the play state
     std::condition_variable freed_;
     int32_t free_ = StreamChunkCount;
-    bool aborted_ = false;
+    bool woken_ = false;
     std::array<AudioNotify, StreamChunkCount> notifications_ = {};
     AudioEvent events_;  // bit i: chunk i has played; bit 0 also wakes a stop
     std::atomic<int32_t> state_{-1};
@@ -209,6 +210,8 @@ private:
     void progress(int32_t event, int32_t value);
     void clearDecoder();
     int32_t sendChunk(int32_t bytes, const vorbis_info& info);
+    int32_t writeTakingCommands(const void* data, int32_t bytes);
+    bool handlePending();
 
     uint8_t* image_ = nullptr;  // the whole file (MEMalloc block), or a copy for openImage
     bool imageFromFile_ = false;

@@ -28,7 +28,8 @@ namespace oggtest {
 inline int gWindow;
 
 // Whole decode of an image, interleaved, straight from the library.
-inline std::vector<int16_t> referenceDecode(const std::vector<uint8_t>& image, int* channels = nullptr) {
+inline std::vector<int16_t> referenceDecode(const std::vector<uint8_t>& image, int* channels = nullptr,
+                                            int* rate = nullptr) {
     struct Reader {
         const std::vector<uint8_t>* bytes;
         size_t at;
@@ -53,6 +54,7 @@ inline std::vector<int16_t> referenceDecode(const std::vector<uint8_t>& image, i
     std::vector<int16_t> out;
     if (ov_open_callbacks(&reader, &vf, nullptr, 0, cb) < 0) return out;
     if (channels) *channels = ov_info(&vf, -1)->channels;
+    if (rate) *rate = static_cast<int>(ov_info(&vf, -1)->rate);
     char buffer[4096];
     int section = 0;
     for (long n; (n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section)) != 0;) {
@@ -121,7 +123,7 @@ public:
         return 1;
     }
     int32_t setBufferLoop(int32_t, int32_t) override { return 1; }
-    int32_t abortWrites() override { return 1; }
+    int32_t wakeWriter() override { return 1; }
 
     size_t samples() {
         std::lock_guard<std::mutex> lock(mutex);
