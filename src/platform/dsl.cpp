@@ -23,7 +23,7 @@ namespace {
 // thread and the loop threads, so that a buffer is never released while a
 // worker is using it.
 std::mutex gSlotMutex;
-const void* gWindow = nullptr;
+int32_t gWindow = 0;
 AudioFormat gPrimaryFormat;
 std::thread gPositionThread;
 std::atomic<int32_t> gPositionQuit{0};
@@ -185,8 +185,8 @@ void DSLpositionStep() {
     for (SoundSlot& s : SoundSlots) foldCounter(s);
 }
 
-int32_t DSLcreate(const void* window, uint32_t formatFlag) {
-    if (!window) {
+int32_t DSLcreate(int32_t window, uint32_t formatFlag) {
+    if (window == 0) {
         HOSTdebugString("DSLcreate : Windows Handle error\n");
         return 0;
     }

@@ -53,7 +53,7 @@ struct WaveInfo {
 
 // Creates the device (window must be non-null; flag one WAVE_FORMAT_ capability
 // bit naming the output format), zeroes the slots, starts the position thread.
-int32_t DSLcreate(const void* window, uint32_t formatFlag);
+int32_t DSLcreate(int32_t window, uint32_t formatFlag);
 // Ends the position thread, stops and releases everything; SoundAvailable = 0.
 void DSLrelease();
 // Stops the slot and loads the named WAV file into a new static buffer.

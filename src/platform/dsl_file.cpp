@@ -1,22 +1,17 @@
 // Where the sound layer reads its files: one function, so that the whole
-// layer reaches the file system through a single door.
-#include <fstream>
-#include <iterator>
-#include <string>
-
-#include "host/files.h"
+// layer reaches the file system (archives first, then loose files) through
+// a single door.
 #include "platform/dsl.h"
+#include "platform/file_layer.h"
 
 int32_t DSLreadFile(const char* name, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    std::string path;
-    if (!name || !HOSTfindPath(name, path)) return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        bytes.clear();
-        return 0;
-    }
+    if (!name || !*name) return 0;
+    uint32_t size = 0;
+    void* data = FILEload(name, &size, 0, 0);
+    if (!data) return 0;
+    const auto* begin = static_cast<const uint8_t*>(data);
+    bytes.assign(begin, begin + size);
+    MEMfree(data);
     return 1;
 }

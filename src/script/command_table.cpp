@@ -3,6 +3,7 @@
 // subsystem that fills them in points both records at one function.
 #include "script/command_table.h"
 
+#include "script/operators.h"
 #include "script/scr_nop.h"
 #include "script/unbuilt_handlers.h"
 
@@ -11,55 +12,55 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"MsgOut", CommandEmitter::Command, SCRunbuilt, 0x10101, 0, 0, -997, 0, 1, 1, 0},  // 0
     {"{", CommandEmitter::Command, SCRunbuilt, 0x10101, 1, 0x1, -997, 0, 1, 1, 0},  // 1
     {"}", CommandEmitter::Command, SCRunbuilt, 0x10101, 2, 0x11110000, -999, 0, 0, 0, 0},  // 2
-    {";", CommandEmitter::Command, SCRunbuilt, 0x10101, 3, 0x1101, -999, 0, 0, 0, 0},  // 3
-    {"(", CommandEmitter::Command, SCRunbuilt, 0x20101, 4, 0x10001000, -997, 0, 0, 999, 1},  // 4 passes its operand through, as unary "+" (10)
-    {"[", CommandEmitter::Command, SCRunbuilt, 0x101, 5, 0x1000100, -997, 1, 1, 1, 1},  // 5 adds, as two-operand "+" (19)
+    {";", CommandEmitter::Command, OPstmtEnd, 0x10101, 3, 0x1101, -999, 0, 0, 0, 0},  // 3
+    {"(", CommandEmitter::Command, OPpass, 0x20101, 4, 0x10001000, -997, 0, 0, 999, 1},  // 4 passes its operand through, as unary "+" (10)
+    {"[", CommandEmitter::Command, OPadd, 0x101, 5, 0x1000100, -997, 1, 1, 1, 1},  // 5 adds, as two-operand "+" (19)
     {")", CommandEmitter::Command, nullptr, 0x1, 6, 0x11001100, -998, 0, 0, 0, 0},  // 6
     {"]", CommandEmitter::Command, nullptr, 0x1, 7, 0x1000100, -998, 0, 0, 0, 0},  // 7
     {";", CommandEmitter::Command, nullptr, 0x1, 8, 0x11000000, -997, 0, 0, 0, 0},  // 8
     {",", CommandEmitter::Command, nullptr, 0x1, 9, 0x1000100, -996, 0, 1, 1, 1},  // 9
-    {"+", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 10 shares its handler with "(" (4)
-    {"~", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 11
-    {"!", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 12
-    {"-", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 13
-    {"@@", CommandEmitter::Command, SCRunbuilt, 0x1000101, 10, 0x10001001, 15, 0, 1, 1, 1},  // 14
-    {"@", CommandEmitter::Command, SCRunbuilt, 0x1000101, 11, 0x10001001, 15, 0, 1, 1, 1},  // 15
-    {"*", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 12, 1, 1, 1, 1},  // 16
-    {"/", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 12, 1, 1, 1, 1},  // 17
-    {"%", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 12, 1, 1, 1, 1},  // 18
-    {"+", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 11, 1, 1, 1, 1},  // 19 shares its handler with "[" (5)
-    {"-", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 11, 1, 1, 1, 1},  // 20
-    {"<<", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 10, 1, 1, 1, 1},  // 21 shares its handler with "%BitSHL(" (50)
-    {">>", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 10, 1, 1, 1, 1},  // 22
-    {"<=", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 23
-    {"<", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 24
-    {">=", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 25
-    {">", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 26
-    {"==", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x1000100, 8, 1, 1, 1, 1},  // 27
-    {"!=", CommandEmitter::Command, SCRunbuilt, 0x1000100, -1, 0x1000100, 8, 1, 1, 1, 1},  // 28
-    {"&", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 7, 1, 1, 1, 1},  // 29
-    {"^", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 6, 1, 1, 1, 1},  // 30
-    {"|", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 5, 1, 1, 1, 1},  // 31
-    {"&&", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 4, 1, 1, 1, 1},  // 32
-    {"||", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x1000100, 3, 1, 1, 1, 1},  // 33
-    {"=", CommandEmitter::Command, SCRunbuilt, 0x1010100, -1, 0x1000100, 1, 1, 1, 1, 1},  // 34
-    {"%MouseX", CommandEmitter::Command, SCRunbuilt, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 35
-    {"%MouseY", CommandEmitter::Command, SCRunbuilt, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 36
-    {"%MouseBL", CommandEmitter::Command, SCRunbuilt, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 37
-    {"%MouseBR", CommandEmitter::Command, SCRunbuilt, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 38
-    {"%Random(", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x10001000, -997, 0, 1, 1, 1},  // 39
-    {"%Random2(", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x10001000, -997, 0, 1, 1, 1},  // 40
-    {"%AINBOX(", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x10001000, -997, 0, 4, 4, 1},  // 41
-    {"%FileFlag", CommandEmitter::Command, SCRunbuilt, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 42
-    {"%PADALL", CommandEmitter::Command, SCRunbuilt, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 43
-    {"%BitMask(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 44
-    {"%SinMul(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 45
-    {"%CosMul(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 46
-    {"%Ang(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 47
-    {"%Dist(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 48
-    {"%Sqrt(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 1, 1, 1},  // 49
-    {"%BitSHL(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 50 shares its handler with "<<" (21)
-    {"%BitSHR(", CommandEmitter::Command, SCRunbuilt, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 51
+    {"+", CommandEmitter::Command, OPpass, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 10 shares its handler with "(" (4)
+    {"~", CommandEmitter::Command, OPbitNot, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 11
+    {"!", CommandEmitter::Command, OPnot, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 12
+    {"-", CommandEmitter::Command, OPneg, 0x1000100, -1, 0x10001000, 15, 0, 1, 1, 1},  // 13
+    {"@@", CommandEmitter::Command, OPlocalRef, 0x1000101, 10, 0x10001001, 15, 0, 1, 1, 1},  // 14
+    {"@", CommandEmitter::Command, OPglobalRef, 0x1000101, 11, 0x10001001, 15, 0, 1, 1, 1},  // 15
+    {"*", CommandEmitter::Command, OPmul, 0x100, -1, 0x1000100, 12, 1, 1, 1, 1},  // 16
+    {"/", CommandEmitter::Command, OPdiv, 0x100, -1, 0x1000100, 12, 1, 1, 1, 1},  // 17
+    {"%", CommandEmitter::Command, OPmod, 0x100, -1, 0x1000100, 12, 1, 1, 1, 1},  // 18
+    {"+", CommandEmitter::Command, OPadd, 0x100, -1, 0x1000100, 11, 1, 1, 1, 1},  // 19 shares its handler with "[" (5)
+    {"-", CommandEmitter::Command, OPsub, 0x100, -1, 0x1000100, 11, 1, 1, 1, 1},  // 20
+    {"<<", CommandEmitter::Command, OPshl, 0x100, -1, 0x1000100, 10, 1, 1, 1, 1},  // 21 shares its handler with "%BitSHL(" (50)
+    {">>", CommandEmitter::Command, OPshr, 0x100, -1, 0x1000100, 10, 1, 1, 1, 1},  // 22
+    {"<=", CommandEmitter::Command, OPle, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 23
+    {"<", CommandEmitter::Command, OPlt, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 24
+    {">=", CommandEmitter::Command, OPge, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 25
+    {">", CommandEmitter::Command, OPgt, 0x1000100, -1, 0x1000100, 9, 1, 1, 1, 1},  // 26
+    {"==", CommandEmitter::Command, OPeq, 0x1000100, -1, 0x1000100, 8, 1, 1, 1, 1},  // 27
+    {"!=", CommandEmitter::Command, OPne, 0x1000100, -1, 0x1000100, 8, 1, 1, 1, 1},  // 28
+    {"&", CommandEmitter::Command, OPand, 0x100, -1, 0x1000100, 7, 1, 1, 1, 1},  // 29
+    {"^", CommandEmitter::Command, OPxor, 0x100, -1, 0x1000100, 6, 1, 1, 1, 1},  // 30
+    {"|", CommandEmitter::Command, OPor, 0x100, -1, 0x1000100, 5, 1, 1, 1, 1},  // 31
+    {"&&", CommandEmitter::Command, OPlogAnd, 0x100, -1, 0x1000100, 4, 1, 1, 1, 1},  // 32
+    {"||", CommandEmitter::Command, OPlogOr, 0x100, -1, 0x1000100, 3, 1, 1, 1, 1},  // 33
+    {"=", CommandEmitter::Command, OPassign, 0x1010100, -1, 0x1000100, 1, 1, 1, 1, 1},  // 34
+    {"%MouseX", CommandEmitter::Command, FNmouseX, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 35
+    {"%MouseY", CommandEmitter::Command, FNmouseY, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 36
+    {"%MouseBL", CommandEmitter::Command, FNmouseBL, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 37
+    {"%MouseBR", CommandEmitter::Command, FNmouseBR, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 38
+    {"%Random(", CommandEmitter::Command, FNrandom, 0x10100, -1, 0x10001000, -997, 0, 1, 1, 1},  // 39
+    {"%Random2(", CommandEmitter::Command, FNrandom2, 0x10100, -1, 0x10001000, -997, 0, 1, 1, 1},  // 40
+    {"%AINBOX(", CommandEmitter::Command, FNainbox, 0x10100, -1, 0x10001000, -997, 0, 4, 4, 1},  // 41
+    {"%FileFlag", CommandEmitter::Command, FNfileFlag, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 42
+    {"%PADALL", CommandEmitter::Command, FNpadAll, 0x2010100, -1, 0x10001000, -997, 0, 0, 0, 1},  // 43
+    {"%BitMask(", CommandEmitter::Command, FNbitMask, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 44
+    {"%SinMul(", CommandEmitter::Command, FNsinMul, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 45
+    {"%CosMul(", CommandEmitter::Command, FNcosMul, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 46
+    {"%Ang(", CommandEmitter::Command, FNang, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 47
+    {"%Dist(", CommandEmitter::Command, FNdist, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 48
+    {"%Sqrt(", CommandEmitter::Command, FNsqrt, 0x100, -1, 0x10001000, -997, 0, 1, 1, 1},  // 49
+    {"%BitSHL(", CommandEmitter::Command, OPshl, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 50 shares its handler with "<<" (21)
+    {"%BitSHR(", CommandEmitter::Command, FNbitShr, 0x100, -1, 0x10001000, -997, 0, 2, 2, 1},  // 51
     {"\\Shadow(", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x110000, -997, 0, 3, 3, 0},  // 52
     {"\\ShadowR(", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x110000, -997, 0, 3, 3, 0},  // 53
     {"\\FontCol(", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x110000, -997, 0, 8, 8, 0},  // 54

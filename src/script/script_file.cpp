@@ -1,32 +1,23 @@
-// Where the loader gets a compiled script's bytes: the source name maps to
-// "ScrBin\" + its folder and base name + ".gkx", read as a loose file of the
-// program folder.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+// Where the loader gets a compiled script's bytes: the source name resolved in
+// the resource kind "ScrBin" (archives first, then loose files) and loaded whole.
 #include <string>
-#include <string_view>
 
-#include "host/files.h"
+#include "platform/file_layer.h"
+#include "platform/resource.h"
 #include "script/script_slots.h"
 
 int SCRreadCompiled(const char* name, std::vector<uint8_t>& image, uint32_t& fileTime) {
     if (!name || !*name) return 0;
-    std::string_view source(name);
-    const size_t component = static_cast<size_t>(SCRbaseName(name) - name);
-    const size_t dot = source.rfind('.');
-    if (dot != std::string_view::npos && dot >= component) source = source.substr(0, dot);
-    const std::string compiled = "ScrBin\\" + std::string(source) + ".gkx";
-
-    std::string path;
-    if (!HOSTfindPath(compiled, path)) return 0;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return 0;
-    const auto time = std::filesystem::last_write_time(path, error);
-    fileTime = error ? 0u : static_cast<uint32_t>(time.time_since_epoch().count());
+    char path[260];
+    uint32_t flags = 0;
+    if (!RESresolve(path, sizeof path, &flags, name, "ScrBin", ResolveModeDefault)) return 0;
+    uint32_t size = 0;
+    void* data = FILEload(path, &size, 0, 0);
+    if (!data) return 0;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    image.assign(bytes, bytes + size);
+    MEMfree(data);
+    FileTime time;
+    fileTime = FILEgetTime(&time, path) ? time.lowDateTime : 0u;
     return 1;
 }

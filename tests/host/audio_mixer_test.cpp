@@ -9,6 +9,7 @@
 #include "host/audio.h"
 #include "host/audio_mixer.h"
 #include "host/backend.h"
+#include "host/clock.h"
 
 namespace {
 
@@ -279,6 +280,27 @@ TEST_F(AudioMixerTest, ReleasedIdsStayDead) {
     uint32_t status;
     EXPECT_EQ(HOSTaudioGetStatus(id, status), AudioErrInvalidParam);
     EXPECT_EQ(HOSTaudioPlay(id, false), AudioErrInvalidParam);
+}
+
+}  // namespace
+
+namespace {
+
+// The virtual clock mixes the output of the time that passes, keeping the
+// fraction of a frame that 1 ms (44.1 frames) leaves over.
+TEST_F(AudioMixerTest, VirtualClockMixesAsTimePasses) {
+    std::vector<int16_t> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i);
+    const uint32_t id = makeMono16(ramp);
+    ASSERT_EQ(HOSTaudioPlay(id, false), AudioOk);
+    HOSTaudioClearCaptured();
+    for (int ms = 0; ms < 10; ++ms) HOSTclockAdvance(1);
+    const auto& out = HOSTaudioCaptured();
+    ASSERT_EQ(out.size(), 441u * 2);
+    for (size_t i = 0; i < 441; ++i) ASSERT_EQ(out[2 * i], static_cast<int16_t>(i)) << i;
+    HOSTaudioClose();
+    HOSTclockAdvance(100);  // a closed device mixes nothing
+    EXPECT_EQ(HOSTaudioCaptured().size(), 441u * 2);
 }
 
 }  // namespace

@@ -19,14 +19,14 @@
 
 namespace {
 
-int gWindow;
+constexpr int32_t gWindow = 1;
 
 class DslPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HOSTselectBackend(HostBackend::Headless);
         HOSTsetProgramDir(dir_.path().string());
-        ASSERT_EQ(DSLcreate(&gWindow, 0x800), 1);
+        ASSERT_EQ(DSLcreate(gWindow, 0x800), 1);
         HOSTaudioClearCaptured();
     }
     void TearDown() override { DSLrelease(); }
@@ -53,19 +53,19 @@ protected:
 TEST(DslCreate, EachFailureWritesItsTextAndLeavesTheLayerSilent) {
     HOSTselectBackend(HostBackend::Headless);
     struct Case {
-        const void* window;
+        int32_t window;
         uint32_t flag;
         bool fail;
         AudioCall call;
         const char* text;
     };
     const Case cases[] = {
-        {nullptr, 0x800, false, AudioCall::Open, "DSLcreate : Windows Handle error\n"},
-        {&gWindow, 0x800, true, AudioCall::Open, "DSLcreate : DirectSoundCreate error\n"},
-        {&gWindow, 0x800, true, AudioCall::GetCaps, "DSLcreate : GetCaps error\n"},
-        {&gWindow, 0x800, true, AudioCall::SetFormat, "DSLcreate : SetFormat play format error\n"},
-        {&gWindow, 0x3, false, AudioCall::Open, "DSLcreate : SetFormat play format error\n"},  // not one flag
-        {&gWindow, 0x100000, false, AudioCall::Open, "DSLcreate : SetFormat play format error\n"},
+        {0, 0x800, false, AudioCall::Open, "DSLcreate : Windows Handle error\n"},
+        {gWindow, 0x800, true, AudioCall::Open, "DSLcreate : DirectSoundCreate error\n"},
+        {gWindow, 0x800, true, AudioCall::GetCaps, "DSLcreate : GetCaps error\n"},
+        {gWindow, 0x800, true, AudioCall::SetFormat, "DSLcreate : SetFormat play format error\n"},
+        {gWindow, 0x3, false, AudioCall::Open, "DSLcreate : SetFormat play format error\n"},  // not one flag
+        {gWindow, 0x100000, false, AudioCall::Open, "DSLcreate : SetFormat play format error\n"},
     };
     for (const Case& c : cases) {
         if (c.fail) HOSTaudioFailOnce(c.call);
@@ -77,8 +77,8 @@ TEST(DslCreate, EachFailureWritesItsTextAndLeavesTheLayerSilent) {
         EXPECT_EQ(DSLsetVolume(0, 100), 0);
     }
     for (const uint32_t flag : {0x1u, 0x8u, 0x800u, 0x4000u, 0x80000u}) {
-        EXPECT_EQ(DSLcreate(&gWindow, flag), 1) << flag;
-        EXPECT_EQ(DSLcreate(&gWindow, flag), 1) << flag;  // a second create releases the first
+        EXPECT_EQ(DSLcreate(gWindow, flag), 1) << flag;
+        EXPECT_EQ(DSLcreate(gWindow, flag), 1) << flag;  // a second create releases the first
         DSLrelease();
         EXPECT_EQ(SoundAvailable.load(), 0);
     }

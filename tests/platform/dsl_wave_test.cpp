@@ -100,8 +100,7 @@ protected:
     void SetUp() override {
         HOSTselectBackend(HostBackend::Headless);
         HOSTsetProgramDir(dir_.path().string());
-        static int window;
-        ASSERT_EQ(DSLcreate(&window, 0x800), 1);
+                ASSERT_EQ(DSLcreate(1, 0x800), 1);
         HOSTaudioClearCaptured();
     }
     void TearDown() override { DSLrelease(); }

@@ -1,0 +1,89 @@
+// The shutdown: the window procedure's sequence and the engine half, APPterm.
+#include "app/empty_system.h"
+#include "display/surface.h"
+#include "kernels/kernel_table.h"
+#include "platform/dsl.h"
+#include "script/random.h"
+#include "platform/fpk.h"
+#include "platform/scrambler.h"
+#include "script/vm.h"
+#include "app/engine_state.h"
+#include "app/shell.h"
+#include "app/shell_trace.h"
+#include "host/clock.h"
+#include "host/numeric.h"
+#include "platform/window.h"
+#include "script/global_data.h"
+#include "script/registers.h"
+
+void APPshutdown() {
+    EngineRunning = 0;
+    QuitInProgress = 1;
+    if (FullScreen) {
+        APPtrace("APPtoWindowed");
+        APPtoWindowed();
+        GBLflagSet(21);  // the next start opens in full screen again
+    }
+    OsCursor = 0;  // no screen-saver hooks are ever installed on this host
+    APPtrace("APPterm");
+    APPterm();
+    EngineAlive = 0;
+}
+
+void APPterm() {
+    const auto actions = static_cast<uint32_t>(REGget(RegExitActions));
+    if (actions & 0x10000u) {
+        APPtrace("SAVcaptureThumb");
+        if (SAVcaptureThumb()) {
+            APPtrace("QSVpush");
+            QSVpush();
+        }
+    }
+    if (ExitVoiceId != 0) {
+        int32_t group = 0, selector = 0;
+        APPexitVoiceArgs(ExitVoiceId, GBLvalGet(27), group, selector);
+        APPtrace("SVOplay");
+        SVOplay(7, group, selector);
+    }
+    APPtrace("SCRsystemTerm");
+    SCRsystemTerm();
+    APPtrace("IMErelease");
+    IMErelease();
+    APPtrace("MOVIEreset");
+    MOVIEreset();
+    APPtrace("DXGLrelease");
+    DXGLrelease();
+    APPtrace("HideWindow");
+    WNDshow(false);
+    if (actions & 0x80000000u) {
+        APPtrace("QSVwriteFile");
+        QSVwriteFile();
+    }
+    if (ExitVoiceId != 0) {
+        APPtrace("SVObusy");
+        APPwaitExitVoice(SVObusy, ExitVoiceWaitLimitMs);
+    }
+    APPtrace("OGSterm");
+    OGSterm();
+    APPtrace("DSLrelease");
+    DSLrelease();
+    APPtrace("INPterm");
+    INPterm();
+}
+
+void APPexitVoiceArgs(int32_t group, int32_t value27, int32_t& playGroup, int32_t& selector) {
+    playGroup = group;
+    selector = value27;
+    if (value27 != 1) return;
+    if (group > 0) {
+        selector = -1;
+    } else {
+        selector = -3;
+        playGroup = wrapNeg(group);
+    }
+}
+
+void APPwaitExitVoice(int32_t (*busy)(int32_t), uint32_t limitMs) {
+    const uint32_t start = HOSTticks();
+    while (busy(7) && HOSTticks() - start < limitMs) HOSTsleep(8);
+}

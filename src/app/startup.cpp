@@ -1,0 +1,213 @@
+// Start-up: WinMain's steps in order, the environment and the engine start-up,
+// and the exit clean-up selected by the bits of the exit code.
+#include <algorithm>
+#include <numbers>
+
+#include "app/empty_system.h"
+#include "display/surface.h"
+#include "kernels/kernel_table.h"
+#include "platform/dsl.h"
+#include "script/random.h"
+#include "platform/fpk.h"
+#include "platform/scrambler.h"
+#include "script/vm.h"
+#include "app/engine_state.h"
+#include "app/shell.h"
+#include "app/shell_trace.h"
+#include "host/clock.h"
+#include "host/files.h"
+#include "host/process.h"
+#include "host/text.h"
+#include "host/window.h"
+#include "platform/window.h"
+#include "script/global_data.h"
+#include "script/registers.h"
+#include "simulation/simulation_services.h"
+#include "text/text_services.h"
+
+namespace {
+std::string gStartFailure;
+
+constexpr const char* kArchives[] = {
+    "ZOR_AD9.fpk", "ZOR_AD8.fpk", "ZOR_AD7.fpk", "ZOR_AD6.fpk", "ZOR_AD5.fpk", "ZOR_AD4.fpk",
+    "ZOR_AD3.fpk", "ZOR_AD2.fpk", "ZOR_AD1.fpk", "ZOR_Sys.fpk", "ZOR_Grp.fpk", "ZOR_Snd.fpk",
+    "ZOR_Vo1.fpk", "ZOR_Vo2.fpk", "ZOR_Vo3.fpk", "ZOR_Vo4.fpk", "ZOR_Bgm.fpk",
+};
+constexpr const char* kMainScript = "system.gks";
+
+// Stores the folder in both encodings, each cut to fit its 260-unit field.
+void storeProgramDir(const std::string& utf8Dir) {
+    const std::string ansi = TXTutf8ToCp932(utf8Dir);
+    const size_t ansiLength = TXTsafeCut(ansi, ProgramDirSize - 1);
+    ProgramDirAnsi.fill(0);
+    std::copy_n(ansi.begin(), ansiLength, ProgramDirAnsi.begin());
+    const std::u16string wide = TXTutf8ToUtf16(utf8Dir);
+    size_t wideLength = wide.size();
+    if (wideLength > ProgramDirSize - 1) {
+        wideLength = ProgramDirSize - 1;
+        if (wide[wideLength] >= 0xDC00 && wide[wideLength] <= 0xDFFF) --wideLength;  // keep a pair whole
+    }
+    ProgramDir.fill(0);
+    std::copy_n(wide.begin(), wideLength, ProgramDir.begin());
+}
+
+// Releases, in reverse order, what APPinit started before it failed.
+void releaseFailedInit(bool scripts, bool display) {
+    if (scripts) {
+        APPtrace("SCRsystemTerm");
+        SCRsystemTerm();
+        APPtrace("IMErelease");
+        IMErelease();
+        APPtrace("MOVIEreset");
+        MOVIEreset();
+        APPtrace("INPterm");
+        INPterm();
+    }
+    if (display) {
+        APPtrace("DXGLrelease");
+        DXGLrelease();
+    }
+    WNDshow(false);
+    APPtrace("OGSterm");
+    OGSterm();
+    APPtrace("DSLrelease");
+    DSLrelease();
+}
+}  // namespace
+
+const std::string& APPstartFailure() { return gStartFailure; }
+
+int APPexitStatus(int32_t exitCode) {
+    switch (exitCode) {
+        case ExitNormal: return 0;
+        case ExitOtherInstance: return 1;
+        case ExitComFailed: return 0x10;
+        case ExitNoWindow: return 0x12;
+        case ExitEngineFailed: return 0x13;
+        default: return exitCode == 0 ? 0 : 0x7F;
+    }
+}
+
+int32_t APPinitEnv() {
+    WideMode = 0;  // file names reach Linux as UTF-8 through the ANSI twins
+    std::string path = HOSTexecutablePath();
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) path.erase(slash == 0 ? 1 : slash);
+    storeProgramDir(path);
+    HOSTsetProgramDir(path);
+    HOSTsetCurrentDir(path);
+    HOSTdesktopSize(DesktopWidth, DesktopHeight);
+    return 1;
+}
+
+int32_t APPinit() {
+    APPtrace("DSLcreate");
+    DSLcreate(MainWindow, 0x800);  // without a device the game runs silently
+    APPtrace("OGSinit");
+    OGSinit();
+    APPtrace("DXGLinit");
+    if (!DXGLinit(MainWindow, 800, 600, 32, FullScreen ? 0x304u : 0x300u)) {
+        gStartFailure = "the display device could not be created";
+        releaseFailedInit(false, false);
+        return 0;
+    }
+    APPtrace("CAMsetFov");
+    CAMsetFov(0.25f);
+    const float target[3] = {0.0f, 0.0f, 0.0f};
+    const float angles[3] = {static_cast<float>(std::numbers::pi / 6), static_cast<float>(std::numbers::pi / 4), 0.0f};
+    APPtrace("CAMsetView");
+    CAMsetView(target, 20.0f, angles);
+    APPtrace("BLTinitTable");
+    BLTinitTable();
+    APPtrace("ShowWindow");
+    WNDshow(true);
+    WNDplace();
+    APPtrace("INPinit");
+    INPinit(MainWindow);
+    HOSTwindowSetPointer(400, 300);
+    APPtrace("LAYresetFrame");
+    LAYresetFrame();
+    APPtrace("MOVIEinit");
+    MOVIEinit();
+    APPtrace("IMEattach");
+    IMEattach(MainWindow);
+    ImeRequests = {0, 0, 0, 200, 0, 0};
+    APPtrace("SCRsystemInit");
+    SCRsystemInit();
+    APPtrace("VMstartMain");
+    if (!VMstartMain(kMainScript)) {
+        gStartFailure = std::string("the main script \"") + kMainScript + "\" could not be loaded from " +
+                        HOSTprogramDir() + " (no archive or loose file holds it)";
+        releaseFailedInit(true, true);
+        return 0;
+    }
+    APPtrace("RNDseedTime");
+    RNDseedTime();
+    RNDmtSeedTime();
+    APPtrace("DXGLloadSurf");
+    DXGLloadSurf(998, "cur.fbx", 0);
+    DXGLloadSurf(999, "cur.fbx", 0);
+    APPtrace("DXGLcreateSurf");
+    DXGLcreateSurf(997, 800, 600, 0);
+    APPtrace("PCMload");
+    PCMload("SEcmove", 31);
+    return 1;
+}
+
+int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t) {
+    gStartFailure.clear();
+    if (!HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) || previousInstance != 0) {
+        gStartFailure = "another instance is running on this game folder";
+        return ExitOtherInstance;
+    }
+    (void)instance;  // kept by the window, input and stream layers on their platform
+    int32_t code = ExitNormal;
+    if (ComStartFails) {
+        gStartFailure = "the component services could not be started";
+        return ExitComFailed;
+    }
+    APPtrace("APPinitEnv");
+    APPinitEnv();
+    APPtrace("SCRAMBLEstartup");
+    SCRAMBLEstartup();
+    uint32_t slot = 0;
+    APPtrace("FPKmount");
+    for (const char* name : kArchives) slot += FPKmount(name, slot);
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    GBLflagSet(21);
+    GBLflagSet(11);
+    GBLvalSet(31, 0);
+    GBLvalSet(32, 1);
+    APPtrace("GBLread");
+    GBLread();
+    FullScreen = GBLflagGet(21);
+    REGset(9, GBLvalGet(32));
+    TextSmoothOff = GBLvalGet(32) == 0 ? 1 : 0;
+    REGset(8, GBLvalGet(31));
+    GlobalValue31Copy = GBLvalGet(31);
+    InputDeviceEnables = {1, 1, 1};
+    REGset(11, 0);
+    APPtrace("WNDcreate");
+    const bool windowMade = WNDcreate() != 0;
+    if (windowMade) APPtrace("APPinit");
+    if (!windowMade) {
+        gStartFailure = "the main window could not be created";
+        code = ExitNoWindow;
+    } else if (!APPinit()) {
+        code = ExitEngineFailed;
+    } else {
+        WNDregisterWheelMessage();
+        EngineAlive = 1;
+        EngineRunning = 1;
+        LastTickTime = HOSTticks();
+        APPtrace("loop");
+        code = APPrunLoop();
+    }
+    if (code & 0x2000) {
+        APPtrace("FPKunmountAll");
+        FPKunmountAll();
+    }
+    if (code & 0x4000) APPtrace("CoUninitialize");  // nothing to uninitialise on this host
+    return code;
+}

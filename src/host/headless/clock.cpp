@@ -1,0 +1,15 @@
+// The headless backend's virtual clock.
+#include <atomic>
+
+#include "host/headless/headless_services.h"
+
+namespace {
+std::atomic<uint32_t> gNow{0};
+}  // namespace
+
+uint32_t headlessTicks() { return gNow.load(); }
+void headlessAdvance(uint32_t ms) {
+    gNow.fetch_add(ms);
+    headlessAudioAdvance(ms);  // sound is mixed as the virtual time passes
+}
+void headlessSetTicks(uint32_t ms) { gNow.store(ms); }

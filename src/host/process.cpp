@@ -1,0 +1,62 @@
+// The host's process services.
+#include "host/process.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/backend.h"
+#include "host/files.h"
+#include "host/video.h"
+#include "host/window.h"
+
+namespace {
+std::string gExecutable;
+
+std::string currentDir() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(0, slash == 0 ? 1 : slash);
+}
+}  // namespace
+
+void HOSTsetExecutablePath(const std::string& argv0) {
+    if (argv0.find('/') != std::string::npos) {
+        const std::string absolute = argv0[0] == '/' ? argv0 : currentDir() + "/" + argv0;
+        gExecutable = std::filesystem::path(absolute).lexically_normal().string();  // links kept
+        return;
+    }
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    gExecutable = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : currentDir() + "/" + argv0;
+}
+
+const std::string& HOSTexecutablePath() {
+    if (gExecutable.empty()) HOSTsetExecutablePath("velmora");
+    return gExecutable;
+}
+
+bool HOSTsetCurrentDir(const std::string& utf8Dir) { return chdir(utf8Dir.c_str()) == 0; }
+
+std::string HOSTinstanceLockName(const std::string& mutexName) {
+    if (HOSTbackend() == HostBackend::Sdl) return mutexName;
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folder's bytes
+    for (unsigned char c : folderOf(HOSTexecutablePath())) hash = (hash ^ c) * 1099511628211ull;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(hash));
+    return mutexName + suffix;
+}
+
+void HOSTprocessEnd() {
+    HOSTvideoClose();
+    HOSTwindowDestroy();
+    HOSTreleaseInstanceLock();
+    if (HOSTbackend() == HostBackend::Sdl && SDL_WasInit(0)) SDL_Quit();
+}

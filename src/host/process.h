@@ -1,0 +1,21 @@
+// The host's process services: the executable's path as it was invoked (the
+// program folder is its folder, so a symbolic link in a game folder makes that
+// folder the program folder), the current directory, the name of the
+// single-instance lock, and the end of the host's services at process end.
+#pragma once
+
+#include <string>
+
+// Records the executable path from argv[0]; a bare name (found through PATH)
+// falls back to /proc/self/exe. Relative paths are made absolute.
+void HOSTsetExecutablePath(const std::string& argv0);
+// The executable's absolute UTF-8 path as invoked (symbolic links kept).
+const std::string& HOSTexecutablePath();
+// Makes a folder the current directory; false when it cannot.
+bool HOSTsetCurrentDir(const std::string& utf8Dir);
+// The single-instance lock's name for the engine's mutex name: the name itself
+// under SDL; headless, the name plus a hash of the executable's folder, so runs
+// on different game folders do not exclude each other.
+std::string HOSTinstanceLockName(const std::string& mutexName);
+// Releases the window, the video, the lock and SDL (the process ends after it).
+void HOSTprocessEnd();

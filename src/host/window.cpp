@@ -1,0 +1,84 @@
+// The host window, served by the backend chosen at start-up; both keep the
+// state record that HOSTwindowState reports.
+#include "host/window.h"
+
+#include "host/backend.h"
+#include "host/headless/headless_services.h"
+#include "host/sdl/sdl_services.h"
+
+namespace {
+bool gFailNextCreate = false;
+bool isSdl() { return HOSTbackend() == HostBackend::Sdl; }
+}  // namespace
+
+bool HOSTwindowCreate(const std::string& utf8Title, const std::string& identity) {
+    HostWindowState& state = headlessWindow();
+    if (state.exists) return false;  // one top-level window only
+    if (gFailNextCreate) {
+        gFailNextCreate = false;
+        return false;
+    }
+    if (isSdl() && !sdlWindowCreate(utf8Title, identity)) return false;
+    state = HostWindowState{};
+    state.exists = true;
+    state.title = utf8Title;
+    state.identity = identity;
+    return true;
+}
+
+void HOSTwindowDestroy() {
+    HostWindowState& state = headlessWindow();
+    if (!state.exists) return;
+    if (isSdl()) sdlWindowDestroy();
+    state = HostWindowState{};
+}
+
+void HOSTwindowShow(bool visible) {
+    HostWindowState& state = headlessWindow();
+    if (!state.exists) return;
+    if (isSdl()) sdlWindowShow(visible);
+    state.visible = visible;
+}
+
+void HOSTwindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_t height) {
+    HostWindowState& state = headlessWindow();
+    if (!state.exists) return;
+    if (isSdl()) sdlWindowPlace(fullScreen, x, y, width, height);
+    state.fullScreen = fullScreen;
+    state.x = x;
+    state.y = y;
+    state.width = width;
+    state.height = height;
+}
+
+void HOSTwindowSetTitle(const std::string& utf8Title) {
+    HostWindowState& state = headlessWindow();
+    if (!state.exists) return;
+    if (isSdl()) sdlWindowSetTitle(utf8Title);
+    state.title = utf8Title;
+}
+
+void HOSTwindowSetPointer(int32_t x, int32_t y) {
+    HostWindowState& state = headlessWindow();
+    if (!state.exists) return;
+    if (isSdl()) sdlWindowSetPointer(x, y);
+    state.pointerX = x;
+    state.pointerY = y;
+}
+
+void HOSTdesktopSize(int32_t& width, int32_t& height) {
+    if (isSdl()) {
+        sdlDesktopSize(width, height);
+    } else {
+        width = 1024;
+        height = 768;
+    }
+}
+
+HostWindowState HOSTwindowState() {
+    HostWindowState state = headlessWindow();
+    if (isSdl() && state.exists) sdlWindowUpdateState(state);
+    return state;
+}
+
+void HOSTwindowFailNextCreate() { gFailNextCreate = true; }

@@ -1,0 +1,38 @@
+// The host window: one top-level window with a title and an identity (the
+// engine's window class), shown or hidden, placed windowed or as desktop full
+// screen with an 800x600 logical page, the desktop size and the pointer
+// position. The headless backend keeps the same state without a display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct HostWindowState {
+    bool exists = false;
+    bool visible = false;
+    bool fullScreen = false;
+    int32_t x = 0, y = 0, width = 0, height = 0;  // outer position and client size
+    std::string title;                            // UTF-8
+    std::string identity;                         // the class name it was made with
+    int32_t pointerX = 0, pointerY = 0;           // last pointer position set, page coordinates
+};
+
+// Creates the window (hidden); false when none could be made.
+bool HOSTwindowCreate(const std::string& utf8Title, const std::string& identity);
+// Destroys the window if it exists.
+void HOSTwindowDestroy();
+// Shows or hides the window.
+void HOSTwindowShow(bool visible);
+// Windowed: moves the window to (x, y) with a width x height client area.
+// Full screen: covers the desktop, the page scaled into it.
+void HOSTwindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_t height);
+// Sets the title (UTF-8).
+void HOSTwindowSetTitle(const std::string& utf8Title);
+// Puts the pointer at a point of the 800x600 page.
+void HOSTwindowSetPointer(int32_t x, int32_t y);
+// The desktop resolution (headless: 1024 x 768).
+void HOSTdesktopSize(int32_t& width, int32_t& height);
+// The window's current state.
+HostWindowState HOSTwindowState();
+// Test hook: the next HOSTwindowCreate fails.
+void HOSTwindowFailNextCreate();

@@ -1,0 +1,214 @@
+// The main window on the host window service, and its window procedure.
+#include "platform/window.h"
+
+#include "app/empty_system.h"
+#include "app/engine_state.h"
+#include "app/shell.h"
+#include "host/window.h"
+#include "platform/message_box.h"
+#include "script/global_data.h"
+#include "script/registers.h"
+
+int32_t MainWindow = 0;
+int32_t FullScreen = 0;
+int32_t ModeSwitchGuard = 0;
+int32_t DisplaySwitching = 0;
+int32_t WheelAccumulator = 0;
+int32_t WheelMessageId = 0;
+
+namespace {
+constexpr int32_t kPositionBias = 0x10000;  // a stored position of 0 means none
+constexpr int32_t kScanReturn = 0x1C;
+constexpr int32_t kScanF4 = 0x3E;
+constexpr int32_t kEventCloseQuery = 0x1F1;
+constexpr int32_t kEventClose = 0x101;
+
+std::array<char, 260> SavedCursorName{};  // reloaded when a switch completes
+
+uint32_t deviceFlags(int32_t fullScreen) { return fullScreen ? 0x304u : 0x300u; }
+
+// The common steps of both switches; `toFull` is the mode switched to.
+void switchMode(int32_t toFull) {
+    ModeSwitchGuard = 1;
+    DisplaySwitching = 1;
+    MOVIEpushState();
+    DXGLbackupAll();
+    SavedCursorName = CursorName;
+    INPloadCursor(nullptr);
+    WNDshow(false);
+    DXGLreset(MainWindow, 800, 600, 32, deviceFlags(toFull));
+    FullScreen = toFull;
+    WNDsetStyle(toFull);
+    MOVIEpopState();
+    INPrecreate();
+    OGSsetWindow(MainWindow);
+    HOSTpostEvent({HostEventKind::User, ModeSwitchMessage, toFull});
+}
+
+void modeSwitchDone(int32_t toFull) {
+    if (!QuitInProgress) WNDshow(true);
+    WNDplace();
+    INPloadCursor(SavedCursorName.data());
+    if (!QuitInProgress) {
+        if (toFull) {
+            GBLflagSet(21);
+        } else {
+            GBLflagClear(21);
+        }
+        REGset(31, 1);
+    }
+    DisplaySwitching = 0;
+    if (EngineAlive) APPpresent(nullptr);
+    ModeSwitchGuard = 0;
+}
+
+void closeCommand() {
+    if (REGget(RegQuitRequest) != 0) return;
+    MOVIEclose(-1);
+    int32_t word = 0;
+    if (EXCtable(2, 1, 0, &word) & 0x40000000) {
+        int32_t event = kEventCloseQuery;
+        EXCtable(19, -1, -1, &event);
+    }
+    int32_t event = kEventClose;
+    EXCtable(19, -1, -1, &event);
+}
+}  // namespace
+
+int32_t WNDcreate() {
+    if (!HOSTwindowCreate(ProductTitle, WindowClassName)) return 0;
+    MainWindow = 1;
+    WNDplace();
+    WNDsetStyle(FullScreen);
+    return 1;
+}
+
+int32_t WNDproc(const HostEvent& message) {
+    if (WheelMessageId != 0 && message.kind == HostEventKind::User && message.a == WheelMessageId)
+        WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(WheelAccumulator) + static_cast<uint32_t>(message.b));
+    switch (message.kind) {
+        case HostEventKind::Destroy:
+            if (EngineAlive) APPshutdown();
+            HOSTpostEvent({HostEventKind::Quit, 1});
+            return 0;
+        case HostEventKind::Close:
+            if (EngineAlive) {
+                APPshutdown();
+                HOSTpostEvent({HostEventKind::Quit, 1});
+            }
+            return 0;
+        case HostEventKind::Move: {
+            const HostWindowState state = HOSTwindowState();
+            if (EngineRunning && !FullScreen && state.width == 800 && state.height == 600)
+                WNDsavePos(message.a, message.b);
+            return 0;
+        }
+        case HostEventKind::Activate: INPacquire(message.a != 0); return 0;
+        case HostEventKind::Paint: {
+            if (EngineRunning) {
+                const HostRect rect{message.a, message.b, message.c, message.d};
+                APPpresent(&rect);
+            }
+            return 0;
+        }
+        case HostEventKind::ActivateApp:
+            AppActive = message.a;
+            if (FullScreen && message.a == 0 && !QuitInProgress) APPtoWindowed();
+            return 0;
+        case HostEventKind::SysKey:
+            if (message.a == kScanReturn) {
+                EngineRunning = 0;
+                if (FullScreen) {
+                    APPtoWindowed();
+                } else {
+                    APPtoFullscreen();
+                }
+                INPclearLatches(1, 1, 0, 0);
+                SettleRequest = 1;
+                EngineRunning = 1;
+            } else if (message.a == kScanF4) {
+                REGset(RegQuitRequest, 1);
+            }
+            return 0;
+        case HostEventKind::CloseCommand: closeCommand(); return 0;
+        case HostEventKind::Wheel:
+            WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(WheelAccumulator) + static_cast<uint32_t>(message.a));
+            return 0;
+        case HostEventKind::User:
+            if (message.a == ModeSwitchMessage) modeSwitchDone(message.b);
+            return 0;
+        default: return 0;
+    }
+}
+
+void WNDplace() {
+    if (!MainWindow) return;
+    if (FullScreen) {
+        HOSTwindowPlace(true, 0, 0, DesktopWidth, DesktopHeight);
+        return;
+    }
+    int32_t x = 0, y = 0;
+    WNDcalcPos(&x, &y);
+    HOSTwindowPlace(false, x, y, ScreenWidth, ScreenHeight);
+}
+
+int32_t WNDcalcPos(int32_t* x, int32_t* y) {
+    // The host places client areas: the outer size is the client size, with no
+    // frame or caption to measure.
+    const int32_t width = 800, height = 600, frame = 0, caption = 0;
+    if (GBLvalGet(11) == 0 || GBLvalGet(12) == 0) WNDsavePos((DesktopWidth - width) / 2, (DesktopHeight - height) / 2);
+    int32_t px = GBLvalGet(11) - kPositionBias;
+    int32_t py = GBLvalGet(12) - kPositionBias;
+    const int32_t left = 0, top = 0, right = DesktopWidth, bottom = DesktopHeight;
+    bool moved = false;
+    if (px + frame + ScreenWidth / 2 <= left) { px = left; moved = true; }
+    if (px + frame + ScreenWidth / 2 >= right) { px = right - width; moved = true; }
+    if (py + frame + caption - caption / 2 <= top) { py = top; moved = true; }
+    if (py + frame + caption / 2 >= bottom) { py = bottom - height; moved = true; }
+    if (moved) WNDsavePos(px, py);
+    *x = px;
+    *y = py;
+    return 1;
+}
+
+int32_t WNDsavePos(int32_t x, int32_t y) {
+    GBLvalSet(11, x + kPositionBias);
+    GBLvalSet(12, y + kPositionBias);
+    return 1;
+}
+
+int32_t WNDsetStyle(int32_t fullScreen) { return fullScreen; }
+
+void WNDdestroy() {
+    if (!MainWindow) return;
+    WNDproc({HostEventKind::Destroy});
+    HOSTwindowDestroy();
+    MainWindow = 0;
+}
+
+void WNDshow(bool visible) { HOSTwindowShow(visible); }
+
+int32_t WNDregisterWheelMessage() {
+    WheelMessageId = 0xC000;
+    return WheelMessageId;
+}
+
+int32_t APPtoWindowed() {
+    if (FullScreen && !ModeSwitchGuard) switchMode(0);
+    return 1;
+}
+
+int32_t APPtoFullscreen() {
+    if (!FullScreen && !ModeSwitchGuard) {
+        const HostWindowState state = HOSTwindowState();
+        WNDsavePos(state.x, state.y);
+        switchMode(1);
+    }
+    return 1;
+}
+
+void WNDreset() {
+    HOSTwindowDestroy();
+    MainWindow = FullScreen = ModeSwitchGuard = DisplaySwitching = 0;
+    WheelAccumulator = WheelMessageId = 0;
+}

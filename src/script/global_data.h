@@ -1,0 +1,33 @@
+// Global flags and values: the persistent settings of the game (full screen,
+// window position, text settings, the scripts' own flags). This holds the
+// tables and their accessors; the global data file that keeps them between
+// runs is read by GBLread and written by GBLwrite once scripts enable writing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int GlobalFlagCount = 3200;   // stored as 100 words, flag n = bit n%32 of word n/32
+constexpr int GlobalValueCount = 400;
+
+extern std::array<uint32_t, GlobalFlagCount / 32> GlobalFlags;
+extern std::array<int32_t, GlobalValueCount> GlobalValues;
+extern int32_t GlobalFileWriteEnable;   // 0 at start; scripts set it
+
+// 1 when flag n is set; 0 for a clear flag or n outside 0..3199.
+int32_t GBLflagGet(int32_t n);
+// Sets flag n; a change calls GBLwrite. Numbers outside 0..3199 do nothing.
+void GBLflagSet(int32_t n);
+// Clears flag n; a change calls GBLwrite.
+void GBLflagClear(int32_t n);
+// Value n; 0 for n outside 0..399.
+int32_t GBLvalGet(int32_t n);
+// Stores value n; a change calls GBLwrite. Numbers outside 0..399 do nothing.
+void GBLvalSet(int32_t n, int32_t value);
+// Writes the global data file when writing is enabled; 1 when it tried.
+int32_t GBLwrite();
+// Loads the global data file over the tables; 0 (tables untouched) when it is
+// missing or does not check.
+int32_t GBLread();
+// All flags and values clear, writing disabled (between in-process runs).
+void GBLreset();

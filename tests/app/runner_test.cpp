@@ -1,0 +1,151 @@
+// The headless runner: the input file format, the state it reports, and the
+// two command lines (velmora-run and the program itself under SDL's dummy driver).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/headless_run.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a command line; its exit status (-1 when it did not exit normally).
+int runCommand(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string kBin = VELMORA_BINARY_DIR;
+
+TEST(InputFile, ParsesEveryEventKind) {
+    const char* text =
+        "# a comment\n"
+        "0 box yes\n"
+        "3 key down 0x1C   # Enter\n"
+        "3 key up 28\n"
+        "4 mouse move 400 -3\n"
+        "4 mouse down right\n"
+        "4 mouse up 4\n"
+        "5 wheel -2\n"
+        "6 joy 1 axis 2 65535\n"
+        "6 joy 0 button 15 down\n"
+        "7 syskey 0x3E\n"
+        "8 close\n"
+        "8 terminate\n"
+        "\n"
+        "9 activate 0\n";
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(HEADparseInput(text, events, error)) << error;
+    using K = HostEventKind;
+    using T = ScriptedEvent::Target;
+    struct Expect {
+        int32_t frame;
+        T target;
+        K kind;
+        int32_t a, b, c;
+    };
+    const Expect expected[] = {
+        {0, T::Box, K::Quit, 0, 0, 0},
+        {3, T::Device, K::KeyDown, 0x1C, 0, 0},    {3, T::Device, K::KeyUp, 28, 0, 0},
+        {4, T::Device, K::MouseMove, 400, -3, 0},  {4, T::Device, K::MouseButton, 1, 1, 0},
+        {4, T::Device, K::MouseButton, 4, 0, 0},   {5, T::Both, K::Wheel, -240, 0, 0},
+        {6, T::Device, K::JoyAxis, 1, 2, 65535},   {6, T::Device, K::JoyButton, 0, 15, 1},
+        {7, T::Window, K::SysKey, 0x3E, 0, 0},     {8, T::Window, K::CloseCommand, 0, 0, 0},
+        {8, T::Window, K::Close, 0, 0, 0},         {9, T::Window, K::ActivateApp, 0, 0, 0},
+    };
+    ASSERT_EQ(events.size(), std::size(expected));
+    EXPECT_EQ(events[0].answer, BoxAnswer::Yes);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Expect& x = expected[i];
+        EXPECT_EQ(events[i].frame, x.frame) << i;
+        EXPECT_EQ(events[i].target, x.target) << i;
+        if (x.target == T::Box) continue;
+        EXPECT_EQ(events[i].event.kind, x.kind) << i;
+        EXPECT_EQ(events[i].event.a, x.a) << i;
+        EXPECT_EQ(events[i].event.b, x.b) << i;
+        EXPECT_EQ(events[i].event.c, x.c) << i;
+    }
+}
+
+TEST(InputFile, RejectsBadLinesWithTheirNumber) {
+    const char* bad[] = {
+        "x key down 1", "-1 close", "1 key down 0", "1 key down 256", "1 key press 3", "1 mouse down 5",
+        "1 mouse move 3", "1 joy 2 axis 0 0", "1 joy 0 axis 0 70000", "1 box maybe", "1 close now", "1 fly",
+        "1", "1 key down 12x",
+    };
+    for (const char* line : bad) {
+        std::vector<ScriptedEvent> events;
+        std::string error;
+        EXPECT_FALSE(HEADparseInput(std::string("2 close\n") + line + "\n", events, error)) << line;
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << " -> " << error;
+    }
+}
+
+TEST(Runner, EmptyGameFolderReportsTheStartFailureInJson) {
+    TempDir game, out;
+    const fs::path state = out.path() / "state.json";
+    ASSERT_EQ(runCommand(kBin + "/velmora-run " + game.path().string() + " --frames 5 --png-dir " +
+                         out.path().string() + " --png-at 2,last --state " + state.string()),
+              0);
+    const std::string json = readFile(state);
+    EXPECT_NE(json.find("\"exit_code\": 59411,"), std::string::npos);
+    for (const char* key : {"\"registers\": [", "\"global_flags\": [", "\"global_values\": [", "\"sprites\": [",
+                            "\"message_boxes\": [", "\"files_written\": ["})
+        EXPECT_NE(json.find(key), std::string::npos) << key;
+    auto arrayLength = [&](const char* key) {
+        const size_t start = json.find(key), end = json.find(']', start);
+        return std::count(json.begin() + static_cast<ptrdiff_t>(start), json.begin() + static_cast<ptrdiff_t>(end),
+                          ',') + 1;
+    };
+    EXPECT_EQ(arrayLength("\"registers\""), 5000);
+    EXPECT_EQ(arrayLength("\"global_flags\""), 3200);
+    EXPECT_EQ(arrayLength("\"global_values\""), 400);
+    EXPECT_TRUE(fs::exists(out.path() / "frame-00002.png"));
+    EXPECT_TRUE(fs::exists(out.path() / "frame-00000.png"));  // "last": no frame ran
+}
+
+TEST(Runner, CommandLineErrorsAndHelp) {
+    TempDir game;
+    const std::string run = kBin + "/velmora-run ";
+    const std::string quiet = " >/dev/null 2>&1";
+    EXPECT_EQ(runCommand(run + "--help" + quiet), 0);
+    EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3" + quiet), 2);             // no --state
+    EXPECT_EQ(runCommand(run + game.path().string() + " --frames x --state s" + quiet), 2);
+    EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --png-at 1 --state s" + quiet), 2);
+    EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --bogus --state s" + quiet), 2);
+    EXPECT_EQ(runCommand(run + (game.path() / "none").string() + " --frames 3 --state " +
+                         (game.path() / "s.json").string() + quiet),
+              1);
+    std::ofstream(game.path() / "in.txt") << "1 dance\n";
+    EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --input " + (game.path() / "in.txt").string() +
+                         " --state " + (game.path() / "s.json").string() + quiet),
+              1);
+}
+
+TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {
+    TempDir game;
+    fs::create_symlink(kBin + "/velmora", game.path() / "velmora");
+    const fs::path err = game.path() / "err.txt";
+    const int status = runCommand("env -u VELMORA_HOST SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                  (game.path() / "velmora").string() + " 2>" + err.string());
+    EXPECT_EQ(status, 0x13);
+    const std::string message = readFile(err);
+    EXPECT_NE(message.find("\"system.gks\""), std::string::npos) << message;
+    EXPECT_NE(message.find(game.path().string()), std::string::npos) << message;  // the link's folder
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// A fixture for the shell's tests: a fresh engine on the headless backend,
+// with a program folder and the main window made as start-up makes them,
+// and the step log on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/engine_state.h"
+#include "app/headless_run.h"
+#include "app/shell.h"
+#include "app/shell_trace.h"
+#include "host/backend.h"
+#include "host/process.h"
+#include "platform/window.h"
+#include "script/global_data.h"
+#include "support/idle_script.h"
+#include "support/temp_dir.h"
+
+#include <memory>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HOSTselectBackend(HostBackend::Headless);
+        HEADresetEngine();
+        HOSTsetExecutablePath((dir.path() / "velmora").string());
+        APPinitEnv();
+        ScreenWidth = 800;
+        ScreenHeight = 600;
+        GBLflagSet(21);
+        APPtraceEnable(true);
+    }
+    void TearDown() override {
+        APPtraceEnable(false);
+        idleScript.reset();
+        HEADresetEngine();
+        HOSTprocessEnd();
+    }
+    // Makes the window and marks the engine started, as WinMain does before its loop.
+    void startEngine(int32_t fullScreen = 0) {
+        FullScreen = fullScreen;
+        ASSERT_EQ(WNDcreate(), 1);
+        idleScript.reset();
+        idleScript = std::make_unique<IdleMainScript>(dir.path());
+        ASSERT_TRUE(idleScript->start());
+        EngineAlive = 1;
+        EngineRunning = 1;
+        APPtraceEnable(true);
+    }
+    static long countOf(const char* step) {
+        const auto& steps = APPtraceSteps();
+        return std::count(steps.begin(), steps.end(), std::string(step));
+    }
+    // The steps from the first `from` on.
+    static std::vector<std::string> stepsFrom(const char* from) {
+        const auto& steps = APPtraceSteps();
+        auto first = std::find(steps.begin(), steps.end(), std::string(from));
+        return {first, steps.end()};
+    }
+    TempDir dir;
+    std::unique_ptr<IdleMainScript> idleScript;
+};

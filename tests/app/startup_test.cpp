@@ -1,0 +1,158 @@
+// Start-up: the steps and exit codes of WinMain, the program folder, and the
+// release of what a failed engine start-up had started.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "host/files.h"
+#include "host/text.h"
+#include "host/window.h"
+#include "script/registers.h"
+#include "shell_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Startup = ShellTest;
+
+EngineRunState runOn(const fs::path& folder, int32_t frames = 10) {
+    HeadlessRun run;
+    run.gameDir = folder.string();
+    run.frames = frames;
+    EngineRunState state;
+    std::string error;
+    EXPECT_TRUE(HEADrun(run, state, error)) << error;
+    return state;
+}
+
+TEST_F(Startup, WithoutTheMainScriptStartUpFailsAndReleasesWhatItStarted) {
+    const EngineRunState state = runOn(dir.path());
+    EXPECT_EQ(state.exitCode, ExitEngineFailed);
+    EXPECT_NE(APPstartFailure().find("\"system.gks\""), std::string::npos);
+    const std::vector<std::string> expected = {
+        "VMstartMain", "SCRsystemTerm", "IMErelease", "MOVIEreset", "INPterm",
+        "DXGLrelease", "OGSterm",       "DSLrelease", "FPKunmountAll", "CoUninitialize",
+    };
+    EXPECT_EQ(stepsFrom("VMstartMain"), expected);
+    EXPECT_EQ(state.framesRun, 0);
+    // The defaults that start-up set before it failed.
+    EXPECT_EQ(state.globalFlags[21], 1);
+    EXPECT_EQ(state.globalFlags[11], 1);
+    EXPECT_EQ(state.globalValues[32], 1);
+    EXPECT_EQ(state.registers[9], 1);
+    EXPECT_EQ(state.registers[8], 0);
+}
+
+TEST_F(Startup, StepsRunInOrder) {
+    runOn(dir.path());
+    const std::vector<std::string> expected = {
+        "APPinitEnv", "SCRAMBLEstartup", "FPKmount", "GBLread", "WNDcreate", "APPinit", "DSLcreate", "OGSinit",
+        "DXGLinit", "CAMsetFov", "CAMsetView", "BLTinitTable", "ShowWindow", "INPinit", "LAYresetFrame",
+        "MOVIEinit", "IMEattach", "SCRsystemInit", "VMstartMain",
+    };
+    const auto& steps = APPtraceSteps();
+    ASSERT_GE(steps.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + static_cast<ptrdiff_t>(expected.size())),
+              expected);
+}
+
+TEST_F(Startup, NoWindowEndsWith0xE812) {
+    HOSTwindowFailNextCreate();
+    const EngineRunState state = runOn(dir.path());
+    EXPECT_EQ(state.exitCode, ExitNoWindow);
+    EXPECT_EQ(countOf("APPinit"), 0);
+    EXPECT_EQ(countOf("FPKunmountAll"), 1);
+}
+
+TEST_F(Startup, ComFailureEndsWith0x8010BeforeAnythingElse) {
+    ComStartFails = 1;
+    EXPECT_EQ(WinMain(1, 0, "", 1), ExitComFailed);
+    EXPECT_TRUE(APPtraceSteps().empty());
+    EXPECT_FALSE(HOSTwindowState().exists);
+}
+
+TEST_F(Startup, PreviousInstanceHandleEndsWith1) {
+    EXPECT_EQ(WinMain(1, 1, "", 1), ExitOtherInstance);
+    EXPECT_TRUE(APPtraceSteps().empty());
+}
+
+TEST_F(Startup, SecondInstanceOnTheSameFolderExits1AndDoesNothingElse) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // the first instance: holds the folder's lock until told to end
+        char byte = HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) ? 'y' : 'n';
+        (void)!write(fromChild[1], &byte, 1);
+        (void)!read(toChild[0], &byte, 1);
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(fromChild[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    HOSTreleaseInstanceLock();
+
+    const EngineRunState second = runOn(dir.path());
+    EXPECT_EQ(second.exitCode, ExitOtherInstance);
+    EXPECT_TRUE(APPtraceSteps().empty());
+    EXPECT_FALSE(HOSTwindowState().exists);
+
+    TempDir other;  // another game folder is not excluded
+    EXPECT_EQ(runOn(other.path()).exitCode, ExitEngineFailed);
+
+    (void)!write(toChild[1], "x", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+    EXPECT_EQ(runOn(dir.path()).exitCode, ExitEngineFailed);  // free again once the first ended
+}
+
+TEST(ExitStatus, CodesMapToDistinctStatuses) {
+    struct Case {
+        int32_t code;
+        int status;
+    };
+    const Case cases[] = {{0x6820, 0}, {1, 1}, {0x8010, 0x10}, {0xE812, 0x12}, {0xE813, 0x13}};
+    for (const Case& c : cases) EXPECT_EQ(APPexitStatus(c.code), c.status) << c.code;
+}
+
+TEST_F(Startup, ProgramFolderIsTheInvokedExecutablesFolder) {
+    const fs::path game = dir.path() / "game";
+    fs::create_directories(game);
+    fs::create_symlink("/bin/true", game / "velmora");  // a link placed in the game folder
+    HOSTsetExecutablePath((game / "velmora").string());
+    APPinitEnv();
+    EXPECT_EQ(HOSTprogramDir(), game.string());
+    EXPECT_EQ(std::string(ProgramDirAnsi.data()), game.string());
+    EXPECT_EQ(TXTutf16ToUtf8(ProgramDir.data()), game.string());
+    EXPECT_EQ(fs::current_path(), game);
+    EXPECT_EQ(DesktopWidth, 1024);
+
+    fs::current_path(dir.path());
+    HOSTsetExecutablePath("game/./velmora");  // relative to the current directory
+    EXPECT_EQ(HOSTexecutablePath(), (game / "velmora").string());
+}
+
+TEST_F(Startup, LongProgramFoldersAreCutWithoutSplittingCharacters) {
+    std::string kana = "/";
+    for (int i = 0; i < 200; ++i) kana += "\xE3\x81\x82";  // one double-byte character in CP932 each
+    HOSTsetExecutablePath(kana + "/velmora");
+    APPinitEnv();
+    const std::string ansi = ProgramDirAnsi.data();
+    EXPECT_EQ(ansi.size(), 259u);  // '/' and 129 whole characters
+    EXPECT_EQ(TXTsafeCut(ansi, ansi.size()), ansi.size());
+
+    std::string faces = "/a";
+    for (int i = 0; i < 200; ++i) faces += "\xF0\x9F\x98\x80";  // a surrogate pair in UTF-16 each
+    HOSTsetExecutablePath(faces + "/velmora");
+    APPinitEnv();
+    const std::u16string wide = ProgramDir.data();
+    EXPECT_EQ(wide.size(), 258u);  // unit 259 would have split a pair
+    EXPECT_TRUE(wide.back() >= 0xDC00 && wide.back() <= 0xDFFF);
+}
+
+}  // namespace

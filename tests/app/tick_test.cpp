@@ -1,0 +1,164 @@
+// One tick, the message loop, the quit request and the shutdown sequence.
+#include <gtest/gtest.h>
+
+#include "app/empty_system.h"
+#include "host/clock.h"
+#include "host/events.h"
+#include "host/window.h"
+#include "script/registers.h"
+#include "shell_fixture.h"
+
+namespace {
+
+int32_t gHookFrame = 0;           // frame at which the hook acts
+void (*gHookAction)() = nullptr;  // what it does there
+void frameHook(int32_t frame) {
+    if (frame == gHookFrame && gHookAction) gHookAction();
+}
+
+class Tick : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        gHookFrame = 0;
+        gHookAction = nullptr;
+        BeforeLogicFrame = frameHook;
+    }
+};
+
+TEST_F(Tick, FirstTickSettlesFor63FramesAndDrawsOnce) {
+    startEngine();
+    EXPECT_EQ(APPtick(1), 0);
+    EXPECT_EQ(LogicFrameTotal, 63);
+    EXPECT_EQ(TickFramesRun, 63);
+    EXPECT_EQ(countOf("INPclearLatches"), 62);
+    EXPECT_EQ(countOf("draw"), 1);
+    EXPECT_EQ(PresentedFlag, 1);
+    EXPECT_EQ(countOf("present"), 0);  // nothing was drawn: nothing presented
+    APPtraceEnable(true);
+    EXPECT_EQ(APPtick(1), 0);  // settled: one frame, latches left alone
+    EXPECT_EQ(LogicFrameTotal, 64);
+    EXPECT_EQ(countOf("INPclearLatches"), 0);
+}
+
+TEST_F(Tick, PageEndStopsTheSettleRunAndTheNextTickResumesIt) {
+    startEngine();
+    gHookFrame = 10;
+    gHookAction = [] { BreakCatchUp = 1; };
+    EXPECT_EQ(APPtick(8), 0);
+    EXPECT_EQ(LogicFrameTotal, 10);
+    EXPECT_EQ(countOf("draw"), 1);
+    EXPECT_EQ(BreakCatchUp, 0);
+    EXPECT_EQ(APPtick(1), 0);
+    EXPECT_EQ(LogicFrameTotal, 63);
+    EXPECT_EQ(countOf("INPclearLatches"), 62);
+}
+
+TEST_F(Tick, ActivationStartsASettleRun) {
+    startEngine();
+    APPtick(1);
+    AppActive = 0;
+    APPtick(1);  // the frame sees the application inactive
+    AppActive = 1;
+    APPtraceEnable(true);
+    APPtick(1);
+    EXPECT_EQ(countOf("INPclearLatches"), 62);
+    EXPECT_EQ(TickFramesRun, 63);
+}
+
+TEST_F(Tick, ReturnsAtOnceWhenTheEngineIsNotRunningOrEnded) {
+    startEngine();
+    for (auto stop : {+[] { EngineRunning = 0; }, +[] { EngineAlive = 0; }}) {
+        EngineRunning = EngineAlive = 1;
+        stop();
+        APPtraceEnable(true);
+        EXPECT_EQ(APPtick(4), 1);
+        EXPECT_TRUE(APPtraceSteps().empty());
+        EXPECT_EQ(LogicFrameTotal, 0);
+    }
+}
+
+TEST_F(Tick, QuitRequestDestroysTheWindowAtTheNextFrameAndEndsNormally) {
+    startEngine();
+    gHookFrame = 70;
+    gHookAction = [] { REGset(RegQuitRequest, 1); };
+    LastTickTime = HOSTticks();
+    EXPECT_EQ(APPrunLoop(), ExitNormal);
+    EXPECT_EQ(LogicFrameTotal, 69);
+    EXPECT_EQ(EngineAlive, 0);
+    EXPECT_EQ(EngineRunning, 0);
+    EXPECT_FALSE(HOSTwindowState().exists);
+    const std::vector<std::string> expected = {
+        "DestroyWindow", "APPterm", "SCRsystemTerm", "IMErelease", "MOVIEreset", "DXGLrelease",
+        "HideWindow",    "OGSterm", "DSLrelease",    "INPterm",
+    };
+    EXPECT_EQ(stepsFrom("DestroyWindow"), expected);  // and no tick after the shutdown
+    EXPECT_EQ(APPtraceSteps().back(), "INPterm");
+}
+
+TEST_F(Tick, ExitTimeActionsFollowRegister23AndTheExitVoice) {
+    startEngine();
+    REGset(RegExitActions, static_cast<int32_t>(0x80010000u));
+    ExitVoiceId = 3;
+    HOSTpostEvent({HostEventKind::Close});
+    EXPECT_EQ(APPrunLoop(), ExitNormal);
+    const std::vector<std::string> expected = {
+        "APPterm",    "SAVcaptureThumb", "SVOplay",      "SCRsystemTerm", "IMErelease", "MOVIEreset", "DXGLrelease",
+        "HideWindow", "QSVwriteFile",    "SVObusy",      "OGSterm",       "DSLrelease", "INPterm",
+    };
+    EXPECT_EQ(stepsFrom("APPterm"), expected);  // no snapshot pushed: no thumbnail was made
+}
+
+TEST_F(Tick, ClosingInFullScreenLeavesFlag21Set) {
+    for (int32_t flagBefore : {1, 0}) {
+        HEADresetEngine();
+        APPinitEnv();
+        if (flagBefore) GBLflagSet(21);
+        startEngine(1);
+        HOSTpostEvent({HostEventKind::Close});
+        EXPECT_EQ(APPrunLoop(), ExitNormal);
+        EXPECT_EQ(GBLflagGet(21), 1) << flagBefore;
+        EXPECT_EQ(FullScreen, 0);
+        EXPECT_EQ(countOf("APPtoWindowed"), 1);
+        HOSTwindowDestroy();
+    }
+}
+
+TEST_F(Tick, CloseCommandAndAltF4GoThroughTheScriptsNotTheWindow) {
+    startEngine();
+    HOSTpostEvent({HostEventKind::CloseCommand});
+    gHookFrame = 66;
+    gHookAction = [] { HOSTpostEvent({HostEventKind::SysKey, 0x3E}); };  // Alt+F4
+    LastTickTime = HOSTticks();
+    EXPECT_EQ(APPrunLoop(), ExitNormal);
+    EXPECT_EQ(LogicFrameTotal, 66);  // the close command alone ended nothing; Alt+F4 did, a frame later
+    EXPECT_EQ(REGget(RegQuitRequest), 1);
+}
+
+TEST(ExitVoice, ArgumentsFollowGlobalValue27) {
+    struct Case {
+        int32_t group, value27, playGroup, selector;
+    };
+    const Case cases[] = {{5, 1, 5, -1}, {-4, 1, 4, -3}, {0, 1, 0, -3}, {5, 0, 5, 0}, {-4, 7, -4, 7}};
+    for (const Case& c : cases) {
+        int32_t group = 0, selector = 0;
+        APPexitVoiceArgs(c.group, c.value27, group, selector);
+        EXPECT_EQ(group, c.playGroup) << c.group << "," << c.value27;
+        EXPECT_EQ(selector, c.selector) << c.group << "," << c.value27;
+    }
+}
+
+TEST(ExitVoice, WaitEndsWhenTheVoiceEndsOrAfterTheLimit) {
+    HOSTselectBackend(HostBackend::Headless);
+    HOSTclockSet(1000);
+    APPwaitExitVoice([](int32_t slot) { return slot == 7 ? 1 : 0; }, ExitVoiceWaitLimitMs);
+    EXPECT_GE(HOSTticks() - 1000, ExitVoiceWaitLimitMs);
+    EXPECT_LT(HOSTticks() - 1000, ExitVoiceWaitLimitMs + 8);
+    static int calls;
+    calls = 0;
+    HOSTclockSet(0xFFFFFFF0u);  // the wait survives the clock's wrap
+    APPwaitExitVoice([](int32_t) { return ++calls <= 3 ? 1 : 0; }, ExitVoiceWaitLimitMs);
+    EXPECT_EQ(HOSTticks() - 0xFFFFFFF0u, 24u);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// velmora-run: runs the engine headless on a game folder for N logic frames and
+// writes its state as JSON (and chosen frames as PNG).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/headless_run.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velmora-run GAME_DIR --frames N [--input FILE] [--png-dir DIR --png-at F1,F2,...|last] --state FILE\n";
+
+void printHelp() {
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "\nRuns the engine on the headless backend with GAME_DIR as the program folder\n"
+        "for N logic frames of the virtual clock (16 ms each), then closes it as the\n"
+        "window would be closed, and writes the state as JSON to FILE.\n\n"
+        "  --frames N        logic frames to run (the first tick settles for 63)\n"
+        "  --input FILE      scripted input (format below)\n"
+        "  --png-dir DIR     folder for the PNGs, named frame-NNNNN.png\n"
+        "  --png-at LIST     comma-separated frame numbers and/or 'last': the screen as\n"
+        "                    presented at the end of the tick that ran that frame\n"
+        "  --state FILE      the JSON state file\n\n"
+        "JSON state: exit_code (the engine's code: 26656 = 0x6820 normal end, 1 another\n"
+        "instance, 59410 = 0xE812 no window, 59411 = 0xE813 start-up failed),\n"
+        "running_at_limit (the engine still ran after N frames), frames_run, registers\n"
+        "(5000 integers), global_flags (3200 entries, 1 set), global_values (400),\n"
+        "sprites ({id, surface, x, y, visible, alpha} per live sprite), message_boxes\n"
+        "({text, caption, buttons, answer}), files_written (names relative to GAME_DIR).\n"
+        "Registers, flags, values and sprites are taken after the last frame, the\n"
+        "boxes and files after the shutdown.\n\n"
+        "Exit status: 0 when the run worked, whatever the engine's exit code; 1 when\n"
+        "the run failed; 2 for a bad command line.\n\n",
+        stdout);
+    std::fputs(HeadlessInputHelp, stdout);
+}
+
+int usageError(const std::string& why) {
+    std::fprintf(stderr, "velmora-run: %s\n%s", why.c_str(), kUsage);
+    return 2;
+}
+
+bool parsePngAt(const std::string& list, HeadlessRun& run) {
+    std::stringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        if (item == "last") {
+            run.pngLast = true;
+            continue;
+        }
+        char* end = nullptr;
+        const long frame = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || frame < 1 || frame > 100000000) return false;
+        run.pngAt.push_back(static_cast<int32_t>(frame));
+    }
+    std::sort(run.pngAt.begin(), run.pngAt.end());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    HeadlessRun run;
+    std::string inputFile, stateFile, pngAt;
+    bool haveFrames = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            printHelp();
+            return 0;
+        } else if (arg == "--frames") {
+            char* end = nullptr;
+            if (!value(text)) return usageError("--frames needs a number");
+            const long frames = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || frames < 0 || frames > 100000000)
+                return usageError("bad frame count '" + text + "'");
+            run.frames = static_cast<int32_t>(frames);
+            haveFrames = true;
+        } else if (arg == "--input") {
+            if (!value(inputFile)) return usageError("--input needs a file");
+        } else if (arg == "--png-dir") {
+            if (!value(run.pngDir)) return usageError("--png-dir needs a folder");
+        } else if (arg == "--png-at") {
+            if (!value(pngAt) || !parsePngAt(pngAt, run)) return usageError("bad --png-at list");
+        } else if (arg == "--state") {
+            if (!value(stateFile)) return usageError("--state needs a file");
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else if (run.gameDir.empty()) {
+            run.gameDir = arg;
+        } else {
+            return usageError("more than one game folder");
+        }
+    }
+    if (run.gameDir.empty() || !haveFrames || stateFile.empty()) return usageError("GAME_DIR, --frames and --state are needed");
+    if ((run.pngLast || !run.pngAt.empty()) && run.pngDir.empty()) return usageError("--png-at needs --png-dir");
+    // The engine makes the game folder the current directory: fix every path first.
+    stateFile = fs::absolute(stateFile).string();
+    if (!run.pngDir.empty()) run.pngDir = fs::absolute(run.pngDir).string();
+    if (!inputFile.empty()) {
+        std::ifstream in(inputFile, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "velmora-run: cannot read %s\n", inputFile.c_str());
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!HEADparseInput(text.str(), run.input, error)) {
+            std::fprintf(stderr, "velmora-run: %s:%s\n", inputFile.c_str(), error.c_str() + 5);
+            return 1;
+        }
+    }
+    EngineRunState state;
+    std::string error;
+    const bool ran = HEADrun(run, state, error);
+    if (!ran && state.registers.empty()) {
+        std::fprintf(stderr, "velmora-run: %s\n", error.c_str());
+        return 1;
+    }
+    std::ofstream out(stateFile, std::ios::binary | std::ios::trunc);
+    out << HEADstateJson(state);
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "velmora-run: cannot write %s\n", stateFile.c_str());
+        return 1;
+    }
+    if (!ran) {
+        std::fprintf(stderr, "velmora-run: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
