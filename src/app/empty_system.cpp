@@ -1,9 +1,6 @@
 // What the modules still being built do in an empty system; see the header.
 #include "app/empty_system.h"
 
-int32_t OGSinit() { return 1; }                                         // no library needed
-int32_t OGSterm() { return 1; }                                         // nothing to end
-int32_t OGSsetWindow(int32_t) { return 1; }                             // no streams
 int32_t DXGLinit(int32_t, int32_t, int32_t, int32_t, uint32_t) { return 1; }   // no pages to make
 void DXGLrelease() {}                                                   // nothing made
 int32_t DXGLreset(int32_t, int32_t, int32_t, int32_t, uint32_t) { return 1; }  // nothing to rebuild
@@ -48,7 +45,6 @@ int32_t QSVpush() { return -1; }                                        // no ri
 int32_t QSVwriteFile() { return 0; }                                    // no ring
 int32_t SVOplay(int32_t, int32_t, int32_t) { return 0; }                // no voices
 int32_t SVObusy(int32_t) { return 0; }                                  // nothing plays
-int32_t PCMload(const char*, int32_t) { return 0; }                     // no sound is found
 int32_t EXCprocessEvents() { return 0; }                                // no events
 int32_t EXCtable(int32_t, int32_t, int32_t, int32_t*) { return 0; }     // empty table
 int32_t APPreapplyMode() { return 1; }                                  // nothing to rebuild

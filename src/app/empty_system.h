@@ -8,9 +8,6 @@
 
 #include "host/video.h"
 
-int32_t OGSinit();                                               // streams: library started, 1
-int32_t OGSterm();                                               // streams: 1
-int32_t OGSsetWindow(int32_t window);                            // streams: 1
 int32_t DXGLinit(int32_t window, int32_t width, int32_t height, int32_t bits, uint32_t deviceFlags);  // display: 1
 void DXGLrelease();                                              // display: nothing to release
 int32_t DXGLreset(int32_t window, int32_t width, int32_t height, int32_t bits, uint32_t deviceFlags); // display: 1
@@ -56,7 +53,6 @@ int32_t QSVpush();                                               // ring: -1, no
 int32_t QSVwriteFile();                                          // ring: 0, no buffer
 int32_t SVOplay(int32_t channel, int32_t group, int32_t selector);  // voices: nothing played, 0
 int32_t SVObusy(int32_t ignored);                                // voices: slot 7 silent, 0
-int32_t PCMload(const char* file, int32_t channel);              // sounds: not found, 0
 int32_t EXCprocessEvents();                                      // system events: 0, frame not held
 int32_t EXCtable(int32_t op, int32_t group, int32_t n, int32_t* value);  // extended commands: 0
 int32_t APPreapplyMode();                                        // display: mode rebuilt, 1

@@ -1,5 +1,6 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
+#include "platform/ogg_facade.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "app/empty_system.h"
+#include "platform/ogg_facade.h"
+#include "platform/sound_commands.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

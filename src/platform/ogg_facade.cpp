@@ -13,6 +13,7 @@
 #include "platform/dsl.h"
 #include "platform/message_box.h"
 #include "platform/ogg_stream.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ Library gLib;
 OggStreamBase* gRoot = nullptr;
 std::array<OggStreamBase*, SoundSlotCount> gStreams = {};
 std::array<StreamSink*, SoundSlotCount> gSinks = {};
-int32_t gWindow = 0;
 
 bool haveLibrary() { return gLib.destroyAll && gLib.create && gLib.destroy; }
 bool validChannel(int32_t channel) { return channel >= 0 && channel < SoundSlotCount; }
@@ -66,7 +66,7 @@ int32_t OGSinit() {
     }
     gStreams.fill(nullptr);
     gSinks.fill(nullptr);
-    gRoot->setWindow(gWindow, ProductTitle);
+    gRoot->setWindow(MainWindow, ProductTitle);
     gRoot->setPaths(nullptr, nullptr, 0);
     gRoot->setKeyMode(0);
     gRoot->identity(0);
@@ -75,7 +75,6 @@ int32_t OGSinit() {
 }
 
 int32_t OGSsetWindow(int32_t window) {
-    gWindow = window;
     if (!gStarted || !haveLibrary() || !gRoot) return 0;
     gRoot->setWindow(window, ProductTitle);
     gRoot->setPaths(nullptr, nullptr, 0);

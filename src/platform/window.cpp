@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "app/empty_system.h"
+#include "platform/ogg_facade.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
 #include "host/window.h"

@@ -25,7 +25,6 @@
 
 namespace oggtest {
 
-inline int gWindow;
 
 // Whole decode of an image, interleaved, straight from the library.
 inline std::vector<int16_t> referenceDecode(const std::vector<uint8_t>& image, int* channels = nullptr,
@@ -149,7 +148,7 @@ protected:
     void SetUp() override {
         HOSTselectBackend(HostBackend::Headless);
         HOSTsetProgramDir(dir_.path().string());
-        ASSERT_EQ(DSLcreate(&gWindow, 0x800), 1);
+        ASSERT_EQ(DSLcreate(1, 0x800), 1);
         ASSERT_EQ(OGSinit(), 1);
         HOSTaudioClearCaptured();
     }
