@@ -43,8 +43,6 @@ ImeRequestWords ImeRequests{};                                          // set a
 int32_t SAVcaptureThumb() { return 0; }                                 // no page started
 int32_t QSVpush() { return -1; }                                        // no ring
 int32_t QSVwriteFile() { return 0; }                                    // no ring
-int32_t SVOplay(int32_t, int32_t, int32_t) { return 0; }                // no voices
-int32_t SVObusy(int32_t) { return 0; }                                  // nothing plays
 int32_t EXCprocessEvents() { return 0; }                                // no events
 int32_t EXCtable(int32_t, int32_t, int32_t, int32_t*) { return 0; }     // empty table
 int32_t APPreapplyMode() { return 1; }                                  // nothing to rebuild

@@ -51,8 +51,6 @@ extern ImeRequestWords ImeRequests;                              // IME: request
 int32_t SAVcaptureThumb();                                       // saves: no thumbnail yet, 0
 int32_t QSVpush();                                               // ring: -1, nothing pushed
 int32_t QSVwriteFile();                                          // ring: 0, no buffer
-int32_t SVOplay(int32_t channel, int32_t group, int32_t selector);  // voices: nothing played, 0
-int32_t SVObusy(int32_t ignored);                                // voices: slot 7 silent, 0
 int32_t EXCprocessEvents();                                      // system events: 0, frame not held
 int32_t EXCtable(int32_t op, int32_t group, int32_t n, int32_t* value);  // extended commands: 0
 int32_t APPreapplyMode();                                        // display: mode rebuilt, 1

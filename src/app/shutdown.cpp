@@ -1,6 +1,7 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/empty_system.h"
 #include "platform/ogg_facade.h"
+#include "platform/voices.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

@@ -184,6 +184,8 @@ public:
     bool running() const { return running_.load(); }
     int32_t loopStart() const { return loopStart_.load(); }
     int32_t loopEnd() const { return loopEnd_.load(); }
+    // Total samples per channel, as the decoder found when it opened.
+    int32_t total() const { return total_; }
     int32_t tableIndex = -1;  // place in the OGL table
 
     // Memory reader of the decoder.
