@@ -434,7 +434,7 @@ int32_t OggStream::start() {
 // that is ending has closed its queue after answering what was in it, so a
 // command posted then is not queued and the wait never starts.
 int32_t OggStream::postCommand(uint32_t id, int32_t argument) {
-    AudioEvent done;
+    bool done = false;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         if (!queueOpen_) return 1;
@@ -444,8 +444,20 @@ int32_t OggStream::postCommand(uint32_t id, int32_t argument) {
     // A decode thread waiting for room in a ring that does not drain (a device
     // that does not play) would never see the command: wake it.
     if (sink_) sink_->wakeWriter();
-    done.wait();
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    doneSignal_.wait(lock, [&] { return done; });
     return 1;
+}
+
+// The flag lives on the poster's stack and the signal on this object, so the
+// poster may return as soon as it sees the flag.
+void OggStream::markDone(const Message& m) {
+    if (!m.done) return;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        *m.done = true;
+    }
+    doneSignal_.notify_all();
 }
 
 bool OggStream::takeMessage(Message& m, bool wait) {
@@ -559,7 +571,7 @@ void OggStream::handle(const Message& m) {
         case MsgLoopEnd: applyLoopEnd(m.argument); break;
         default: break;
     }
-    if (m.done) m.done->signal();
+    markDone(m);
 }
 
 bool OggStream::handlePending() {
@@ -688,10 +700,11 @@ void OggStream::decodeMain() {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         for (const Message& m : queue_)
-            if (m.done) m.done->signal();
+            if (m.done) *m.done = true;
         queue_.clear();
         queueOpen_ = false;
     }
+    doneSignal_.notify_all();
     running_ = false;
 }
 

@@ -198,11 +198,12 @@ private:
     struct Message {
         uint32_t id;
         int32_t argument;
-        AudioEvent* done;
+        bool* done;  // set once handled (under the queue lock)
     };
     int32_t postCommand(uint32_t id, int32_t argument);
     bool takeMessage(Message& m, bool wait);
     void handle(const Message& m);
+    void markDone(const Message& m);
     void decodeMain();
     void halt(bool withStop);
     void doSeek(int32_t sample);
@@ -240,6 +241,7 @@ private:
 
     std::mutex queueMutex_;  // the decode thread's message queue
     std::condition_variable queueSignal_;
+    std::condition_variable doneSignal_;  // a posted command was handled
     std::deque<Message> queue_;
     bool queueOpen_ = false;  // messages are taken; closed when the thread has drained them
 };
