@@ -3,9 +3,6 @@
 
 #include "script/vm.h"
 
-int32_t OGSinit() { return 1; }                                         // no library needed
-int32_t OGSterm() { return 1; }                                         // nothing to end
-int32_t OGSsetWindow(int32_t) { return 1; }                             // no streams
 uint32_t CEXTalloc(uint32_t) { return 0; }                              // no record free
 int32_t CEXTfree(uint32_t) { return 0; }                                // nothing to free
 void CEXTcollect() {}                                                   // nothing held
@@ -24,9 +21,6 @@ ImeRequestWords ImeRequests{};                                          // set a
 int32_t SAVcaptureThumb() { return 0; }                                 // no page started
 int32_t QSVpush() { return -1; }                                        // no ring
 int32_t QSVwriteFile() { return 0; }                                    // no ring
-int32_t SVOplay(int32_t, int32_t, int32_t) { return 0; }                // no voices
-int32_t SVObusy(int32_t) { return 0; }                                  // nothing plays
-int32_t PCMload(const char*, int32_t) { return 0; }                     // no sound is found
 int32_t EXCprocessEvents() { return 0; }                                // no events
 int32_t EXCtable(int32_t, int32_t, int32_t, int32_t*) { return 0; }     // empty table
 void TEXTprintf(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,

@@ -10,9 +10,6 @@
 #include "host/video.h"
 #include "script/replay_guard.h"
 
-int32_t OGSinit();                                               // streams: library started, 1
-int32_t OGSterm();                                               // streams: 1
-int32_t OGSsetWindow(int32_t window);                            // streams: 1
 uint32_t CEXTalloc(uint32_t spriteId);                           // effect records: none free, 0
 int32_t CEXTfree(uint32_t record);                               // effect records: 0
 void CEXTcollect();                                              // effect records: nothing held
@@ -32,9 +29,6 @@ extern ImeRequestWords ImeRequests;                              // IME: request
 int32_t SAVcaptureThumb();                                       // saves: no thumbnail yet, 0
 int32_t QSVpush();                                               // ring: -1, nothing pushed
 int32_t QSVwriteFile();                                          // ring: 0, no buffer
-int32_t SVOplay(int32_t channel, int32_t group, int32_t selector);  // voices: nothing played, 0
-int32_t SVObusy(int32_t ignored);                                // voices: slot 7 silent, 0
-int32_t PCMload(const char* file, int32_t channel);              // sounds: not found, 0
 int32_t EXCprocessEvents();                                      // system events: 0, frame not held
 int32_t EXCtable(int32_t op, int32_t group, int32_t n, int32_t* value);  // extended commands: 0
 struct VmEntry;

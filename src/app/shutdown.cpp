@@ -2,6 +2,8 @@
 #include "app/empty_system.h"
 #include "display/display_device.h"
 #include "display/picture_load.h"
+#include "platform/ogg_facade.h"
+#include "platform/voices.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

@@ -8,6 +8,8 @@
 #include "display/display_device.h"
 #include "display/picture_load.h"
 #include "display/sprite_commands.h"
+#include "platform/ogg_facade.h"
+#include "platform/sound_commands.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"

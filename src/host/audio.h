@@ -61,6 +61,8 @@ public:
     int wait();
     // Waits at most `ms` milliseconds; -1 on time-out.
     int waitFor(uint32_t ms);
+    // Drops every raised bit.
+    void clear();
 
 private:
     std::mutex mutex_;

@@ -41,6 +41,11 @@ int AudioEvent::wait() {
     return takeLowest(pending_);
 }
 
+void AudioEvent::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = 0;
+}
+
 int AudioEvent::waitFor(uint32_t ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pending_ != 0; })) return -1;

@@ -81,9 +81,10 @@ void loopThreadMain(int32_t slot) {
 
 // Ends the slot's loop thread and drops its notification and loop points.
 // The thread only ever waits on its event, so after the signal it ends at once
-// and is joined (never terminated).
+// and is joined (never terminated). Notifications the layer did not set (the
+// stream ring's) are left in place.
 void endLoop(SoundSlot& s) {
-    if (s.buffer) {
+    if (s.buffer && s.notify) {
         HOSTaudioSetNotifications(s.buffer, {});
         HOSTaudioSetLoopPoints(s.buffer, 0, 0);
     }

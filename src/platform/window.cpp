@@ -6,6 +6,7 @@
 
 #include "app/empty_system.h"
 #include "display/display_device.h"
+#include "platform/ogg_facade.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
 #include "host/window.h"

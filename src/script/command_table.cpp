@@ -10,6 +10,8 @@
 #include "display/surface_commands.h"
 
 #include "script/flow.h"
+#include "platform/sound_commands.h"
+#include "platform/voices.h"
 #include "script/operators.h"
 #include "script/register_commands.h"
 #include "script/scr_nop.h"
@@ -293,28 +295,28 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {"MsgFace", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 4, 0},  // 273
     {"MsgVoice", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 6, 0},  // 274
     {"MsgReinit", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 275
-    {"SndInit", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 276
-    {"Config", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 277
-    {"PcmPlay", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 278
-    {"PcmLoad", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 279
-    {"PcmLPlay", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 280
-    {"PcmStop", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 281
-    {"PcmVol", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 282
-    {"PcmGetPos", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 283
-    {"MLoad", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 4, 0},  // 284
-    {"MLPlay", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 285
-    {"MPlay", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 286
-    {"MStop", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 287
-    {"MVol", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 288
-    {"MGetPos", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 289
-    {"SeMVol", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 290
-    {"VoiceMVol", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 291
-    {"BgmMVol", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 292
+    {"SndInit", CommandEmitter::Command, SndInit, 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 276
+    {"Config", CommandEmitter::Command, Config, 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 277
+    {"PcmPlay", CommandEmitter::Command, PcmPlay, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 278
+    {"PcmLoad", CommandEmitter::Command, PcmLoad, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 279
+    {"PcmLPlay", CommandEmitter::Command, PcmLPlay, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 280
+    {"PcmStop", CommandEmitter::Command, PcmStop, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 281
+    {"PcmVol", CommandEmitter::Command, PcmVol, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 282
+    {"PcmGetPos", CommandEmitter::Command, PcmGetPos, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 283
+    {"MLoad", CommandEmitter::Command, MLoad, 0x10100, -1, 0x1, -997, 0, 2, 4, 0},  // 284
+    {"MLPlay", CommandEmitter::Command, MLPlay, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 285
+    {"MPlay", CommandEmitter::Command, MPlay, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 286
+    {"MStop", CommandEmitter::Command, MStop, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 287
+    {"MVol", CommandEmitter::Command, MVol, 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 288
+    {"MGetPos", CommandEmitter::Command, MGetPos, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 289
+    {"SeMVol", CommandEmitter::Command, SeMVol, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 290
+    {"VoiceMVol", CommandEmitter::Command, VoiceMVol, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 291
+    {"BgmMVol", CommandEmitter::Command, BgmMVol, 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 292
     {"MovieS", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 2, 10, 0},  // 293
-    {"VoiceInit", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 294
-    {"VoiceChrSet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 15, 15, 0},  // 295
-    {"VoiceChrGet", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 296
-    {"SysVoice", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 6, 0},  // 297
+    {"VoiceInit", CommandEmitter::Command, VoiceInit, 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 294
+    {"VoiceChrSet", CommandEmitter::Command, VoiceChrSet, 0x10100, -1, 0x1, -997, 0, 15, 15, 0},  // 295
+    {"VoiceChrGet", CommandEmitter::Command, VoiceChrGet, 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 296
+    {"SysVoice", CommandEmitter::Command, SysVoice, 0x10100, -1, 0x1, -997, 0, 1, 6, 0},  // 297
     {"ShellExit", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 298
     {"ExtGame", CommandEmitter::Command, SCRnop, 0x10100, -1, 0x1, -997, 0, 7, 7, 0},  // 299
     {"GameEnd", CommandEmitter::Command, SCRunbuilt, 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 300

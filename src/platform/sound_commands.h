@@ -1,0 +1,107 @@
+// The sound commands: sound effects and voices on the 32 PCM channels and the
+// one current music, found by name and per-class format preference, played
+// whole or streamed, scaled by the master volumes, and recorded per channel
+// and for the music (with the page copy that the page snapshot stores).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct ArgCursor;
+
+// Sound formats, also the per-class limits.
+constexpr int32_t SoundFormatNone = 0;
+constexpr int32_t SoundFormatDa = 1;
+constexpr int32_t SoundFormatMid = 2;
+constexpr int32_t SoundFormatWav = 3;  // also any sound held in a static buffer
+constexpr int32_t SoundFormatOgg = 4;
+
+// Highest format tried: voices, SE, BGM.
+extern std::array<int32_t, 3> SoundFormatLimits;
+// Percent: voice left, right, SE left, right, BGM left, right.
+extern std::array<int32_t, 6> MasterVolumes;
+
+struct SoundParams {
+    int32_t channel;
+    int32_t p1;  // loop start
+    int32_t p2;  // loop end
+    int32_t left;
+    int32_t right;
+};
+
+// What a channel (or the music) last loaded or played: the name found, with
+// its final extension, its kind, and one parameter record per kind.
+struct SoundRecord {
+    char name[260];
+    int32_t kind;
+    std::array<SoundParams, 5> params;
+};
+
+extern std::array<SoundRecord, 32> PcmChannel;
+extern SoundRecord CurrentBgm;
+// The page copy of the music: catalog key (0 none), kind and parameters.
+extern int32_t BgmCatalogId;
+extern int32_t BgmFormat;
+extern SoundParams BgmParams;
+
+// Hooks of modules built elsewhere: the replay guard (non-zero: the running
+// thread replays, handlers do nothing) and the file catalog's lookup of the
+// first entry whose name begins with the first n characters of `name`
+// (its key, 0 none). Null hooks mean no replay and no catalog entry.
+extern int32_t (*SoundReplayGuard)();
+extern int32_t (*SoundCatalogFind)(const char* name, size_t n);
+
+// Finds a sound by name and class limit; its kind (0 none) with the path in candidate.
+int32_t SNDfindFile(const char* name, int32_t limit, char (&candidate)[260]);
+// Plays a sound effect or voice; the kind recorded, 0 when not found.
+int32_t PCMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right);
+// Loads a sound into the channel's static buffer without playing it; the kind recorded, 0 when not found.
+int32_t PCMload(const char* file, int32_t channel);
+// Plays what PCMload put into the channel's buffer; the kind recorded, 0 when not found.
+int32_t PCMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right);
+// Stops the channel and clears its record; the kind that was recorded (0 for MID, DA and none).
+int32_t PCMstop(int32_t channel);
+// Sets (mode & 15 = 1: scales) the channel's volume pair; bit 31 records it; 1.
+int32_t PCMsetVolume(int32_t channel, int32_t left, int32_t right, int32_t mode);
+// 1 while a voice the page end waits for plays (entry `which`, or all four when negative).
+int32_t SNDvoicePlaying(int32_t which);
+// Loads (Ogg: opens) the music without playing it; its kind, 0 when not found.
+int32_t BGMload(const char* file, int32_t channel);
+// Plays the music BGMload prepared; its kind, 0 when not found.
+int32_t BGMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right);
+// Plays music (the current one again only records the new parameters); its kind, 0 when not found.
+int32_t BGMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right);
+// Stops the music and clears its record and page copy; the kind that was current.
+int32_t BGMstop(int32_t ignored = 0);
+// Sets (or scales) the music's volume pair, as PCMsetVolume; 1.
+int32_t BGMsetVolume(int32_t channel, int32_t left, int32_t right, int32_t mode);
+// Master volumes of a class, re-applied to what plays; 1.
+int32_t SNDsetSeMaster(int32_t left, int32_t right);
+int32_t SNDsetVoiceMaster(int32_t left, int32_t right);
+int32_t SNDsetBgmMaster(int32_t left, int32_t right);
+// op 0: the three limits into the registers; else the limits from them, restarting what changed.
+void SNDconfigFormats(int32_t op, int32_t* ignored, int32_t* voice, int32_t* se, int32_t* bgm);
+// The sound the scripts keep in registers 40 to 49: its name (at most 19 bytes).
+void SNDregisterSoundName(char (&name)[20]);
+// Clears every record and sets the limits and masters to their start values.
+void SNDreset();
+
+// Script commands.
+void SndInit(ArgCursor* cursor);
+void Config(ArgCursor* cursor);
+void PcmPlay(ArgCursor* cursor);
+void PcmLoad(ArgCursor* cursor);
+void PcmLPlay(ArgCursor* cursor);
+void PcmStop(ArgCursor* cursor);
+void PcmVol(ArgCursor* cursor);
+void PcmGetPos(ArgCursor* cursor);
+void MLoad(ArgCursor* cursor);
+void MLPlay(ArgCursor* cursor);
+void MPlay(ArgCursor* cursor);
+void MStop(ArgCursor* cursor);
+void MVol(ArgCursor* cursor);
+void MGetPos(ArgCursor* cursor);
+void SeMVol(ArgCursor* cursor);
+void VoiceMVol(ArgCursor* cursor);
+void BgmMVol(ArgCursor* cursor);
