@@ -1,11 +1,21 @@
 # Builds the demo game folder: compiles the scripts under demo/scripts into
-# ScrBin and packs each staged folder into its archive.
-#   cmake -DCOMPILER=... -DPACKER=... -DSOURCE=demo -DOUT=game -P build_demo.cmake
+# ScrBin, makes the pictures and sounds, and packs each staged folder into its
+# archive (a subfolder becomes a nested archive whose prefix is its name).
+#   cmake -DCOMPILER=... -DPACKER=... -DPICTURES=... -DSOUNDS=... -DSOURCE=demo -DOUT=game -P build_demo.cmake
 file(REMOVE_RECURSE ${OUT}/stage)
+file(MAKE_DIRECTORY ${OUT}/stage/Grp/Graph ${OUT}/stage/Snd/Sound)
 file(GLOB scripts ${SOURCE}/scripts/*.gks)
 execute_process(COMMAND ${COMPILER} -o ${OUT}/stage/Sys/ScrBin ${scripts} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "demo scripts did not compile")
+endif()
+execute_process(COMMAND ${PICTURES} ${OUT}/stage/Grp/Graph RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "demo pictures could not be made")
+endif()
+execute_process(COMMAND ${SOUNDS} ${OUT}/stage/Snd/Sound RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "demo sounds could not be made")
 endif()
 file(GLOB archives LIST_DIRECTORIES true ${OUT}/stage/*)
 foreach(dir ${archives})

@@ -140,8 +140,9 @@ TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {
     TempDir game;
     fs::create_symlink(kBin + "/velmora", game.path() / "velmora");
     const fs::path err = game.path() / "err.txt";
-    const int status = runCommand("env -u VELMORA_HOST SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                  (game.path() / "velmora").string() + " 2>" + err.string());
+    // Its own runtime folder, so the per-user instance lock meets no other test.
+    const int status = runCommand("env -u VELMORA_HOST SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" +
+                                  game.path().string() + " " + (game.path() / "velmora").string() + " 2>" + err.string());
     EXPECT_EQ(status, 0x13);
     const std::string message = readFile(err);
     EXPECT_NE(message.find("\"system.gks\""), std::string::npos) << message;

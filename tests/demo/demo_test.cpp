@@ -1,30 +1,104 @@
-// The demo game as the build packs it, run on the headless backend: what its
-// scripts do is checked here, so the demo cannot silently stop working.
+// The demo game as the build packs it, run on the headless backend with
+// scripted input: what its scripts do is checked here, so the demo cannot
+// silently stop working.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/headless_run.h"
+#include "host/audio.h"
+#include "host/video.h"
+#include "display/picture_png.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 const std::filesystem::path kDemoGame = std::filesystem::path(VELMORA_BINARY_DIR) / "demo-game";
 
-TEST(DemoGame, StartScriptComputesItsValuesAndQuits) {
-    ASSERT_TRUE(std::filesystem::exists(kDemoGame / "ZOR_Sys.fpk")) << "the build packs the demo";
-    HeadlessRun run;
-    run.gameDir = kDemoGame.string();
-    run.frames = 120;
+// The right arrow held for 20 frames, then three clicks: the third ends the game.
+constexpr const char* kInput =
+    "80 key down 0xCD\n100 key up 0xCD\n"
+    "120 mouse down left\n121 mouse up left\n"
+    "140 mouse down left\n141 mouse up left\n"
+    "160 mouse down left\n161 mouse up left\n";
+
+class DemoGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kDemoGame / "ZOR_Sys.fpk")) << "the build packs the demo";
+        // A copy per test: a program folder runs one instance at a time.
+        for (const auto& entry : std::filesystem::directory_iterator(kDemoGame))
+            if (entry.path().extension() == ".fpk") std::filesystem::copy_file(entry.path(), game.path() / entry.path().filename());
+        HeadlessRun run;
+        run.gameDir = game.path().string();
+        run.frames = 300;
+        run.pngDir = pngs.path().string();
+        run.pngAt = {110};
+        std::string error;
+        ASSERT_TRUE(HEADparseInput(kInput, run.input, error)) << error;
+        ASSERT_TRUE(HEADrun(run, state, error)) << error;
+    }
+    TempDir game;
+    TempDir pngs;
     EngineRunState state;
-    std::string error;
-    ASSERT_TRUE(HEADrun(run, state, error)) << error;
-    EXPECT_EQ(state.exitCode, 0x6820);
+};
+
+TEST_F(DemoGame, ScriptsComputeCallAcrossFilesAndFormat) {
     ASSERT_EQ(state.registers.size(), 5000u);
     EXPECT_EQ(state.registers[100], 7);     // 1 + 2 * 3
     EXPECT_EQ(state.registers[101], -1);    // (7 - 10) / 2 truncates toward zero
     EXPECT_EQ(state.registers[102], 1);     // a draw below 100
     EXPECT_EQ(state.registers[103], 1000);  // sine of a quarter turn
-    EXPECT_EQ(state.registers[10], 1);      // the quit request
+    EXPECT_EQ(state.registers[110], 3);     // three rounds of the counter's loop
+    EXPECT_EQ(state.registers[112], 6);     // 1 + 2 + 3 through the subroutine
+    const auto text = [&](int cell) {
+        return std::string(reinterpret_cast<const char*>(&state.registers[static_cast<size_t>(cell)]));
+    };
+    EXPECT_EQ(text(120), "sum 6 of 3");
+    EXPECT_EQ(text(130), "0006");
+}
+
+TEST_F(DemoGame, KeysMoveTheStarAndTheThirdClickEndsTheGame) {
+    EXPECT_EQ(state.exitCode, 0x6820);
+    EXPECT_FALSE(state.runningAtLimit);
+    EXPECT_EQ(state.registers[220], 3);  // clicks counted
+    EXPECT_EQ(state.registers[10], 1);   // the quit request
+    const auto star = std::find_if(state.sprites.begin(), state.sprites.end(), [](const SpriteState& s) { return s.id == 2; });
+    ASSERT_NE(star, state.sprites.end());
+    EXPECT_EQ(star->x, 100 + 20 * 4);  // moved right 4 pixels a frame while the key was held
+    EXPECT_EQ(star->y, 300);
+    EXPECT_TRUE(state.messageBoxes.empty());
+}
+
+TEST_F(DemoGame, TheTitleSceneReachesTheScreen) {
+    const auto png = pngs.path() / "frame-00110.png";
+    ASSERT_TRUE(std::filesystem::exists(png));
+    std::vector<uint8_t> bytes(std::filesystem::file_size(png));
+    FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    int bits = 0, width = 0, height = 0;
+    ASSERT_EQ(PNGinfo(bytes.data(), bytes.size(), &bits, &width, &height), 1);
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 600);
+    std::vector<uint8_t> pixels(800 * 600 * 4);
+    ASSERT_EQ(PNGdecode(pixels.data(), 4, 800 * 4, bytes.data(), bytes.size()), 1);
+    const auto pixel = [&](int x, int y) {
+        const uint8_t* p = &pixels[static_cast<size_t>(y * 800 + x) * 4];
+        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    };
+    // The star (sprite 2, 64x64, at x 180 by frame 110) stands out from the sky beside it.
+    EXPECT_NE(pixel(180 + 32, 300 + 32), pixel(180 + 32 + 100, 300 + 32));
+    EXPECT_NE(pixel(400, 100), 0u);  // the title picture, not a black page
+}
+
+TEST_F(DemoGame, MusicAndVoicesAreHeard) {
+    const auto& mix = HOSTaudioCaptured();
+    ASSERT_FALSE(mix.empty());
+    const auto loud = std::count_if(mix.begin(), mix.end(), [](int16_t s) { return s > 1000 || s < -1000; });
+    EXPECT_GT(loud, 44100);  // well over half a second of clearly audible output
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The SDL backend's instance lock is per user: give each test its own
+        // runtime folder so parallel tests (and a running game) do not meet.
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
         HOSTselectBackend(HostBackend::Headless);
         HEADresetEngine();
         HOSTselectBackend(HostBackend::Sdl);
@@ -36,6 +39,7 @@ protected:
         HOSTselectBackend(HostBackend::Headless);
         HEADresetEngine();
     }
+    TempDir runtime;
 };
 
 TEST_F(SdlBackend, WindowAndStreamingTexturePresent) {
