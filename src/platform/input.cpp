@@ -2,6 +2,8 @@
 // repeats, filters, the skip and auto keys and the keyboard mouse.
 #include "platform/input.h"
 
+#include "script/operators.h"
+
 #include <algorithm>
 
 #include "app/empty_system.h"
@@ -362,6 +364,12 @@ int32_t INPacquire(int32_t active) {
     return 1;
 }
 
+// What the scripts' input built-ins ("%MouseX", "%MouseBL", "%PADALL" ...)
+// read for the rest of the frame.
+static void publishForBuiltIns() {
+    OPinput = {MousePos.x, MousePos.y, InputCurrent[InputMouseLeft], InputCurrent[InputMouseLeft + 1], ButtonMask.held};
+}
+
 void INPupdate() {
     beginFrame();
     poll();
@@ -399,6 +407,7 @@ void INPupdate() {
                 FullScreen ? gMouseRecord.screenY : gMouseRecord.clientY};
     keyboardMouse();
     if (MousePos.x < 0 || MousePos.x >= 800 || MousePos.y < 0 || MousePos.y >= 600) INPclearLatches(1, 1, 0, 0);
+    publishForBuiltIns();
 }
 
 void INPclearLatches(int32_t masks, int32_t unfiltered, int32_t previous, int32_t previousUnfiltered) {
@@ -478,6 +487,7 @@ void INPcopyForScripts() {
 void INPreset() {
     closeDevices();
     resetState();
+    OPinput = {};
     ButtonMap = kDefaultMap;
     JoystickThresholds = {kThresholds, kThresholds};
     INPresetRepeat();

@@ -16,9 +16,12 @@ namespace {
 
 const std::filesystem::path kDemoGame = std::filesystem::path(VELMORA_BINARY_DIR) / "demo-game";
 
-// The right arrow held for 20 frames, then three clicks: the third ends the game.
+// The right arrow held for 20 frames, the controller's stick pushed left for 5,
+// the mouse moved, then three clicks: the third ends the game.
 constexpr const char* kInput =
     "80 key down 0xCD\n100 key up 0xCD\n"
+    "0 joy 0 plug\n101 joy 0 axis 0 0\n106 joy 0 axis 0 32767\n"
+    "110 mouse move 400 300\n"
     "120 mouse down left\n121 mouse up left\n"
     "140 mouse down left\n141 mouse up left\n"
     "160 mouse down left\n161 mouse up left\n";
@@ -59,15 +62,19 @@ TEST_F(DemoGame, ScriptsComputeCallAcrossFilesAndFormat) {
     EXPECT_EQ(text(130), "0006");
 }
 
-TEST_F(DemoGame, KeysMoveTheStarAndTheThirdClickEndsTheGame) {
+TEST_F(DemoGame, KeysControllerAndMouseMoveSpritesAndTheThirdClickEndsTheGame) {
     EXPECT_EQ(state.exitCode, 0x6820);
     EXPECT_FALSE(state.runningAtLimit);
     EXPECT_EQ(state.registers[220], 3);  // clicks counted
     EXPECT_EQ(state.registers[10], 1);   // the quit request
     const auto star = std::find_if(state.sprites.begin(), state.sprites.end(), [](const SpriteState& s) { return s.id == 2; });
     ASSERT_NE(star, state.sprites.end());
-    EXPECT_EQ(star->x, 100 + 20 * 4);  // moved right 4 pixels a frame while the key was held
+    EXPECT_EQ(star->x, 100 + 20 * 4 - 5 * 4);  // 4 pixels a frame: right with the key, left with the stick
     EXPECT_EQ(star->y, 300);
+    const auto moon = std::find_if(state.sprites.begin(), state.sprites.end(), [](const SpriteState& s) { return s.id == 3; });
+    ASSERT_NE(moon, state.sprites.end());
+    EXPECT_EQ(moon->x, 400 - 24);  // centred on the pointer
+    EXPECT_EQ(moon->y, 300 - 24);
     EXPECT_TRUE(state.messageBoxes.empty());
 }
 
