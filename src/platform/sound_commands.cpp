@@ -260,6 +260,16 @@ int32_t PCMstop(int32_t channel) {
     return kind;
 }
 
+namespace {
+// Stops the channel and decodes an Ogg sound whole into its static buffer.
+bool decodeWhole(int32_t channel, const std::string& candidate) {
+    PCMstop(channel);
+    const bool decoded = OGSopen(channel, candidate.c_str()) && OGSdecodeAll(channel) == 1;
+    OGSclose(channel);
+    return decoded;
+}
+}  // namespace
+
 int32_t PCMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right) {
     if (!validChannel(channel)) return 0;
     const SoundClass c = classOf(file);
@@ -272,10 +282,7 @@ int32_t PCMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32
     kind = cascade(
         kind, limit, candidate, kNeverSame,
         [&] {
-            PCMstop(channel);
-            const bool decoded = OGSopen(channel, candidate.c_str()) && OGSdecodeAll(channel) == 1;
-            OGSclose(channel);
-            if (!decoded) return 0;
+            if (!decodeWhole(channel, candidate)) return 0;
             setVolumePan(channel, sl, sr);
             return DSLplay(channel, p1 >= 0 ? 1u : 0u) ? SoundFormatWav : 0;
         },
@@ -297,12 +304,7 @@ int32_t PCMload(const char* file, int32_t channel) {
     if (!kind) return 0;
     kind = cascade(
         kind, limit, candidate, kNeverSame,
-        [&] {
-            PCMstop(channel);
-            const bool decoded = OGSopen(channel, candidate.c_str()) && OGSdecodeAll(channel) == 1;
-            OGSclose(channel);
-            return decoded ? SoundFormatWav : 0;
-        },
+        [&] { return decodeWhole(channel, candidate) ? SoundFormatWav : 0; },
         [&] {
             PCMstop(channel);
             return DSLloadTable(channel, candidate.c_str()) ? SoundFormatWav : 0;
