@@ -25,6 +25,7 @@
 #include "platform/scrambler.h"
 #include "script/file_catalog.h"
 #include "support/temp_dir.h"
+#include "support/png_encode.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -34,25 +35,6 @@ namespace {
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A PNG of w x h pixels, each 0xAARRGGBB from `pixel(x, y)`.
-template <class F>
-Bytes makePng(int w, int h, F pixel) {
-    std::vector<uint32_t> bgra(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bgra[static_cast<size_t>(y * w + x)] = pixel(x, y);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, bgra.data(), 0, nullptr);
-    Bytes out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, bgra.data(), 0, nullptr);
-    out.resize(size);
-    return out;
 }
 
 Bytes solidPng(int w, int h, uint32_t colour) {

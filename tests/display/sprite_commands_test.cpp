@@ -226,6 +226,7 @@ TEST_F(SpriteCommands, CommandsOnMissingSpritesAndTheReplayGuard) {
 #include "fpk_writer.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
+#include "support/png_encode.h"
 
 namespace {
 
@@ -242,16 +243,7 @@ TEST(SpriteCommandsHeadless, AScriptLoadsAPictureAndAnimatesSprites) {
     ASSERT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(source.data()), source.size()}, image, nullptr), 1);
     std::ofstream(game.path() / "ScrBin" / "system.gkx", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    std::vector<uint32_t> pixels(16 * 8, 0xFF3366CCu);
-    png_image info{};
-    info.version = PNG_IMAGE_VERSION;
-    info.width = 16;
-    info.height = 8;
-    info.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&info, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::vector<uint8_t> png(size);
-    png_image_write_to_memory(&info, png.data(), &size, 0, pixels.data(), 0, nullptr);
+    const std::vector<uint8_t> png = encodePng(std::vector<uint32_t>(16 * 8, 0xFF3366CCu), 16, 8);
     SCRAMBLEstartup();
     std::vector<uint8_t> archive;
     std::string error;

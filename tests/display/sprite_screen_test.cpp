@@ -19,6 +19,7 @@
 #include "kernels/blend.h"
 #include "script/compiler.h"
 #include "support/temp_dir.h"
+#include "support/png_encode.h"
 
 namespace {
 
@@ -66,22 +67,7 @@ const Picture& picture(int surface) {
     return kPictures[0];
 }
 
-Bytes encodePng(const Picture& p) {
-    std::vector<uint32_t> bgra(static_cast<size_t>(p.w) * static_cast<size_t>(p.h));
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) bgra[static_cast<size_t>(y * p.w + x)] = p.pixel(x, y);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(p.w);
-    image.height = static_cast<png_uint_32>(p.h);
-    image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, bgra.data(), 0, nullptr);
-    Bytes out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, bgra.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
+Bytes encodePng(const Picture& p) { return makePng(p.w, p.h, p.pixel); }
 
 const std::vector<Bytes>& encodedPictures() {
     static const std::vector<Bytes> encoded = [] {

@@ -14,6 +14,7 @@
 #include "display/picture_load.h"
 #include "display/surface_steps.h"
 #include "script/file_catalog.h"
+#include "support/png_encode.h"
 
 namespace {
 
@@ -38,17 +39,7 @@ void testReturn(ArgCursor*) {
 }
 
 std::vector<uint8_t> png(int w, int h, uint32_t colour) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h), colour);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::vector<uint8_t> out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-    return out;
+    return encodePng(std::vector<uint32_t>(static_cast<size_t>(w * h), colour), w, h);
 }
 
 uint32_t pixelAt(int n, int x, int y) {
