@@ -26,22 +26,26 @@ constexpr const char* kInput =
     "140 mouse down left\n141 mouse up left\n"
     "160 mouse down left\n161 mouse up left\n";
 
+// Runs a copy of the demo (a program folder runs one instance at a time) for
+// `frames` logic frames with the scripted input, saving the screen at `pngAt`.
+void runDemo(const TempDir& game, const char* input, int frames, const TempDir& pngs, std::vector<int32_t> pngAt,
+             EngineRunState& state) {
+    ASSERT_TRUE(std::filesystem::exists(kDemoGame / "ZOR_Sys.fpk")) << "the build packs the demo";
+    for (const auto& entry : std::filesystem::directory_iterator(kDemoGame))
+        if (entry.path().extension() == ".fpk") std::filesystem::copy_file(entry.path(), game.path() / entry.path().filename());
+    HeadlessRun run;
+    run.gameDir = game.path().string();
+    run.frames = frames;
+    run.pngDir = pngs.path().string();
+    run.pngAt = std::move(pngAt);
+    std::string error;
+    ASSERT_TRUE(HEADparseInput(input, run.input, error)) << error;
+    ASSERT_TRUE(HEADrun(run, state, error)) << error;
+}
+
 class DemoGame : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(kDemoGame / "ZOR_Sys.fpk")) << "the build packs the demo";
-        // A copy per test: a program folder runs one instance at a time.
-        for (const auto& entry : std::filesystem::directory_iterator(kDemoGame))
-            if (entry.path().extension() == ".fpk") std::filesystem::copy_file(entry.path(), game.path() / entry.path().filename());
-        HeadlessRun run;
-        run.gameDir = game.path().string();
-        run.frames = 300;
-        run.pngDir = pngs.path().string();
-        run.pngAt = {110};
-        std::string error;
-        ASSERT_TRUE(HEADparseInput(kInput, run.input, error)) << error;
-        ASSERT_TRUE(HEADrun(run, state, error)) << error;
-    }
+    void SetUp() override { runDemo(game, kInput, 300, pngs, {110}, state); }
     TempDir game;
     TempDir pngs;
     EngineRunState state;
@@ -106,6 +110,18 @@ TEST_F(DemoGame, MusicAndVoicesAreHeard) {
     ASSERT_FALSE(mix.empty());
     const auto loud = std::count_if(mix.begin(), mix.end(), [](int16_t s) { return s > 1000 || s < -1000; });
     EXPECT_GT(loud, 44100);  // well over half a second of clearly audible output
+}
+
+// The demo starts in full screen (global flag 21, the default); Alt+Enter
+// switches it to a window and the flag follows.
+TEST(DemoGameWindow, AltEnterSwitchesToAWindow) {
+    TempDir game, pngs;
+    EngineRunState state;
+    runDemo(game, "70 syskey 0x1C\n", 200, pngs, {}, state);
+    ASSERT_EQ(state.globalFlags.size(), 3200u);
+    EXPECT_EQ(state.globalFlags[21], 0);
+    EXPECT_EQ(state.registers[31], 1);  // set after every display-mode switch
+    EXPECT_EQ(state.exitCode, 0x6820);
 }
 
 }  // namespace
