@@ -38,7 +38,19 @@ struct V256 {
     static T andnot(T a, T b) { return _mm256_andnot_si256(a, b); }
     static T cmpeq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
     static bool allEqual32(T a, T b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
-    static T broadcastAlpha(T v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+    static T mulhi16u(T a, T b) { return _mm256_mulhi_epu16(a, b); }
+    // Each pixel's alpha byte in the four 16-bit lanes of its widened form,
+    // picked straight from the packed pixels by one byte shuffle.
+    static T alphaLanesLo(T packed, T) {
+        const T pick = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
+                                        3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+        return _mm256_shuffle_epi8(packed, pick);
+    }
+    static T alphaLanesHi(T packed, T) {
+        const T pick = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
+                                        11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+        return _mm256_shuffle_epi8(packed, pick);
+    }
 };
 
 }  // namespace

@@ -30,15 +30,16 @@ void rowSimd(uint32_t* dst, const uint32_t* src, int count, const RowParams& p) 
     } else {
         const T zero = V::zero();
         const T one = V::set16(1);
-        const T full = V::set16(128);
+        const T full2 = V::set16(256);
+        const T evenMask = V::set16(static_cast<int16_t>(0xFFFE));
         const T keyVec = V::set32(p.key);
         const T alphaMask = V::set32(0xFF000000u);
         const int16_t tw = static_cast<int16_t>(p.toneWeight);
         const T toneW = V::set4x16(tw, tw, tw, 128);
         const T addVec = V::set4x16(p.add[0], p.add[1], p.add[2], p.add[3]);
         const int16_t fixedW = static_cast<int16_t>((p.alpha + 1) >> 1);
-        const T alphaW = V::set16(fixedW);
-        const T alphaWInv = V::set16(static_cast<int16_t>(128 - fixedW));
+        const T alphaW2 = V::set16(static_cast<int16_t>(2 * fixedW));
+        const T alphaWInv2 = V::set16(static_cast<int16_t>(256 - 2 * fixedW));
         const T alphaP1 = V::set16(static_cast<int16_t>(p.alpha + 1));
 
         int i = 0;
@@ -70,33 +71,33 @@ void rowSimd(uint32_t* dst, const uint32_t* src, int count, const RowParams& p) 
                 if (opaque) {
                     r = s;
                 } else {
-                    const T dl = V::unpacklo8(d, zero);
-                    const T dh = V::unpackhi8(d, zero);
-                    T wl = alphaW, wh = alphaW;
+                    // Weights are kept doubled (0..256) so that each term (c * w) >> 7
+                    // is one high product of c << 8 and 2w, exactly.
+                    T wl = alphaW2, wh = alphaW2;
                     if constexpr (perPixel) {
-                        T al = V::broadcastAlpha(sl);
-                        T ah = V::broadcastAlpha(sh);
+                        T al = V::alphaLanesLo(s, sl);
+                        T ah = V::alphaLanesHi(s, sh);
                         if constexpr (mode != 0) {
                             al = V::template srli16<8>(V::subsu16(V::mullo16(al, alphaP1), one));
                             ah = V::template srli16<8>(V::subsu16(V::mullo16(ah, alphaP1), one));
                         }
-                        wl = V::template srli16<1>(V::add16(al, one));
-                        wh = V::template srli16<1>(V::add16(ah, one));
+                        wl = V::and_(V::add16(al, one), evenMask);
+                        wh = V::and_(V::add16(ah, one), evenMask);
                     }
-                    const T tl = V::template srli16<7>(V::mullo16(sl, wl));
-                    const T th = V::template srli16<7>(V::mullo16(sh, wh));
+                    const T tl = V::mulhi16u(V::unpacklo8(zero, s), wl);
+                    const T th = V::mulhi16u(V::unpackhi8(zero, s), wh);
                     T rl, rh;
                     if constexpr (mode <= 1) {
-                        const T il = perPixel ? V::sub16(full, wl) : alphaWInv;
-                        const T ih = perPixel ? V::sub16(full, wh) : alphaWInv;
-                        rl = V::add16(tl, V::template srli16<7>(V::mullo16(dl, il)));
-                        rh = V::add16(th, V::template srli16<7>(V::mullo16(dh, ih)));
+                        const T il = perPixel ? V::sub16(full2, wl) : alphaWInv2;
+                        const T ih = perPixel ? V::sub16(full2, wh) : alphaWInv2;
+                        rl = V::add16(tl, V::mulhi16u(V::unpacklo8(zero, d), il));
+                        rh = V::add16(th, V::mulhi16u(V::unpackhi8(zero, d), ih));
                     } else if constexpr (mode == 2) {
-                        rl = V::add16(dl, tl);
-                        rh = V::add16(dh, th);
+                        rl = V::add16(V::unpacklo8(d, zero), tl);
+                        rh = V::add16(V::unpackhi8(d, zero), th);
                     } else {
-                        rl = V::sub16(dl, tl);
-                        rh = V::sub16(dh, th);
+                        rl = V::sub16(V::unpacklo8(d, zero), tl);
+                        rh = V::sub16(V::unpackhi8(d, zero), th);
                     }
                     r = V::packus16(rl, rh);
                 }

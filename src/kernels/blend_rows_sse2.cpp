@@ -31,7 +31,10 @@ struct V128 {
     static T andnot(T a, T b) { return _mm_andnot_si128(a, b); }
     static T cmpeq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
     static bool allEqual32(T a, T b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
-    static T broadcastAlpha(T v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+    static T mulhi16u(T a, T b) { return _mm_mulhi_epu16(a, b); }
+    // Each pixel's alpha byte in the four 16-bit lanes of its widened form.
+    static T alphaLanesLo(T, T widenedLo) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(widenedLo, 0xFF), 0xFF); }
+    static T alphaLanesHi(T, T widenedHi) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(widenedHi, 0xFF), 0xFF); }
 };
 
 }  // namespace
