@@ -3,6 +3,8 @@
 // against memcpy of the same bytes, then the other plain paths and the scaled
 // kernel. Prints the two goal ratios at the end.
 #include <benchmark/benchmark.h>
+
+#include "time_reporter.h"
 #include <pixman.h>
 
 #include <cstdio>
@@ -149,22 +151,11 @@ BENCHMARK(BM_Tone)->Arg(Avx2)->Arg(Sse2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaledZoom2)->Arg(Avx2)->Arg(Sse2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaledZoomHalf)->Arg(Avx2)->Arg(Sse2)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the goal ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string best = BLTbestIsa() == KernelIsa::Avx2 ? "BM_AlphaBlend/2" : "BM_AlphaBlend/1";
     const auto ours = reporter.times.find(best);

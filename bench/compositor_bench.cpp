@@ -4,6 +4,8 @@
 // one overlay sprite moves over it with a background keeper. Prints each as a fraction of the 16 ms frame.
 #include <benchmark/benchmark.h>
 
+#include "time_reporter.h"
+
 #include <cstdio>
 #include <map>
 #include <random>
@@ -129,21 +131,11 @@ void BM_OneSpriteMoves(benchmark::State& state) {
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneSpriteMoves)->Unit(benchmark::kMicrosecond);
 
-class FrameReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;  // microseconds per iteration
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    FrameReporter reporter;
+    TimeReporter reporter;  // microseconds per iteration
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const char* name : {"BM_FullRedraw", "BM_OneSpriteMoves"}) {

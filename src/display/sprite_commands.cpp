@@ -71,6 +71,16 @@ bool frameWait(Sprite* s, int32_t frames, void (*apply)(Sprite*, const int32_t*)
     return s->waitCounter > 0;
 }
 
+// A frame-wait command: a negative count ends the wait at once; otherwise the
+// values apply when the count runs out and the command waits meanwhile.
+void waitCommand(Sprite* s, int32_t frames, void (*apply)(Sprite*, const int32_t*), const int32_t* values) {
+    if (frames < 0) {
+        s->waitCounter = 0;
+        return;
+    }
+    if (frameWait(s, frames, apply, values)) VmStatus |= StatusWait;
+}
+
 void applySrc(Sprite* s, const int32_t* v) {
     bool changed = assign(s->srcX, v[0]);
     changed |= assign(s->srcY, v[1]);
@@ -510,12 +520,7 @@ void CSrcA(ArgCursor* cursor) {
     int32_t v[4] = {};
     for (int32_t& value : v) value = argInt(cursor);
     Sprite* s = target(id);
-    if (!s) return;
-    if (frames < 0) {
-        s->waitCounter = 0;
-        return;
-    }
-    if (frameWait(s, frames, applySrc, v)) VmStatus |= StatusWait;
+    if (s) waitCommand(s, frames, applySrc, v);
 }
 
 void CSrcAC(ArgCursor* cursor) {
@@ -524,12 +529,7 @@ void CSrcAC(ArgCursor* cursor) {
     int32_t v[6];
     for (int32_t& value : v) value = argInt(cursor, KeepValue);
     Sprite* s = target(id);
-    if (!s) return;
-    if (frames < 0) {
-        s->waitCounter = 0;
-        return;
-    }
-    if (frameWait(s, frames, applySrcC, v)) VmStatus |= StatusWait;
+    if (s) waitCommand(s, frames, applySrcC, v);
 }
 
 void CCell(ArgCursor* cursor) {

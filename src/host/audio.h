@@ -44,6 +44,18 @@ struct AudioFormat {
     std::array<uint8_t, 16> subFormat = {};
 };
 
+// A plain PCM format: block align and bytes per second follow from the fields.
+inline AudioFormat HOSTaudioPcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
+    AudioFormat f;
+    f.formatTag = AudioFormatPcm;
+    f.channels = channels;
+    f.samplesPerSec = rate;
+    f.bitsPerSample = bits;
+    f.blockAlign = static_cast<uint16_t>((channels * bits + 7) / 8);
+    f.avgBytesPerSec = f.blockAlign * rate;
+    return f;
+}
+
 struct AudioCaps {
     uint32_t outputRate;      // 44100
     uint32_t outputChannels;  // 2

@@ -40,18 +40,10 @@ int32_t record(int32_t result) {
 // value leaves rate, channels and bits at 0.
 AudioFormat formatFromFlag(uint32_t flag) {
     static constexpr uint32_t kRates[] = {11025, 22050, 44100, 48000, 96000};
-    AudioFormat f;
-    for (uint32_t bit = 0; bit < 20; ++bit) {
-        if (flag != (1u << bit)) continue;
-        f.samplesPerSec = kRates[bit / 4];
-        f.channels = (bit & 1) ? 2 : 1;
-        f.bitsPerSample = (bit & 2) ? 16 : 8;
-    }
-    f.formatTag = AudioFormatPcm;
-    f.blockAlign = static_cast<uint16_t>((f.channels * f.bitsPerSample + 7) / 8);
-    f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
-    f.extSize = 0;
-    return f;
+    for (uint32_t bit = 0; bit < 20; ++bit)
+        if (flag == (1u << bit))
+            return HOSTaudioPcmFormat((bit & 1) ? 2 : 1, kRates[bit / 4], (bit & 2) ? 16 : 8);
+    return HOSTaudioPcmFormat(0, 0, 0);
 }
 
 // Takes in a loop jump the mixer made: the counters restart from the cursor

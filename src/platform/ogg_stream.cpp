@@ -36,16 +36,8 @@ constexpr uint64_t kDecodeAllLimit = 0x7FFFFFFFu;
 // The slot format of 16-bit PCM with `channels` channels: plain for mono and
 // stereo, extensible with the usual speaker masks above that.
 void setSlotFormat(SoundSlot& s, int32_t channels, int32_t rate) {
-    AudioFormat f;
-    f.channels = static_cast<uint16_t>(channels);
-    f.samplesPerSec = static_cast<uint32_t>(rate);
-    f.bitsPerSample = 16;
-    f.blockAlign = static_cast<uint16_t>((channels * 16 + 7) / 8);
-    f.avgBytesPerSec = static_cast<uint32_t>(f.blockAlign) * f.samplesPerSec;
-    if (channels <= 2) {
-        f.formatTag = AudioFormatPcm;
-        f.extSize = 0;
-    } else {
+    AudioFormat f = HOSTaudioPcmFormat(static_cast<uint16_t>(channels), static_cast<uint32_t>(rate), 16);
+    if (channels > 2) {
         f.formatTag = AudioFormatExtensible;
         f.extSize = 22;
         f.validBits = 16;

@@ -13,16 +13,7 @@
 
 namespace {
 
-AudioFormat pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
-    AudioFormat f;
-    f.formatTag = AudioFormatPcm;
-    f.channels = channels;
-    f.samplesPerSec = rate;
-    f.bitsPerSample = bits;
-    f.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    f.avgBytesPerSec = f.blockAlign * rate;
-    return f;
-}
+AudioFormat pcm(uint16_t channels, uint32_t rate, uint16_t bits) { return HOSTaudioPcmFormat(channels, rate, bits); }
 
 class AudioMixerTest : public ::testing::Test {
 protected:

@@ -15,13 +15,7 @@ TEST(AudioSdl, CallbackPlaysABufferToItsEnd) {
         HOSTselectBackend(HostBackend::Headless);
         GTEST_SKIP() << "no SDL audio device";
     }
-    AudioFormat f;
-    f.formatTag = AudioFormatPcm;
-    f.channels = 1;
-    f.samplesPerSec = 22050;
-    f.bitsPerSample = 16;
-    f.blockAlign = 2;
-    f.avgBytesPerSec = 44100;
+    const AudioFormat f = HOSTaudioPcmFormat(1, 22050, 16);
     uint32_t id = 0;
     ASSERT_EQ(HOSTaudioCreateBuffer(f, 2 * 2205, id), AudioOk);  // 100 ms
     ASSERT_EQ(HOSTaudioPlay(id, false), AudioOk);
