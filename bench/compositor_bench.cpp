@@ -13,7 +13,7 @@
 
 #include "app/headless_run.h"
 #include "display/compositor.h"
-#include "display/cursor.h"
+#include "platform/window/cursor.h"
 #include "display/display_device.h"
 #include "display/sprite.h"
 #include "display/surface.h"

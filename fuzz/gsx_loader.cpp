@@ -6,9 +6,9 @@
 
 #include "app/engine_state.h"
 #include "script/command_table.h"
-#include "script/scr_nop.h"
+#include "script/commands/scr_nop.h"
 #include "script/script_slots.h"
-#include "script/unbuilt_handlers.h"
+#include "script/commands/unbuilt_handlers.h"
 #include "script/vm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

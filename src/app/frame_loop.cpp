@@ -1,12 +1,12 @@
 // The message loop with its frame pacing, one tick, and the repaint entry.
 #include "app/empty_system.h"
 #include "display/compositor.h"
-#include "display/cursor.h"
+#include "platform/window/cursor.h"
 #include "display/display_device.h"
 #include "display/surface.h"
 #include "kernels/kernel_table.h"
 #include "platform/dsl.h"
-#include "script/random.h"
+#include "script/shared/random.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/vm.h"
@@ -16,12 +16,12 @@
 #include "app/shell_trace.h"
 #include "host/clock.h"
 #include "host/events.h"
-#include "platform/input.h"
-#include "platform/input_commands.h"
-#include "platform/window.h"
-#include "script/registers.h"
+#include "platform/window/input.h"
+#include "platform/commands/input_commands.h"
+#include "platform/window/window.h"
+#include "script/shared/registers.h"
 #include "simulation/simulation_services.h"
-#include "text/text_services.h"
+#include "text/shared/text_services.h"
 
 namespace {
 constexpr int32_t kSettleFrames = 1000 / FramePeriodMs;  // about one second: 62

@@ -5,7 +5,7 @@
 // around a display-mode change.
 #include "display/display_device.h"
 
-#include "platform/input_commands.h"
+#include "platform/commands/input_commands.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 #include "app/shell.h"
 #include "display/compositor.h"
 #include "display/surface.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "simulation/simulation_services.h"
 
 DisplayDevice DisplayDev{};

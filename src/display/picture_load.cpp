@@ -18,8 +18,8 @@
 #include "host/debug.h"
 #include "platform/file_layer.h"
 #include "platform/resource.h"
-#include "platform/window.h"
-#include "script/file_catalog.h"
+#include "platform/window/window.h"
+#include "script/shared/file_catalog.h"
 
 std::array<SurfaceLoadRequest, SurfaceCount> SurfaceLoadRequests{};
 std::atomic<int32_t> LoaderPending{0};

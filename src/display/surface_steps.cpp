@@ -3,7 +3,7 @@
 #include "display/surface_steps.h"
 
 #include "display/surface.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 std::array<int32_t, KeptSurfaceCount> SavedSurfaceList{};
 std::array<int32_t, KeptSurfaceCount> SavedSurfaceOpCounts{};

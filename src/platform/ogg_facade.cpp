@@ -13,7 +13,7 @@
 #include "platform/dsl.h"
 #include "platform/message_box.h"
 #include "platform/ogg_stream.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

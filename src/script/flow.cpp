@@ -14,8 +14,8 @@
 #include "host/text.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
-#include "script/register_commands.h"
-#include "script/registers.h"
+#include "script/commands/register_commands.h"
+#include "script/shared/registers.h"
 #include "script/script_slots.h"
 #include "script/vm.h"
 

@@ -12,7 +12,7 @@
 #include "host/numeric.h"
 #include "host/text.h"
 #include "script/command_table.h"
-#include "script/registers.h"
+#include "script/shared/registers.h"
 #include "script/script_slots.h"
 
 ValueStackRecord ValueStack{};

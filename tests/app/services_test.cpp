@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/sprite.h"
-#include "script/global_data.h"
+#include "script/shared/global_data.h"
 #include "simulation/simulation_services.h"
 
 namespace {

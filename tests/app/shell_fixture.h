@@ -15,8 +15,8 @@
 #include "app/shell_trace.h"
 #include "host/backend.h"
 #include "host/process.h"
-#include "platform/window.h"
-#include "script/global_data.h"
+#include "platform/window/window.h"
+#include "script/shared/global_data.h"
 #include "support/idle_script.h"
 #include "support/temp_dir.h"
 

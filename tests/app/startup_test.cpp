@@ -9,7 +9,7 @@
 #include "host/files.h"
 #include "host/text.h"
 #include "host/window.h"
-#include "script/registers.h"
+#include "script/shared/registers.h"
 #include "shell_fixture.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/window.h"
-#include "script/registers.h"
+#include "script/shared/registers.h"
 #include "shell_fixture.h"
 
 namespace {

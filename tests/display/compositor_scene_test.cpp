@@ -20,7 +20,7 @@
 #include "host/process.h"
 #include "host/video.h"
 #include "host/window.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "support/temp_dir.h"
 
 namespace {

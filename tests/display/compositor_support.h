@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "display/compositor.h"
-#include "display/cursor.h"
+#include "platform/window/cursor.h"
 #include "display/sprite.h"
 #include "display/surface.h"
 #include "kernels/effect_params.h"

@@ -3,7 +3,7 @@
 // with the shake offset and its margins), lost surfaces and their rebuild, and
 // surfaces carried across a display-mode change.
 #include "display/display_device.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 

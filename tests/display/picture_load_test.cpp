@@ -23,7 +23,7 @@
 #include "fpk_writer.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
-#include "script/file_catalog.h"
+#include "script/shared/file_catalog.h"
 #include "support/temp_dir.h"
 #include "support/png_encode.h"
 

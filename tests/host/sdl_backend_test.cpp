@@ -16,8 +16,8 @@
 #include "host/sdl/sdl_services.h"
 #include "host/video.h"
 #include "host/window.h"
-#include "platform/window.h"
-#include "script/registers.h"
+#include "platform/window/window.h"
+#include "script/shared/registers.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "script/scr_nop.h"
-#include "script/unbuilt_handlers.h"
+#include "script/commands/scr_nop.h"
+#include "script/commands/unbuilt_handlers.h"
 
 namespace {
 

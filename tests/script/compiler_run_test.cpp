@@ -7,7 +7,7 @@
 
 #include "script/compiler.h"
 #include "script/compiler_write.h"
-#include "script/random.h"
+#include "script/shared/random.h"
 #include "script_fixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "host/files.h"
 #include "host/text.h"
 #include "script/command_table.h"
-#include "script/registers.h"
+#include "script/shared/registers.h"
 #include "script/script_slots.h"
 #include "script/vm.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 // placeholder, one name a line, and how many there are.
 #include <cstdio>
 
-#include "script/unbuilt_handlers.h"
+#include "script/commands/unbuilt_handlers.h"
 
 int main() {
     const auto names = SCRunbuiltCommands();

@@ -3,19 +3,19 @@
 // subsystem that fills them in points both records at one function.
 #include "script/command_table.h"
 
-#include "platform/input_commands.h"
-#include "platform/window.h"
-#include "display/screen_commands.h"
-#include "display/sprite_commands.h"
-#include "display/surface_commands.h"
+#include "platform/commands/input_commands.h"
+#include "platform/window/window.h"
+#include "display/commands/screen_commands.h"
+#include "display/commands/sprite_commands.h"
+#include "display/commands/surface_commands.h"
 
 #include "script/flow.h"
-#include "platform/sound_commands.h"
-#include "platform/voices.h"
-#include "script/operators.h"
-#include "script/register_commands.h"
-#include "script/scr_nop.h"
-#include "script/unbuilt_handlers.h"
+#include "platform/media/sound.h"
+#include "platform/media/voices.h"
+#include "script/commands/operators.h"
+#include "script/commands/register_commands.h"
+#include "script/commands/scr_nop.h"
+#include "script/commands/unbuilt_handlers.h"
 
 std::array<CommandRecord, CommandCount + 1> CommandTable{{
     // name, emitter, exec, flags, token, class, precedence, left, min, max, results

@@ -1,0 +1,616 @@
+// Sprite thread and property command handlers.
+#include "display/commands/sprite_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "app/empty_system.h"
+#include "display/compositor.h"
+#include "app/engine_state.h"
+#include "display/sprite.h"
+#include "host/numeric.h"
+#include "script/shared/registers.h"
+#include "script/replay_guard.h"
+#include "script/script_slots.h"
+#include "script/vm.h"
+
+void (*SprThreadStartHook)(int position) = nullptr;
+
+namespace {
+
+constexpr int ScriptSpriteCount = 1500;  // ids 0..1499; 1500 is the main context
+constexpr int32_t KeepValue = static_cast<int32_t>(0x80000000u);
+constexpr int ClipRectMax = 16;
+
+int32_t argInt(ArgCursor* cursor, int32_t fallback = 0) {
+    int32_t value = fallback;
+    VMargInt(cursor, &value);
+    return value;
+}
+
+void argText(ArgCursor* cursor, std::span<char> buffer) {
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    VMargStr(cursor, buffer);
+}
+
+// The sprite a property command works on, or null (missing, or the replay guard).
+Sprite* target(int32_t id) { return SCRreplayGuard() ? nullptr : SPRget(id); }
+
+void setDirtyIf(Sprite* s, bool changed) {
+    if (changed) s->dirty = 1;
+}
+
+template <class T>
+bool assign(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+float ratio(int32_t num, int32_t den) { return static_cast<float>(static_cast<double>(num) / den); }
+
+// The 65536-based zoom value of a factor, as the scripts give it back.
+int32_t zoomUnits(float zoom) { return truncToInt(static_cast<double>(zoom) * 65536.0); }
+
+bool runningSpriteThread() { return RunningThread >= 0 && RunningThread < ScriptSpriteCount; }
+
+// Frame waits: applies the values when the counter has run out (and starts a
+// new count), else counts one frame down. True while the command must wait.
+bool frameWait(Sprite* s, int32_t frames, void (*apply)(Sprite*, const int32_t*), const int32_t* values) {
+    if (s->waitCounter < 1) {
+        apply(s, values);
+        if (frames > 0) {
+            s->waitCounter = wrapMul(frames, FramePeriodMs);
+            return s->waitCounter > 0;
+        }
+        return false;
+    }
+    s->waitCounter -= FramePeriodMs;
+    return s->waitCounter > 0;
+}
+
+// A frame-wait command: a negative count ends the wait at once; otherwise the
+// values apply when the count runs out and the command waits meanwhile.
+void waitCommand(Sprite* s, int32_t frames, void (*apply)(Sprite*, const int32_t*), const int32_t* values) {
+    if (frames < 0) {
+        s->waitCounter = 0;
+        return;
+    }
+    if (frameWait(s, frames, apply, values)) VmStatus |= StatusWait;
+}
+
+void applySrc(Sprite* s, const int32_t* v) {
+    bool changed = assign(s->srcX, v[0]);
+    changed |= assign(s->srcY, v[1]);
+    if (v[2] != 0) {
+        changed |= assign(s->srcW, v[2]);
+        changed |= assign(s->srcH, v[3]);
+    }
+    setDirtyIf(s, changed);
+}
+
+void applySrcC(Sprite* s, const int32_t* v) {
+    int32_t* fields[] = {&s->srcX, &s->srcY, &s->srcW, &s->srcH, &s->originX, &s->originY};
+    bool changed = false;
+    for (int i = 0; i < 6; ++i)
+        if (v[i] != KeepValue) changed |= assign(*fields[i], v[i]);
+    setDirtyIf(s, changed);
+}
+
+int32_t gCellSprite = 0;
+void applyCell(Sprite*, const int32_t* v) { DXGLapplyCell(gCellSprite, v[0], -1); }
+
+void makeSprite(const int32_t* v) {
+    Sprite* s = SPRalloc(v[0]);
+    if (!s) return;
+    s->source = v[1];
+    s->srcX = v[2];
+    s->srcY = v[3];
+    s->srcW = v[4];
+    s->srcH = v[5];
+    s->x = v[6];
+    s->y = v[7];
+    s->z = v[8];
+    s->priority = v[9];
+    s->posScale = 1.0f;
+    s->originX = s->originY = 0;
+    s->alpha = 256;
+    s->alphaMode = 0;
+    s->zoomX = s->zoomY = s->zoomZ = 1.0f;
+    s->toneLevel = 255;
+    s->toneColour = 0;
+    s->colourKey = NoColourKey;
+}
+
+// The running thread ends when its own record went away or its thread stopped.
+void endRunningIf(bool hit) {
+    if (hit && runningSpriteThread()) VmStatus |= StatusThreadEnded;
+}
+
+}  // namespace
+
+int SPRanimStart(int id, const char* file, uint32_t pc) {
+    Sprite* s = SPRget(id);
+    if (!s || id >= ScriptSpriteCount || !file) return 0;
+    // Every list position owns a call stack; the 51st thread would take the
+    // main context's, so it is refused.
+    const int position = VMthreadAdd(id);
+    if (position < 0) return 0;
+    char name[sizeof s->fileName] = {};
+    std::strncpy(name, file, sizeof name - 1);  // file may be this sprite's own name
+    std::memcpy(s->fileName, name, sizeof name);
+    s->scriptSlot = CurrentScriptSlot;
+    s->pc = pc;
+    if (SprThreadStartHook) SprThreadStartHook(position);
+    return 1;
+}
+
+int SPRanimStartExt(int id, const char* file, const char* label, int) {
+    if (!file) return 0;
+    std::string name(file);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && name.find_first_of("\\:", dot) == std::string::npos) name.resize(dot);
+    for (char& c : name)
+        if (c == ':' || c == '/') c = '\\';
+    name += ".gks";
+    int slot = 0;
+    const uint32_t pc = LBLfindExt(&slot, -1, name.c_str(), label, 0);
+    if (pc == NoCodeOffset || !slot) return 0;
+    const int32_t running = CurrentScriptSlot;
+    CurrentScriptSlot = slot;
+    const int started = SPRanimStart(id, name.c_str(), pc);
+    CurrentScriptSlot = running;
+    return started;
+}
+
+void SPRshowGroup(int32_t mode, uint32_t mask, int32_t show, int32_t push) {
+    for (int id = 0; id < ScriptSpriteCount; ++id) {
+        Sprite* s = SPRget(id);
+        if (!s) continue;
+        if ((mode == 0 && !(s->groupOut & mask)) || (mode == 1 && !(s->groupIn & mask))) continue;
+        int32_t visible = s->visible;
+        if (show > 0) {
+            visible = 1;
+        } else if (show == 0) {
+            visible = 0;
+        } else if (s->visDepth > 0 && s->visDepth <= 3) {
+            visible = s->visStack[static_cast<size_t>(--s->visDepth)];
+        }
+        if (push && s->visDepth >= 0 && s->visDepth < 3) s->visStack[static_cast<size_t>(s->visDepth++)] = s->visible;
+        if (visible != s->visible) {
+            s->visible = visible;
+            s->dirty = 1;
+        }
+    }
+}
+
+int SPRsetClip(int id, const Rect& rect) {
+    Sprite* s = SPRget(id);
+    if (!s) return -1;
+    const int used = std::clamp(ClipRectCount, 1, ClipRectMax);
+    for (int i = 0; i < used; ++i) {
+        const Rect& e = ClipRectTable[static_cast<size_t>(i)];
+        if (e.left == rect.left && e.top == rect.top && e.right == rect.right && e.bottom == rect.bottom) {
+            s->clipIndex = i;
+            return i;
+        }
+    }
+    if (used >= ClipRectMax) return -1;
+    ClipRectTable[static_cast<size_t>(used)] = rect;
+    ClipRectCount = used + 1;
+    s->clipIndex = used;
+    return used;
+}
+
+void SPRCMDreset() {
+    ClipRectTable.fill(Rect{});
+    ClipRectTable[0] = Rect{0, 0, 800, 600};
+    ClipRectCount = 1;
+    gCellSprite = 0;
+}
+
+void CInit(ArgCursor*) {
+    if (SCRreplayGuard()) return;
+    for (int id = 0; id < ScriptSpriteCount; ++id) SPRfree(id);
+    ActiveThreadCount = 0;
+}
+
+void CChk(ArgCursor* cursor) {
+    const int32_t reg = argInt(cursor, -1);
+    const int32_t id = argInt(cursor, -1);
+    if (SCRreplayGuard() || reg < 0) return;
+    if (id < 0)
+        REGset(reg, RunningThread);
+    else
+        REGset(reg, id <= MainContextId && SPRget(id) ? id : -1);
+}
+
+void CAChk(ArgCursor* cursor) {
+    const int32_t reg = argInt(cursor, -1);
+    const int32_t id = argInt(cursor, -1);
+    if (SCRreplayGuard() || reg < 0) return;
+    REGset(reg, SPRget(id) && VMthreadPosition(id) >= 0 ? 1 : 0);
+}
+
+void CAnime(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    std::array<char, 256> label;
+    argText(cursor, label);
+    if (!target(id)) return;
+    const uint32_t pc = LBLfind(CurrentScriptSlot, label.data(), 1);
+    if (pc == NoCodeOffset) return;  // the box was shown; nothing starts
+    SPRanimStart(id, RunningSprite ? RunningSprite->fileName : "", pc);
+}
+
+void CExtAnime(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    std::array<char, 260> file;
+    std::array<char, 256> label;
+    argText(cursor, file);
+    argText(cursor, label);
+    if (!target(id)) return;
+    SPRanimStartExt(id, file.data(), label.data(), 0);
+}
+
+void CAStop(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t mode = argInt(cursor, -1);
+    if (SCRreplayGuard()) return;
+    SPRanimStop(id);
+    if (mode == 1) endRunningIf(id == -1 || id == RunningThread);
+}
+
+void CErase(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    if (SCRreplayGuard()) return;
+    if (id < 0) {
+        for (int n = 0; n < ScriptSpriteCount; ++n) SPRfree(n);
+    } else if (id < ScriptSpriteCount) {
+        SPRfree(id);
+    }
+    endRunningIf(id < 0 || id == RunningThread);
+}
+
+void CMake(ArgCursor* cursor) {
+    int32_t v[10] = {-1};
+    for (int32_t& value : v) VMargInt(cursor, &value);
+    if (SCRreplayGuard() || v[0] < 0 || v[0] >= ScriptSpriteCount) return;
+    makeSprite(v);
+}
+
+void CMakeZ(ArgCursor* cursor) {
+    int32_t v[10] = {-1};
+    for (int i = 0; i < 9; ++i) VMargInt(cursor, &v[i]);
+    v[9] = 0;
+    if (SCRreplayGuard() || v[0] < 0 || v[0] >= ScriptSpriteCount) return;
+    makeSprite(v);
+}
+
+void ChangeZ(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t z = argInt(cursor);
+    if (Sprite* s = target(id)) s->z = z;
+}
+
+void CUpdate(ArgCursor* cursor) {
+    if (Sprite* s = target(argInt(cursor, -1))) s->dirty = 1;
+}
+
+void CShow(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t visible = argInt(cursor);
+    if (Sprite* s = target(id)) setDirtyIf(s, assign(s->visible, visible));
+}
+
+void CShowGroup(ArgCursor* cursor) {
+    const int32_t mode = argInt(cursor);
+    const int32_t mask = argInt(cursor);
+    const int32_t show = argInt(cursor);
+    const int32_t push = argInt(cursor);
+    if (SCRreplayGuard()) return;
+    SPRshowGroup(mode, static_cast<uint32_t>(mask), show, push);
+}
+
+void CDrawMode(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t value = argInt(cursor);
+    const int32_t op = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s) return;
+    if (s->visible) s->dirty = 1;
+    const auto bits = static_cast<uint32_t>(value);
+    switch (op) {
+        case 0: s->drawFlags = bits; break;
+        case 1: s->drawFlags |= bits; break;
+        case 2: s->drawFlags &= ~bits; break;
+        case 3: s->drawFlags &= bits; break;
+        case 255:
+            if (value >= 0) REGset(value, static_cast<int32_t>(s->drawFlags));
+            break;
+        default: break;
+    }
+}
+
+void CPos(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const Sprite* now = SPRget(id);
+    int32_t v[4] = {now ? now->x : 0, now ? now->y : 0, now ? now->z : 0, now ? now->priority : 0};
+    for (int32_t& value : v) VMargInt(cursor, &value);
+    const int32_t num = argInt(cursor), den = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s) return;
+    const float scale = num != 0 && den != 0 ? ratio(num, den) : s->posScale;
+    if (s->x == v[0] && s->y == v[1] && s->z == v[2] && s->priority == v[3] && s->posScale == scale) return;
+    if (s->visible) s->dirty = 1;
+    s->x = v[0];
+    s->y = v[1];
+    s->z = v[2];
+    s->priority = v[3];
+    s->posScale = scale;
+}
+
+void CPosZ(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const Sprite* now = SPRget(id);
+    int32_t v[3] = {now ? now->x : 0, now ? now->y : 0, now ? now->z : 0};
+    for (int32_t& value : v) VMargInt(cursor, &value);
+    Sprite* s = target(id);
+    if (!s || (s->x == v[0] && s->y == v[1] && s->z == v[2])) return;
+    if (s->visible) s->dirty = 1;
+    s->x = v[0];
+    s->y = v[1];
+    s->z = v[2];
+}
+
+void CPosM(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t mask = argInt(cursor);
+    const Sprite* now = SPRget(id);
+    int32_t v[4] = {now ? now->x : 0, now ? now->y : 0, now ? now->z : 0, now ? now->priority : 0};
+    for (int32_t& value : v) VMargInt(cursor, &value);
+    const int32_t num = argInt(cursor), den = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s) return;
+    if (s->visible) s->dirty = 1;
+    int32_t* fields[4] = {&s->x, &s->y, &s->z, &s->priority};
+    for (int i = 0; i < 4; ++i) {
+        if (mask & (1 << i)) *fields[i] = v[i];
+        if (mask & (16 << i)) *fields[i] = wrapAdd(*fields[i], v[i]);
+    }
+    if (num != 0 && den != 0) s->posScale = ratio(num, den);
+}
+
+void CDrawSurf(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t surf = argInt(cursor);
+    if (Sprite* s = target(id)) setDirtyIf(s, assign(s->target, surf));
+}
+
+void CGroup(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t out = argInt(cursor);
+    const int32_t in = argInt(cursor);
+    if (Sprite* s = target(id)) {
+        s->groupOut = static_cast<uint32_t>(out);
+        s->groupIn = static_cast<uint32_t>(in);
+    }
+}
+
+void CSurf(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t surf = argInt(cursor);
+    if (Sprite* s = target(id)) setDirtyIf(s, assign(s->source, surf));
+}
+
+void CSrc(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    int32_t v[4] = {};
+    for (int32_t& value : v) value = argInt(cursor);
+    if (Sprite* s = target(id)) applySrc(s, v);
+}
+
+void CReduct(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t num = argInt(cursor);
+    const int32_t den = argInt(cursor, 65536);
+    Sprite* s = target(id);
+    if (!s || den == 0) return;  // a zero denominator gives no zoom: refused
+    s->zoomX = s->zoomY = s->zoomZ = ratio(num, den);
+    s->dirty = 1;
+}
+
+void CReductXY(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const Sprite* now = SPRget(id);
+    int32_t v[3] = {now ? zoomUnits(now->zoomX) : 0, now ? zoomUnits(now->zoomY) : 0, now ? zoomUnits(now->zoomZ) : 0};
+    for (int32_t& value : v) VMargInt(cursor, &value);
+    const int32_t den = argInt(cursor, 65536);
+    Sprite* s = target(id);
+    if (!s || den == 0) return;
+    s->zoomX = ratio(v[0], den);
+    s->zoomY = ratio(v[1], den);
+    s->zoomZ = ratio(v[2], den);
+    s->dirty = 1;
+}
+
+void CTone(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t t = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s) return;
+    if (t > 255) {
+        s->toneLevel = 511 - t;
+        s->toneColour = 0x00FFFFFFu;
+    } else {
+        s->toneLevel = t;
+        s->toneColour = 0;
+    }
+    s->dirty = 1;
+}
+
+void CToneC(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t colour = argInt(cursor);
+    const int32_t level = argInt(cursor);
+    if (Sprite* s = target(id)) {
+        s->toneColour = static_cast<uint32_t>(colour);
+        s->toneLevel = level;
+        s->dirty = 1;
+    }
+}
+
+void CAlpha(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t a = argInt(cursor);
+    if (Sprite* s = target(id)) {
+        s->alpha = a;
+        s->alphaMode = 1;
+        s->dirty = 1;
+    }
+}
+
+void CAlphaM(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t alpha = argInt(cursor);
+    const int32_t mode = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s) return;
+    const bool blend = mode >= 1 && mode <= 3;
+    s->alpha = blend ? alpha : 256;
+    s->alphaMode = blend ? mode : 0;
+    s->dirty = 1;
+}
+
+void CCKey(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t colour = argInt(cursor);
+    if (Sprite* s = target(id)) s->colourKey = static_cast<uint32_t>(colour);
+}
+
+void CMove(ArgCursor* cursor) {
+    // The table lets scripts give only the id, so dx and dy stay 0 and the
+    // sprite never moves.
+    const int32_t id = argInt(cursor, -1);
+    const int32_t dx = argInt(cursor);
+    const int32_t dy = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s || (dx == 0 && dy == 0)) return;
+    if (s->visible) s->dirty = 1;
+    s->x = wrapAdd(s->x, dx);
+    s->y = wrapAdd(s->y, dy);
+}
+
+void CRedraw(ArgCursor* cursor) {
+    argInt(cursor);
+    (void)SCRreplayGuard();
+}
+
+void CSrcC(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    int32_t v[6];
+    for (int32_t& value : v) value = argInt(cursor, KeepValue);
+    if (Sprite* s = target(id)) applySrcC(s, v);
+}
+
+void CSrcA(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t frames = argInt(cursor);
+    int32_t v[4] = {};
+    for (int32_t& value : v) value = argInt(cursor);
+    Sprite* s = target(id);
+    if (s) waitCommand(s, frames, applySrc, v);
+}
+
+void CSrcAC(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t frames = argInt(cursor);
+    int32_t v[6];
+    for (int32_t& value : v) value = argInt(cursor, KeepValue);
+    Sprite* s = target(id);
+    if (s) waitCommand(s, frames, applySrcC, v);
+}
+
+void CCell(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t cell = argInt(cursor);
+    const int32_t surf = argInt(cursor, -1);
+    if (target(id)) DXGLapplyCell(id, cell, surf);
+}
+
+void CCellA(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t cell = argInt(cursor);
+    const int32_t frames = argInt(cursor);
+    argInt(cursor);  // accepted and not read
+    Sprite* s = target(id);
+    if (!s) return;
+    gCellSprite = id;
+    const int32_t v[1] = {cell};
+    // A negative count has no meaning for a cell wait: it ends at once.
+    if (frameWait(s, std::max(frames, 0), applyCell, v)) VmStatus |= StatusWait;
+}
+
+void CClip(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    Rect rect{};
+    rect.left = argInt(cursor);
+    rect.top = argInt(cursor);
+    rect.right = argInt(cursor);
+    rect.bottom = argInt(cursor);
+    if (target(id)) SPRsetClip(id, rect);
+}
+
+void CExtDraw(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t mode = argInt(cursor);
+    if (SCRreplayGuard()) return;
+    Sprite* s = SPRget(id);
+    if (mode == -1) {
+        if (!s) {
+            CEXTcollect();
+            return;
+        }
+        s->effectRecord = CEXTfree(static_cast<uint32_t>(s->effectRecord));
+        s->effectMode = 0;
+        s->dirty = 1;
+        return;
+    }
+    if (!s) return;
+    s->effectRecord = static_cast<int32_t>(CEXTalloc(static_cast<uint32_t>(id)));
+    s->effectMode = wrapAdd(mode, 1);
+    s->dirty = 1;
+}
+
+void CExtPrm(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t k = argInt(cursor);
+    const int32_t value = argInt(cursor);
+    const int32_t op = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s) return;
+    const auto record = static_cast<uint32_t>(s->effectRecord);
+    if (op == 255) {
+        REGset(value, CEXTprm(record, k, 0, op));
+        return;
+    }
+    CEXTprm(record, k, value, op);
+    s->dirty = 1;
+}
+
+void COvl(ArgCursor* cursor) {
+    const int32_t id = argInt(cursor, -1);
+    const int32_t mode = argInt(cursor);
+    const int32_t src = argInt(cursor);
+    Sprite* s = target(id);
+    if (!s) return;
+    if (mode == 0) {
+        s->overlayMode = 0;
+    } else if (mode == 1) {
+        s->overlayMode = 2;
+    } else if (mode == 2) {
+        s->overlayMode = 3;
+        s->followSprite = src;
+    }
+}

@@ -1,0 +1,287 @@
+// The input and cursor commands and the OS cursor routines.
+#include "platform/commands/input_commands.h"
+
+#include "display/picture_load.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "app/empty_system.h"
+#include "host/cursor.h"
+#include "host/text.h"
+#include "platform/window/cursor_files.h"
+#include "platform/file_layer.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "script/shared/global_data.h"
+#include "script/shared/registers.h"
+#include "script/script_slots.h"
+#include "script/vm.h"
+#include "display/sprite.h"
+#include "text/shared/text_services.h"
+
+int32_t OsCursor = 0;
+std::array<char, CursorNameSize> CursorName{};
+CursorChoiceWords CursorLastChoice;
+
+namespace {
+
+constexpr size_t kWorkingName = 259;
+std::string gLoadedCandidate;  // the whole name the current cursor came from (CursorName may be cut)
+
+bool replaying() { return (PlayModeFlags & 0x800u) && ReplayThread && RunningSprite == ReplayThread; }
+
+void setCursorName(const std::string& name) {
+    CursorName.fill(0);
+    const size_t length = TXTsafeCut(name, CursorNameSize - 1);
+    std::memcpy(CursorName.data(), name.data(), length);
+}
+
+void freeOsCursor() {
+    if (OsCursor > 0) HOSTcursorFree(OsCursor);
+    OsCursor = 0;
+}
+
+// The name with its extension replaced by `ext` (a '.' added when it has none).
+std::string withExtension(const std::string& name, const char* ext) {
+    const char* e = FILEgetExt(name.c_str());
+    std::string base(name.c_str(), static_cast<size_t>(e - name.c_str()));
+    if (*e == '\0' && (base.empty() || base.back() != '.')) base += '.';
+    return base + ext;
+}
+
+// A loaded cursor file as a host cursor; 0 when it is no cursor we can read.
+int32_t loadCursorFile(const std::string& name) {
+    FileHandle file = FILEopenLoose(name.c_str());
+    constexpr uint32_t kLargestCursorFile = 16u << 20;
+    if (!file.isOpen() || file.size() == 0 || file.size() > kLargestCursorFile) return 0;
+    std::vector<uint8_t> bytes(file.size());
+    if (!file.readAt(0, bytes)) return 0;
+    std::vector<HostCursorFrame> frames;
+    if (!CURFread(bytes, frames)) return 0;
+    return HOSTcursorCreate(frames);
+}
+
+}  // namespace
+
+int32_t INPloadCursor(const char* name) {
+    if (!name || !*name) {
+        freeOsCursor();
+        CursorName.fill(0);
+        gLoadedCandidate.clear();
+        return 0;
+    }
+    std::string given(name, strnlen(name, kWorkingName));
+    const char* extensions[] = {"ANI", "CUR", "OVL"};
+    size_t first = GBLflagGet(11) ? 0 : 2;
+    std::string n, candidate;
+    for (size_t e = first; e < 3; ++e) {
+        n = withExtension(given, extensions[e]);
+        if (n.size() > kWorkingName) n.resize(TXTsafeCut(n, kWorkingName));
+        const std::string inFolder = "Cursor\\" + n;
+        if (FILEexistsLoose(n.c_str())) {
+            candidate = n;
+            break;
+        }
+        candidate = inFolder;
+        if (FILEexistsLoose(inFolder.c_str())) break;
+    }
+    if (!gLoadedCandidate.empty() && strcasecmp(candidate.c_str(), gLoadedCandidate.c_str()) == 0) return OsCursor != 0;
+    freeOsCursor();
+    if (const int32_t cursor = loadCursorFile(candidate)) {
+        OsCursor = cursor;
+        setCursorName(candidate);
+        gLoadedCandidate = candidate;
+    } else if (strcasecmp(given.c_str(), "_arrow_") == 0) {
+        OsCursor = HostCursorArrow;
+        setCursorName("_arrow_");
+        gLoadedCandidate = "_arrow_";
+    } else {
+        setCursorName(n);
+        gLoadedCandidate = n;
+    }
+    return OsCursor != 0;
+}
+
+void INPupdateCursor(int32_t force) {
+    // The host window's outer rectangle is its client area: the pointer is
+    // never over a frame of ours (the window manager draws its own).
+    const int32_t overFrame = 0;
+    int32_t shown = 0;
+    if (CursorVisibility.forced) {
+        shown = OsCursor != 0;
+    } else {
+        shown = CursorVisibility.shown != 0 && (CursorHide & 0xFFu) == 0 && MsgHideState == 0 && OsCursor != 0;
+    }
+    if (!force && shown == CursorLastChoice.shown && overFrame == CursorLastChoice.overFrame) return;
+    CursorLastChoice = {shown, overFrame};
+    if (overFrame) {
+        HOSTcursorSet(HostCursorArrow);
+    } else {
+        HOSTcursorSet(shown ? OsCursor : HostCursorNone);
+    }
+}
+
+int32_t INPwarpCursor(int32_t x, int32_t y) {
+    INPsetCursorPos(x, y);
+    return 1;
+}
+
+void INPdropCursors() {
+    freeOsCursor();
+    CursorName.fill(0);
+    gLoadedCandidate.clear();
+    CursorVisibility = {};
+    HOSTcursorSet(HostCursorNone);  // and no class cursor: the host has none to clear
+}
+
+void INPcursorReset() {
+    freeOsCursor();
+    CursorName.fill(0);
+    gLoadedCandidate.clear();
+    CursorVisibility = {};
+    CursorLastChoice = {};
+    CursorShape.fill(0);
+    CursorAnimTable = {};
+}
+
+void KeyJump(ArgCursor* cursor) {
+    int32_t mask = 0, mode = 0;
+    char label[64] = "";
+    VMargStr(VMargInt(VMargInt(cursor, &mask), &mode), label);
+    const uint32_t word = mode != 0 ? ButtonMask.held : ButtonMask.pressed;
+    if ((word & static_cast<uint32_t>(mask)) == 0) return;
+    // A jump in the running script, as the flow commands jump.
+    const uint32_t at = LBLfind(CurrentScriptSlot, label, 1);
+    if (at == NoCodeOffset) {
+        VmStatus |= StatusFatal;  // the error box has been shown; the program ends
+        return;
+    }
+    VmPc = at;
+    if (RunningSprite) {
+        std::snprintf(RunningSprite->fileName, sizeof RunningSprite->fileName, "%s", SCRbaseName(CurrentScriptPath));
+        RunningSprite->scriptSlot = CurrentScriptSlot;
+    }
+    VmStatus |= StatusJump;
+}
+
+void KeyStsGet(ArgCursor* cursor) {
+    int32_t which = 0, reg = 0;
+    VMargInt(VMargInt(cursor, &which), &reg);
+    if (replaying()) return;
+    uint32_t value = 0;
+    switch (which) {
+        case 1: value = ButtonMask.repeat; break;
+        case 2: value = ButtonMask.pressed; break;
+        case 3: value = ButtonMask.released; break;
+        case 4: value = ButtonMask.repeatSlow; break;
+        case 128: value = ButtonMaskUnfiltered.held; break;
+        case 129: value = ButtonMaskUnfiltered.repeat; break;
+        case 130: value = ButtonMaskUnfiltered.pressed; break;
+        case 131: value = ButtonMaskUnfiltered.released; break;
+        case 132: value = ButtonMaskUnfiltered.repeatSlow; break;
+        default: value = ButtonMask.held; break;
+    }
+    REGset(reg, static_cast<int32_t>(value));  // outside the register file: nothing
+}
+
+void KeyStsSet(ArgCursor* cursor) {
+    int32_t which = 0, value = 0, op = 0;
+    VMargInt(VMargInt(VMargInt(cursor, &which), &value), &op);
+    if (replaying()) return;
+    uint32_t* word = nullptr;
+    switch (which) {
+        case 1: word = &ButtonMask.repeat; break;
+        case 2: word = &ButtonMask.pressed; break;
+        case 3: word = &ButtonMask.released; break;
+        case 4: word = &ButtonMask.repeatSlow; break;
+        default: word = &ButtonMask.held; break;
+    }
+    const auto v = static_cast<uint32_t>(value);
+    if (op == 1) {
+        *word |= v;
+    } else if (op == 2) {
+        *word &= ~v;
+    } else {
+        *word = v;
+    }
+}
+
+void KeyMouse(ArgCursor* cursor) {
+    int32_t n = 0;
+    VMargInt(cursor, &n);
+    if (replaying()) return;
+    KeyMouseMode = static_cast<uint32_t>(n);
+}
+
+void KeyReset(ArgCursor*) {
+    if (replaying()) return;
+    INPresetRepeat();
+    INPclearLatches(1, 1, 1, 1);
+    INPcopyForScripts();
+}
+
+void Mouse(ArgCursor* cursor) {
+    int32_t mode = 0;
+    char name[260] = "";
+    VMargStr(VMargInt(cursor, &mode), name);
+    if (replaying()) return;
+    if (mode == 255) {
+        CursorVisibility.forced = 1;
+    } else if (mode == -255) {
+        CursorVisibility.forced = 0;
+    } else {
+        CursorVisibility.shown = mode;
+    }
+    if (name[0]) INPloadCursor(name);
+    INPupdateCursor(0);
+}
+
+void MPos(ArgCursor* cursor) {
+    int32_t x = 0, y = 0;
+    VMargInt(VMargInt(cursor, &x), &y);
+    if (replaying()) return;
+    INPwarpCursor(x, y);
+}
+
+void MClip(ArgCursor* cursor) {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    VMargInt(VMargInt(VMargInt(VMargInt(cursor, &x), &y), &w), &h);
+    if (replaying() || !FullScreen) return;
+    const MouseClip clip{x, y, w, h, 1};
+    INPsetMouseClip(&clip, 1);
+    INPsetCursorPos(x + w / 2, y + 8);
+}
+
+void MouseReset(ArgCursor*) { INPdropCursors(); }
+
+void CurCtrl(ArgCursor* cursor) {
+    int32_t unused = 0, op = 0;
+    cursor = VMargInt(VMargInt(cursor, &unused), &op);
+    if (op == 0x101) {
+        char name[260] = "";
+        VMargStr(cursor, name);
+        if (replaying()) return;
+        INPdropCursors();
+        DXGLloadSurf(998, name, 0);
+        DXGLloadSurf(999, name, 0);
+        INPupdateCursor(1);
+    } else if (op == 0x103) {
+        std::array<int32_t, 10> v{};  // shape, frame, x, y, w, h, hot x, hot y, duration, next
+        for (int32_t& value : v) cursor = VMargInt(cursor, &value);
+        if (replaying()) return;
+        const int32_t shape = v[0], frame = v[1];
+        if (shape < 0 || shape >= CursorShapeCount || frame < 0 || frame >= CursorFrameCount) return;
+        CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)] = {v[8], v[9], v[2], v[3],
+                                                                                   v[4], v[5], v[6], v[7]};
+        INPupdateCursor(1);
+    } else if (op == 0x203) {
+        int32_t slot = 0, value = 0;
+        VMargInt(VMargInt(cursor, &slot), &value);
+        if (replaying()) return;
+        if (slot >= 0 && slot < CursorShapeCount) CursorShape[static_cast<size_t>(slot)] = value;
+    }
+}

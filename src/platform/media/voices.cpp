@@ -1,0 +1,180 @@
+// The voice tables and their commands: the per-character settings and names,
+// the voice-thread ids, and the system voices with the weighted choice (the
+// weights summed in 64 bits) and the last-choice memories.
+#include "platform/media/voices.h"
+
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "host/text.h"
+#include "platform/dsl.h"
+#include "platform/media/sound.h"
+#include "script/shared/random.h"
+#include "script/shared/registers.h"
+#include "script/vm.h"
+
+std::array<VoiceCharacter, VoiceCharacterCount> VoiceCharacters = {};
+std::array<int32_t, 4> VoiceInitInts = {};
+std::array<std::array<char, 260>, 2> VoiceInitTexts = {};
+std::array<SysVoiceEntry, SysVoiceGroups * SysVoiceEntries> SysVoiceTable = {};
+uint32_t (*SysVoiceRandom)(uint32_t n) = RNDrand;
+
+namespace {
+
+bool replaying() { return SoundReplayGuard && SoundReplayGuard(); }
+bool validGroup(int32_t group) { return group >= 1 && group < SysVoiceGroups; }
+SysVoiceEntry& entry(int32_t group, int32_t index) { return SysVoiceTable[static_cast<size_t>(group * SysVoiceEntries + index)]; }
+
+bool eligible(const SysVoiceEntry& e) {
+    return e.group > 0 && e.index > 0 && e.weight > 0 && (e.flags & 1) && e.name[0] != '\0';
+}
+
+// The index chosen by weight: r in [0, sum), each eligible entry in index
+// order takes its weight off r, and the one that makes r negative wins.
+int32_t weightedChoice(int32_t group) {
+    int64_t sum = 0;
+    for (int32_t i = 0; i < SysVoiceEntries; ++i)
+        if (eligible(entry(group, i))) sum += entry(group, i).weight;
+    if (sum == 0) return 0;
+    const uint32_t range = sum > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(sum);
+    int64_t r = SysVoiceRandom ? SysVoiceRandom(range) : 0;
+    for (int32_t i = 0; i < SysVoiceEntries; ++i) {
+        const SysVoiceEntry& e = entry(group, i);
+        if (!eligible(e)) continue;
+        r -= e.weight;
+        if (r < 0) return i;
+    }
+    return 0;
+}
+
+std::span<char> textBuffer(std::array<char, 32>& text) {
+    text.fill('\0');
+    return {text.data(), text.size()};
+}
+
+}  // namespace
+
+void SVOclear() { SysVoiceTable = {}; }
+
+void SVOdefine(int32_t group, int32_t index, int32_t weight, int32_t flags, const char* name) {
+    if (!validGroup(group) || index < 1 || index >= SysVoiceEntries) return;
+    SysVoiceEntry& e = entry(group, index);
+    e.group = group;
+    e.index = index;
+    e.weight = weight;
+    e.flags = flags;
+    const std::string_view text = name ? name : "";
+    const size_t n = TXTsafeCut(text, sizeof(e.name) - 1);
+    std::memcpy(e.name, text.data(), n);
+    e.name[n] = '\0';
+}
+
+int32_t SVOchoose(int32_t group, int32_t selector) {
+    if (!validGroup(group)) return 0;
+    int32_t index = selector;
+    if (selector == -1) index = weightedChoice(group);
+    else if (selector == -2) index = entry(group, 0).lastChosen;
+    else if (selector == -3) index = entry(0, 0).lastChosen;
+    // Indexes are 1 to 15; anything else names no entry.
+    return index >= 1 && index < SysVoiceEntries ? index : 0;
+}
+
+int32_t SVOplay(int32_t channel, int32_t group, int32_t selector) {
+    const int32_t index = SVOchoose(group, selector);
+    if (index <= 0) return 0;
+    if (!PCMplay(entry(group, index).name, channel, -1, -1, 100, 100)) return 0;
+    entry(0, 0).lastChosen = index;
+    entry(group, 0).lastChosen = index;
+    entry(group, index).lastChosen = index;
+    return index;
+}
+
+int32_t SVObusy(int32_t) {
+    uint32_t status = 0;
+    DSLcheckStatus(7, &status);
+    return (status & SoundSlotPlaying) ? 1 : 0;
+}
+
+// ----------------------------------------------------------- script commands
+
+void VoiceInit(ArgCursor* cursor) {
+    std::array<std::array<char, 260>, 2> texts = {};
+    std::array<int32_t, 4> ids = VoiceInitInts;
+    for (auto& t : texts) VMargStr(cursor, {t.data(), t.size()});
+    for (int32_t& id : ids) VMargInt(cursor, &id);
+    if (replaying()) return;
+    VoiceInitTexts = texts;
+    VoiceInitInts = ids;
+}
+
+void VoiceChrSet(ArgCursor* cursor) {
+    int32_t character = -1;
+    VoiceCharacter v = {};
+    VMargInt(cursor, &character);
+    VMargInt(cursor, &v.voiceFlag);
+    VMargInt(cursor, &v.settingA);
+    for (int32_t& s : v.settingsBE) VMargInt(cursor, &s);
+    for (auto& t : v.texts) VMargStr(cursor, textBuffer(t));  // cut to 31 bytes, characters kept whole
+    if (replaying() || character < 0 || character >= VoiceCharacterCount) return;
+    VoiceCharacters[static_cast<size_t>(character)] = v;
+}
+
+void VoiceChrGet(ArgCursor* cursor) {
+    int32_t reg = -1, character = -1, op = -1;
+    VMargInt(cursor, &reg);
+    VMargInt(cursor, &character);
+    VMargInt(cursor, &op);
+    if (replaying() || reg < 0 || character < 0 || character >= VoiceCharacterCount) return;
+    const VoiceCharacter& v = VoiceCharacters[static_cast<size_t>(character)];
+    if (op >= 0 && op <= 5) {
+        if (reg + 1 > RegisterCount) return;
+        Register[static_cast<size_t>(reg)] = op == 0 ? v.voiceFlag : op == 1 ? v.settingA : v.settingsBE[static_cast<size_t>(op - 2)];
+    } else if (op >= 16 && op <= 23) {
+        if (reg + 8 > RegisterCount) return;
+        const auto& text = v.texts[static_cast<size_t>(op - 16)];
+        for (int i = 0; i < 8; ++i) {
+            uint32_t cell = 0;
+            for (int b = 0; b < 4; ++b) cell |= static_cast<uint32_t>(static_cast<uint8_t>(text[4 * i + b])) << (8 * b);
+            Register[static_cast<size_t>(reg + i)] = static_cast<int32_t>(cell);
+        }
+    }
+}
+
+void SysVoice(ArgCursor* cursor) {
+    int32_t op = -1;
+    VMargInt(cursor, &op);
+    if (replaying()) return;
+    switch (op) {
+        case 0: SVOclear(); break;
+        case 1: {
+            int32_t group = 0, index = 0, weight = 0, flags = 0;
+            char name[260] = "";
+            VMargInt(cursor, &group);
+            VMargInt(cursor, &index);
+            VMargInt(cursor, &weight);
+            VMargInt(cursor, &flags);
+            VMargStr(cursor, {name, sizeof(name)});
+            SVOdefine(group, index, weight, flags, name);
+            break;
+        }
+        case 16: {
+            int32_t channel = -1, group = 0, selector = 0, reg = -1;
+            VMargInt(cursor, &channel);
+            VMargInt(cursor, &group);
+            VMargInt(cursor, &selector);
+            VMargInt(cursor, &reg);
+            const int32_t played = SVOplay(channel, group, selector);
+            if (reg >= 0 && reg < RegisterCount) Register[static_cast<size_t>(reg)] = played;
+            break;
+        }
+        case 17: {
+            int32_t reg = -1;
+            VMargInt(cursor, &reg);
+            const int32_t busy = SVObusy(0);
+            if (reg >= 0 && reg < RegisterCount) Register[static_cast<size_t>(reg)] = busy;
+            break;
+        }
+        default: break;
+    }
+}

@@ -1,0 +1,353 @@
+// The main window on the host window service, and its window procedure.
+#include "platform/window/window.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/empty_system.h"
+#include "display/display_device.h"
+#include "platform/ogg_facade.h"
+#include "app/engine_state.h"
+#include "app/shell.h"
+#include "host/window.h"
+#include "host/text.h"
+#include "platform/window/input.h"
+#include "platform/commands/input_commands.h"
+#include "platform/message_box.h"
+#include "script/vm.h"
+#include "script/shared/global_data.h"
+#include "script/shared/registers.h"
+
+int32_t MainWindow = 0;
+int32_t FullScreen = 0;
+int32_t ModeSwitchGuard = 0;
+int32_t DisplaySwitching = 0;
+int32_t WheelAccumulator = 0;
+int32_t WheelMessageId = 0;
+int32_t (*WNDexcTable)(int32_t, int32_t, int32_t, int32_t*) = EXCtable;
+
+namespace {
+constexpr int32_t kPositionBias = 0x10000;  // a stored position of 0 means none
+constexpr int32_t kScanReturn = 0x1C;
+constexpr int32_t kScanF4 = 0x3E;
+constexpr int32_t kEventCloseQuery = 0x1F1;
+constexpr int32_t kEventClose = 0x101;
+
+std::array<char, CursorNameSize> SavedCursorName{};  // reloaded when a switch completes
+
+uint32_t deviceFlags(int32_t fullScreen) { return fullScreen ? 0x304u : 0x300u; }
+
+// The common steps of both switches; `toFull` is the mode switched to.
+void switchMode(int32_t toFull) {
+    ModeSwitchGuard = 1;
+    DisplaySwitching = 1;
+    MOVIEpushState();
+    DXGLbackupAll();
+    SavedCursorName = CursorName;
+    INPloadCursor(nullptr);
+    WNDshow(false);
+    DXGLreset(MainWindow, 800, 600, 32, deviceFlags(toFull));
+    FullScreen = toFull;
+    WNDsetStyle(toFull);
+    MOVIEpopState();
+    INPrecreate();
+    OGSsetWindow(MainWindow);
+    HOSTpostEvent({HostEventKind::User, ModeSwitchMessage, toFull});
+}
+
+void modeSwitchDone(int32_t toFull) {
+    if (!QuitInProgress) WNDshow(true);
+    WNDplace();
+    INPloadCursor(SavedCursorName.data());
+    if (!QuitInProgress) {
+        if (toFull) {
+            GBLflagSet(21);
+        } else {
+            GBLflagClear(21);
+        }
+        REGset(31, 1);
+    }
+    DisplaySwitching = 0;
+    if (EngineAlive) APPpresent(nullptr);
+    ModeSwitchGuard = 0;
+}
+
+// The application-information fields and their defaults.
+constexpr struct {
+    int32_t key;
+    bool isText;
+    const char* text;
+    int32_t value;
+} kAppInfoDefaults[] = {
+    {0, true, ProductTitle, 0},
+    {0x100, true, "%s Ver.%d.%02d", 0}, {0x101, true, ProductTitle, 0}, {0x102, false, "", 1}, {0x103, false, "", 0},
+    {0x200, true, "", 0}, {0x201, true, "", 0}, {0x202, false, "", 0}, {0x203, false, "", 0},
+    {0x300, true, "", 0}, {0x301, true, "", 0}, {0x302, false, "", 0}, {0x303, false, "", 0},
+    {0x400, true, "", 0}, {0x401, true, "", 0}, {0x402, false, "", 0}, {0x403, false, "", 0},
+    {0x500, true, "%s", 0}, {0x501, true, "Velmora - all rights reserved by its makers.", 0},
+    {0x600, true, "%s", 0}, {0x601, true, "https://velmora.example/", 0},
+    {0x700, true, "", 0},
+    {0x1000, true, "", 0}, {0x1100, true, "", 0}, {0x1200, true, "", 0}, {0x1300, true, "", 0}, {0x1400, true, "", 0},
+};
+constexpr size_t kAppInfoCount = sizeof kAppInfoDefaults / sizeof kAppInfoDefaults[0];
+std::array<AppInfoField, kAppInfoCount> gAppInfo{};
+
+void storeText(AppInfoField& field, std::string_view text) {
+    const size_t length = TXTsafeCut(text.substr(0, std::min<size_t>(text.size(), 1024)), AppInfoTextSize - 1);
+    field.text.fill(0);
+    std::memcpy(field.text.data(), text.data(), length);
+}
+
+bool replaying() { return (PlayModeFlags & 0x800u) && ReplayThread && RunningSprite == ReplayThread; }
+
+// Byte i of the register file from cell `first` on (little-endian cells).
+uint8_t registerByte(size_t first, size_t i) {
+    const auto cell = static_cast<uint32_t>(Register[first + i / 4]);
+    return static_cast<uint8_t>(cell >> (8 * (i % 4)));
+}
+void setRegisterByte(size_t first, size_t i, uint8_t byte) {
+    auto cell = static_cast<uint32_t>(Register[first + i / 4]);
+    const unsigned shift = 8 * (i % 4);
+    cell = (cell & ~(0xFFu << shift)) | static_cast<uint32_t>(byte) << shift;
+    Register[first + i / 4] = static_cast<int32_t>(cell);
+}
+
+void closeCommand() {
+    if (REGget(RegQuitRequest) != 0) return;
+    MOVIEclose(-1);
+    int32_t word = 0;
+    if (WNDexcTable(2, 1, 0, &word) & 0x40000000) {  // op 2 returns the word
+        int32_t event = kEventCloseQuery;
+        WNDexcTable(19, -1, -1, &event);
+    }
+    int32_t event = kEventClose;
+    WNDexcTable(19, -1, -1, &event);
+}
+}  // namespace
+
+int32_t WNDcreate() {
+    if (!HOSTwindowCreate(ProductTitle, WindowClassName)) return 0;
+    MainWindow = 1;
+    WNDplace();
+    WNDsetStyle(FullScreen);
+    return 1;
+}
+
+int32_t WNDproc(const HostEvent& message) {
+    if (WheelMessageId != 0 && message.kind == HostEventKind::User && message.a == WheelMessageId)
+        WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(WheelAccumulator) + static_cast<uint32_t>(message.b));
+    switch (message.kind) {
+        case HostEventKind::Destroy:
+            if (EngineAlive) APPshutdown();
+            HOSTpostEvent({HostEventKind::Quit, 1});
+            return 0;
+        case HostEventKind::Close:
+            if (EngineAlive) {
+                APPshutdown();
+                HOSTpostEvent({HostEventKind::Quit, 1});
+            }
+            return 0;
+        case HostEventKind::Move: {
+            const HostWindowState state = HOSTwindowState();
+            if (EngineRunning && !FullScreen && state.width == 800 && state.height == 600)
+                WNDsavePos(message.a, message.b);
+            return 0;
+        }
+        case HostEventKind::Activate: INPacquire(message.a != 0); return 0;
+        case HostEventKind::Paint: {
+            if (EngineRunning) {
+                const HostRect rect{message.a, message.b, message.c, message.d};
+                APPpresent(&rect);
+            }
+            return 0;
+        }
+        case HostEventKind::ActivateApp:
+            AppActive = message.a;
+            if (FullScreen && message.a == 0 && !QuitInProgress) APPtoWindowed();
+            return 0;
+        case HostEventKind::SysKey:
+            if (message.a == kScanReturn) {
+                // Only a live engine switches, and it runs afterwards exactly
+                // when it ran before (a shutdown under way stays stopped).
+                if (!EngineAlive || QuitInProgress) return 0;
+                const int32_t wasRunning = EngineRunning;
+                EngineRunning = 0;
+                if (FullScreen) {
+                    APPtoWindowed();
+                } else {
+                    APPtoFullscreen();
+                }
+                INPclearLatches(1, 1, 0, 0);
+                SettleRequest = 1;
+                EngineRunning = wasRunning;
+            } else if (message.a == kScanF4) {
+                REGset(RegQuitRequest, 1);
+            }
+            return 0;
+        case HostEventKind::CloseCommand: closeCommand(); return 0;
+        case HostEventKind::SetCursor: INPupdateCursor(1); return 1;
+        case HostEventKind::Wheel:
+            WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(WheelAccumulator) + static_cast<uint32_t>(message.a));
+            return 0;
+        case HostEventKind::User:
+            if (message.a == ModeSwitchMessage) modeSwitchDone(message.b);
+            return 0;
+        default: return 0;
+    }
+}
+
+void WNDplace() {
+    if (!MainWindow) return;
+    if (FullScreen) {
+        HOSTwindowPlace(true, 0, 0, DesktopWidth, DesktopHeight);
+        return;
+    }
+    int32_t x = 0, y = 0;
+    WNDcalcPos(&x, &y);
+    HOSTwindowPlace(false, x, y, ScreenWidth, ScreenHeight);
+}
+
+int32_t WNDcalcPos(int32_t* x, int32_t* y) {
+    // The host places client areas: the outer size is the client size, with no
+    // frame or caption to measure.
+    const int32_t width = 800, height = 600, frame = 0, caption = 0;
+    if (GBLvalGet(11) == 0 || GBLvalGet(12) == 0) WNDsavePos((DesktopWidth - width) / 2, (DesktopHeight - height) / 2);
+    int32_t px = GBLvalGet(11) - kPositionBias;
+    int32_t py = GBLvalGet(12) - kPositionBias;
+    const int32_t left = 0, top = 0, right = DesktopWidth, bottom = DesktopHeight;
+    bool moved = false;
+    if (px + frame + ScreenWidth / 2 <= left) { px = left; moved = true; }
+    if (px + frame + ScreenWidth / 2 >= right) { px = right - width; moved = true; }
+    if (py + frame + caption - caption / 2 <= top) { py = top; moved = true; }
+    if (py + frame + caption / 2 >= bottom) { py = bottom - height; moved = true; }
+    if (moved) WNDsavePos(px, py);
+    *x = px;
+    *y = py;
+    return 1;
+}
+
+int32_t WNDsavePos(int32_t x, int32_t y) {
+    GBLvalSet(11, x + kPositionBias);
+    GBLvalSet(12, y + kPositionBias);
+    return 1;
+}
+
+int32_t WNDsetStyle(int32_t fullScreen) { return fullScreen; }
+
+void WNDdestroy() {
+    if (!MainWindow) return;
+    WNDproc({HostEventKind::Destroy});
+    HOSTwindowDestroy();
+    MainWindow = 0;
+}
+
+void WNDshow(bool visible) { HOSTwindowShow(visible); }
+
+int32_t WNDregisterWheelMessage() {
+    WheelMessageId = 0xC000;
+    return WheelMessageId;
+}
+
+int32_t APPtoWindowed() {
+    if (FullScreen && !ModeSwitchGuard) switchMode(0);
+    return 1;
+}
+
+int32_t APPtoFullscreen() {
+    if (!FullScreen && !ModeSwitchGuard) {
+        const HostWindowState state = HOSTwindowState();
+        WNDsavePos(state.x, state.y);
+        switchMode(1);
+    }
+    return 1;
+}
+
+int32_t APPreapplyMode() {
+    ModeSwitchGuard = 1;
+    DisplaySwitching = 1;
+    MOVIEpushState();
+    DXGLbackupAll();
+    const std::array<char, CursorNameSize> kept = CursorName;
+    INPloadCursor(nullptr);
+    DXGLreset(MainWindow, 800, 600, 32, deviceFlags(FullScreen));
+    WNDplace();
+    MOVIEpopState();
+    INPloadCursor(kept.data());
+    DisplaySwitching = 0;
+    APPpresent(nullptr);
+    ModeSwitchGuard = 0;
+    return 1;
+}
+
+AppInfoField* WNDappInfo(int32_t key) {
+    for (AppInfoField& field : gAppInfo)
+        if (field.key == key) return &field;
+    return nullptr;
+}
+
+void WNDsetAppInfoDefaults() {
+    for (size_t i = 0; i < kAppInfoCount; ++i) {
+        AppInfoField& field = gAppInfo[i];
+        field.key = kAppInfoDefaults[i].key;
+        field.isText = kAppInfoDefaults[i].isText;
+        field.value = kAppInfoDefaults[i].value;
+        storeText(field, kAppInfoDefaults[i].text);
+    }
+}
+
+void GetAppInfo(ArgCursor* cursor) {
+    int32_t reg = 0, cells = 0, key = 0;
+    VMargInt(VMargInt(VMargInt(cursor, &reg), &cells), &key);
+    if (replaying() || reg < 0 || reg >= RegisterCount || cells <= 0) return;
+    const AppInfoField* field = WNDappInfo(key);
+    if (!field) return;
+    if (!field->isText) {
+        REGset(reg, field->value);
+        return;
+    }
+    // The copy stays inside the register file and the cells given.
+    const auto first = static_cast<size_t>(reg);
+    const size_t capacity = 4 * std::min<size_t>(static_cast<size_t>(cells), RegisterCount - first);
+    const std::string_view text(field->text.data(), strnlen(field->text.data(), AppInfoTextSize));
+    size_t length = text.size();
+    if (length + 1 > capacity) length = TXTsafeCut(text, capacity - 1);
+    for (size_t i = 0; i < length; ++i) setRegisterByte(first, i, static_cast<uint8_t>(text[i]));
+    setRegisterByte(first, length, 0);
+}
+
+void SetAppInfo(ArgCursor* cursor) {
+    int32_t key = 0, reg = 0;
+    VMargInt(VMargInt(cursor, &key), &reg);
+    if (replaying() || reg < 0 || reg >= RegisterCount) return;
+    AppInfoField* field = WNDappInfo(key);
+    if (!field) return;
+    if (!field->isText) {
+        field->value = REGget(reg);
+        return;
+    }
+    const auto first = static_cast<size_t>(reg);
+    const size_t available = 4 * (RegisterCount - first);
+    std::string text;
+    for (size_t i = 0; i < available && text.size() < 1024; ++i) {
+        const uint8_t byte = registerByte(first, i);
+        if (byte == 0) break;
+        text.push_back(static_cast<char>(byte));
+    }
+    storeText(*field, text);  // longer than 255 bytes: cut before a split character
+    if (key == 0) HOSTwindowSetTitle(TXTcp932ToUtf8(field->text.data()));
+}
+
+void WinMenu(ArgCursor* cursor) {
+    std::array<int32_t, 9> args{};
+    for (int32_t& a : args) cursor = VMargInt(cursor, &a);
+    // The item would be posted as a plain command message, which the window
+    // procedure leaves to the default handling: no item has an effect, and
+    // this host has no system menu to open.
+}
+
+void WNDreset() {
+    WNDsetAppInfoDefaults();
+    HOSTwindowDestroy();
+    MainWindow = FullScreen = ModeSwitchGuard = DisplaySwitching = 0;
+    WheelAccumulator = WheelMessageId = 0;
+}

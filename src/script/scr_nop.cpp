@@ -1,4 +1,0 @@
-// SCRnop: the commands kept only so that scripts using them still compile and run.
-#include "script/scr_nop.h"
-
-void SCRnop(ArgCursor*) {}

@@ -1,0 +1,33 @@
+// The FileCatalog's keys and names and its two lookups.
+#include "script/shared/file_catalog.h"
+
+#include <cctype>
+
+std::array<int32_t, CatalogCount> CatalogIds{};
+std::array<std::array<char, CatalogNameSize>, CatalogCount> CatalogNames{};
+
+int CATfindPrefix(const char* text, size_t length) {
+    if (!text) return -1;
+    for (int i = 0; i < CatalogCount; ++i) {
+        if (CatalogIds[static_cast<size_t>(i)] == 0) continue;
+        const auto& name = CatalogNames[static_cast<size_t>(i)];
+        size_t k = 0;
+        while (k < length && k < name.size() && name[k] != '\0' &&
+               std::tolower(static_cast<unsigned char>(name[k])) == std::tolower(static_cast<unsigned char>(text[k])))
+            ++k;
+        if (k == length) return i;
+    }
+    return -1;
+}
+
+const char* CATname(int32_t key) {
+    if (key == 0) return nullptr;
+    for (int i = 0; i < CatalogCount; ++i)
+        if (CatalogIds[static_cast<size_t>(i)] == key) return CatalogNames[static_cast<size_t>(i)].data();
+    return nullptr;
+}
+
+void CATreset() {
+    CatalogIds.fill(0);
+    for (auto& name : CatalogNames) name.fill('\0');
+}

@@ -1,0 +1,246 @@
+// The input and cursor commands in compiled scripts, run by the headless
+// runner with scripted input: masks read and changed, a click that jumps, a
+// cursor file loaded and shown, the pointer moved, the replay guard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/empty_system.h"
+#include "app/headless_run.h"
+#include "platform/window/cursor_file_bytes.h"
+#include "host/cursor.h"
+#include "host/input.h"
+#include "host/process.h"
+#include "platform/window/input.h"
+#include "platform/commands/input_commands.h"
+#include "platform/window/window.h"
+#include "host/backend.h"
+#include "host/files.h"
+#include "script/shared/global_data.h"
+#include "text/shared/text_services.h"
+#include "script/command_table.h"
+#include "script/compiler.h"
+#include "script/script_slots.h"
+#include "script/vm.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kJump = 101, kWait = 115, kProbe = 99;  // Jump, Wait and DebugPrintf records
+
+// Jump and Wait as the flow commands will do them, for the length of a test;
+// DebugPrintf stands for a replay of the running thread when its first value is 1.
+class InputCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = {CommandTable[kJump].exec, CommandTable[kWait].exec, CommandTable[kProbe].exec};
+        CommandTable[kJump].exec = [](ArgCursor* c) {
+            char label[64] = "";
+            VMargStr(c, label);
+            VmPc = LBLfind(CurrentScriptSlot, label, 1);
+            VmStatus |= StatusJump;
+        };
+        CommandTable[kWait].exec = [](ArgCursor*) { VmStatus = StatusYield; };
+        CommandTable[kProbe].exec = [](ArgCursor* c) {
+            int32_t replay = 0;
+            VMargInt(c, &replay);
+            PlayModeFlags = replay ? PlayModeFlags | 0x800u : PlayModeFlags & ~0x800u;
+            ReplayThread = replay ? RunningSprite : nullptr;
+        };
+    }
+    void TearDown() override {
+        CommandTable[kJump].exec = saved_[0];
+        CommandTable[kWait].exec = saved_[1];
+        CommandTable[kProbe].exec = saved_[2];
+        HEADresetEngine();
+        HOSTprocessEnd();
+    }
+    void writeScript(const std::string& source) {
+        std::vector<uint8_t> image;
+        std::vector<CompileError> errors;
+        ASSERT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(source.data()), source.size()}, image, &errors), 1)
+            << (errors.empty() ? "" : errors[0].message + " line " + std::to_string(errors[0].line));
+        fs::create_directories(game.path() / "ScrBin");
+        std::ofstream(game.path() / "ScrBin" / "system.gkx", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    EngineRunState run(int32_t frames, const std::string& input) {
+        HeadlessRun r;
+        r.gameDir = game.path().string();
+        r.frames = frames;
+        std::string error;
+        EXPECT_TRUE(HEADparseInput(input, r.input, error)) << error;
+        EngineRunState state;
+        EXPECT_TRUE(HEADrun(r, state, error)) << error;
+        return state;
+    }
+    TempDir game;
+    std::array<CommandExecFn, 3> saved_{};
+};
+
+TEST_F(InputCommandTest, ScriptsReadMasksAndAClickAdvances) {
+    std::vector<uint8_t> cursor = cursorbytes::cur32(4, 4, 0xFFFFFFFFu, 1, 1);
+    fs::create_directories(game.path() / "Cursor");
+    std::ofstream(game.path() / "Cursor" / "pointer.CUR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(cursor.data()), static_cast<std::streamsize>(cursor.size()));
+    writeScript(
+        ":start\n"
+        "KeyStsGet 2 130\n@131 = @131 | @130\n"        // pressed, filtered
+        "KeyStsGet 128 132\n@133 = @133 | @132\n"      // held, unfiltered
+        "KeyStsGet 1 134\n@135 = @135 + (@134 != 0)\n" // repeat frames of anything held
+        "KeyJump 65536 0 \"clicked\"\n"                // button 16, the left button, pressed
+        "Wait 1\nJump \"start\"\n"
+        ":clicked\n@140 = @140 + 1\n"
+        "Mouse 1 \"pointer\"\n"
+        "MPos 10 20\n"
+        "@142 = 0 - 1\nKeyStsSet 3, @142, 0\nKeyStsGet 3 141\n"         // released set for the rest of this frame
+        "Wait 1\nJump \"start\"\n");
+    // The first tick settles for 63 frames; input after that counts.
+    const EngineRunState state = run(120,
+                                     "70 key down 0x1C\n71 key up 0x1C\n"
+                                     "80 key down 0xC8\n80 key down 0x11\n82 key up 0xC8\n82 key up 0x11\n"
+                                     "90 mouse move 300 200\n90 mouse down left\n90 mouse up left\n");
+    const auto reg = [&](int n) { return static_cast<uint32_t>(state.registers[static_cast<size_t>(n)]); };
+    EXPECT_EQ(reg(131) & (1u << 4), 1u << 4);           // Enter pressed
+    EXPECT_EQ(reg(131) & (1u << 14), 0u);               // W dropped by the up key...
+    EXPECT_EQ(reg(133) & (1u << 14), 1u << 14);         // ...but there before the filters
+    EXPECT_EQ(reg(140), 1u);                            // one click, shorter than a frame, one jump
+    EXPECT_EQ(reg(141), 0xFFFFFFFFu);
+    // Only a file that loaded leaves its own name (a failure keeps the last
+    // extension tried, "OVL"); the shutdown's switch to windowed dropped it.
+    EXPECT_EQ(std::string(CursorName.data()), "Cursor\\pointer.CUR");
+    EXPECT_EQ(HOSTinputState().mouseX, 10);
+    EXPECT_EQ(HOSTinputState().mouseY, 20);
+    EXPECT_GE(reg(135), 3u);  // a press, then 3 frames later the release changes the held word
+}
+
+TEST_F(InputCommandTest, ReplayLeavesOnlyKeyJumpAndMouseResetActive) {
+    writeScript(
+        ":start\n"
+        "DebugPrintf 1 0\n"                 // this thread replays from here
+        "KeyMouse 5\nKeyStsGet 0 150\nCurCtrl 0 515 0 7\n"
+        "KeyJump 16 1 \"held\"\n"
+        "Wait 1\nJump \"start\"\n"
+        ":held\n@151 = 1\nWait 1\nJump \"start\"\n");
+    const EngineRunState state = run(80, "70 key down 0x1C\n");
+    EXPECT_EQ(state.registers[151], 1);   // KeyJump still jumps
+    EXPECT_EQ(state.registers[150], 0);   // KeyStsGet did nothing
+    EXPECT_EQ(KeyMouseMode & 0xFFu, 0u);
+    EXPECT_EQ(CursorShape[0], 0);
+}
+
+TEST_F(InputCommandTest, CursorCommandsKeepTheirIndicesInTheTables) {
+    writeScript(
+        ":start\n"
+        "CurCtrl 0 259 7 15 1 2 3 4 5 6 7 8\n"   // last shape, last frame
+        "CurCtrl 0 259 8 0 1 2 3 4 5 6 7 8\n"    // outside: nothing
+        "CurCtrl 0 259 0 16 1 2 3 4 5 6 7 8\n"
+        "@1 = 0 - 1\nCurCtrl 0 515 7 42\nCurCtrl 0 515 8 43\nCurCtrl 0, 515, @1, 44\n"
+        "CurCtrl 0 999 1 2 3\n"
+        "KeyStsGet 0 5000\nKeyStsGet 0, @1\n"
+        "Mouse 1 \"_arrow_\"\n"
+        "Wait 1\nJump \"start\"\n");
+    run(2, "");
+    const CursorFrame f = CursorAnimTable[7][15];
+    EXPECT_EQ((std::array{f.duration, f.next, f.x, f.y, f.w, f.h, f.hotX, f.hotY}),
+              (std::array{7, 8, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(CursorShape[7], 42);
+    EXPECT_EQ(std::string(CursorName.data()), "_arrow_");
+    EXPECT_EQ(HOSTcursorCurrent(), HostCursorArrow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputCommandTest, ApplicationInformationStaysInsideItsFieldsAndRegisters) {
+    // "hello" in cells 300-301; 20 bytes in 310-315; "abcdef" and a
+    // double-byte character (0x82 0xA0) in 320-322.
+    writeScript(
+        ":start\n"
+        "@300 = 1819043176\n@301 = 111\n"
+        "@310 = 1684234849\n@311 = 1751606885\n@312 = 1818978921\n@313 = 1886350957\n@314 = 1953722993\n@315 = 0\n"
+        "@320 = 1684234849\n@321 = 0 - 1602066843\n@322 = 0\n@330 = 77\n"
+        "SetAppInfo 0 300\nGetAppInfo 400 2 0\n"
+        "SetAppInfo 257 310\nGetAppInfo 410 2 257\n"
+        "SetAppInfo 1792 320\nGetAppInfo 420 2 1792\n"
+        "SetAppInfo 258 330\nGetAppInfo 430 1 258\n"
+        "GetAppInfo 4999 9 257\n"
+        "GetAppInfo 440 2 12345\nGetAppInfo 441 0 257\n"
+        "Wait 1\nJump \"start\"\n");
+    const EngineRunState state = run(1, "");
+    const auto reg = [&](int n) { return static_cast<uint32_t>(state.registers[static_cast<size_t>(n)]); };
+    EXPECT_EQ(std::string(WNDappInfo(0)->text.data()), "hello");
+    EXPECT_EQ(reg(400), 1819043176u);
+    EXPECT_EQ(reg(401), 111u);
+    EXPECT_EQ(reg(410), 1684234849u);                     // "abcd"
+    EXPECT_EQ(reg(411), 0x00676665u);                     // "efg" and the terminator: 7 bytes
+    EXPECT_EQ(reg(420), 1684234849u);
+    EXPECT_EQ(reg(421) & 0xFFFFFFu, 0x006665u) << "the lead byte without its trail is not copied";
+    EXPECT_EQ(reg(430), 77u);
+    EXPECT_EQ(reg(4999), 0x00636261u);                    // the last cell only: "abc"
+    EXPECT_EQ(reg(440) | reg(441), 0u);
+}
+
+TEST_F(InputCommandTest, CursorNamesAreSearchedInOrder) {
+    HOSTselectBackend(HostBackend::Headless);
+    HEADresetEngine();
+    HOSTsetProgramDir(game.path().string());
+    const std::vector<uint8_t> cursor = cursorbytes::cur32(2, 2, 0xFFFFFFFFu, 0, 0);
+    auto put = [&](const fs::path& name) {
+        fs::create_directories((game.path() / name).parent_path());
+        std::ofstream(game.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(cursor.data()), static_cast<std::streamsize>(cursor.size()));
+    };
+    put("a.CUR");
+    put("Cursor/a.ANI");
+    put("Cursor/b.CUR");
+    GBLflagSet(11);
+    struct Case {
+        const char* given;
+        const char* name;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"a", "Cursor\\a.ANI", true},          // ANI in both places before CUR
+        {"b.xyz", "Cursor\\b.CUR", true},      // its own extension is replaced
+        {"missing", "missing.OVL", false},
+        {"_ARROW_", "_arrow_", true},
+        {"a-very-long-cursor-name-beyond-the-field", "a-very-long-cursor-name-beyond-", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(INPloadCursor(c.given), c.loaded ? 1 : 0) << c.given;
+        EXPECT_EQ(std::string(CursorName.data()), c.name) << c.given;
+    }
+    // The same file again: nothing is loaded anew.
+    INPloadCursor("a");
+    const int32_t first = OsCursor;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(INPloadCursor("A.ani"), 1);
+    EXPECT_EQ(OsCursor, first);
+    // With flag 11 clear only "OVL" names are tried, and none is a cursor.
+    GBLflagClear(11);
+    EXPECT_EQ(INPloadCursor("b"), 0);
+    EXPECT_EQ(OsCursor, 0);
+    EXPECT_EQ(std::string(CursorName.data()), "b.OVL");
+    // Shown only while the scripts ask and nothing hides it, unless forced.
+    GBLflagSet(11);
+    INPloadCursor("a");
+    CursorVisibility = {1, 0};
+    INPupdateCursor(1);
+    EXPECT_EQ(HOSTcursorCurrent(), OsCursor);
+    CursorHide = 1;
+    INPupdateCursor(0);
+    EXPECT_EQ(HOSTcursorCurrent(), HostCursorNone);
+    CursorVisibility.forced = 1;
+    INPupdateCursor(0);
+    EXPECT_EQ(HOSTcursorCurrent(), OsCursor);
+    INPdropCursors();
+    EXPECT_EQ(HOSTcursorCurrent(), HostCursorNone);
+    EXPECT_EQ(CursorName[0], 0);
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// The sound commands on the headless device: the format cascade as a table of
+// which file plays for each class and limit, volumes and masters, channel
+// records, stops by pattern, the music's records and page copy, Config
+// restarts, and the handlers reading their operands as the interpreter does.
+#include "platform/media/sound.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/dsl_wav.h"
+#include "platform/ogg_fixture.h"
+#include "script/shared/registers.h"
+#include "script/vm.h"
+#include "text/shared/text_services.h"
+
+namespace oggtest {
+namespace {
+
+constexpr int kTextReg = 3000;  // where the tests put file names for the handlers
+
+VmEntry num(int32_t v) { return VmEntry{0, 0, KindInt, static_cast<uint32_t>(v)}; }
+
+// Packs text into the registers from `at` on (the handlers read names there).
+VmEntry text(const char* s, int at = kTextReg) {
+    char packed[64] = {};
+    std::strncpy(packed, s, sizeof(packed) - 1);
+    for (int i = 0; i < 16; ++i) {
+        uint32_t cell = 0;
+        for (int b = 0; b < 4; ++b) cell |= static_cast<uint32_t>(static_cast<uint8_t>(packed[4 * i + b])) << (8 * b);
+        Register[at + i] = static_cast<int32_t>(cell);
+    }
+    return num(at);
+}
+
+void call(void (*handler)(ArgCursor*), std::initializer_list<VmEntry> args) {
+    ValueStack.count = 0;
+    for (const VmEntry& e : args) ValueStack.entries[static_cast<size_t>(ValueStack.count++)] = e;
+    ArgCursor cursor{0, static_cast<uint8_t>(args.size()), 0, 0};
+    ValueStack.count -= cursor.count;
+    handler(&cursor);
+}
+
+bool plays(int32_t channel) {
+    uint32_t status = 0;
+    DSLcheckStatus(channel, &status);
+    return status & SoundSlotPlaying;
+}
+
+int32_t volumeOf(int32_t channel) {
+    int32_t v = 1;
+    HOSTaudioGetVolume(SoundSlots[channel].buffer, v);
+    return v;
+}
+
+int32_t panOf(int32_t channel) {
+    int32_t p = 1;
+    HOSTaudioGetPan(SoundSlots[channel].buffer, p);
+    return p;
+}
+
+class SoundCommandsTest : public OggTest {
+protected:
+    void SetUp() override {
+        OggTest::SetUp();
+        SNDreset();
+        Register.fill(0);
+        SoundReplayGuard = nullptr;
+        SoundCatalogFind = nullptr;
+    }
+    void TearDown() override {
+        SoundReplayGuard = nullptr;
+        SoundCatalogFind = nullptr;
+        OggTest::TearDown();
+    }
+    void put(const std::string& name, const std::string& format) {
+        if (format == "ogg") writeOgg(name, 8000, 1);
+        else if (format == "wav") wav::write(dir_.path() / name, wav::pcm(1, 44100, 16, wav::samples16(std::vector<int16_t>(4000, 900))));
+        else if (format == "bad") writeHostFile(dir_.path() / name, patternBytes(300, 5));
+        else writeHostFile(dir_.path() / name, bytesOf("MThd"));
+    }
+};
+
+TEST_F(SoundCommandsTest, CascadeChoosesTheFileByClassLimitAndWhatExists) {
+    struct Case {
+        const char* name;                          // as the script names it
+        std::vector<std::pair<const char*, const char*>> files;
+        int32_t seLimit, voiceLimit;
+        const char* recorded;
+        int32_t kind;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"SEdoor", {{"SEdoor.ogg", "ogg"}}, 4, 4, "SEdoor.ogg", 3, true},
+        {"SEdoor", {{"SEdoor.ogg", "ogg"}, {"SEdoor.wav", "wav"}}, 3, 4, "SEdoor.WAV", 3, true},
+        {"SEdoor", {{"SEdoor.ogg", "ogg"}}, 3, 4, "", 0, false},  // Ogg never looked for
+        {"SEdoor", {{"Sound/SEdoor.wav", "wav"}}, 4, 4, "Sound\\SEdoor.WAV", 3, true},
+        {"SEdoor", {{"SEdoor.ogg", "bad"}, {"SEdoor.wav", "wav"}}, 4, 4, "SEdoor.WAV", 3, true},
+        {"SEdoor", {{"SEdoor.ogg", "bad"}}, 4, 4, "SEdoor.", 0, false},
+        {"SEdoor", {{"SEdoor.mid", "mid"}}, 4, 4, "SEdoor.", 0, false},
+        {"SEdoor", {{"SEdoor.ogg", "ogg"}}, 0, 4, "SEdoor.ogg", 4, false},  // found and recorded only
+        {"SEdoor.txt", {{"SEdoor.txt", "mid"}}, 4, 4, "", 0, false},
+        {"sedoor.WAV", {{"SEdoor.wav", "wav"}}, 4, 4, "sedoor.WAV", 3, true},
+        {"v001", {{"v001.ogg", "ogg"}, {"v001.wav", "wav"}}, 3, 4, "v001.ogg", 3, true},  // a voice: the voice limit
+        {"v001", {{"v001.ogg", "ogg"}, {"v001.wav", "wav"}}, 4, 3, "v001.WAV", 3, true},
+        {"", {}, 4, 4, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " SE " + std::to_string(c.seLimit) + " voice " + std::to_string(c.voiceLimit));
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directories(dir_.path() / "Sound");
+        for (const auto& [file, format] : c.files) put(file, format);
+        SNDreset();
+        SoundFormatLimits = {c.voiceLimit, c.seLimit, 4};
+        EXPECT_EQ(PCMplay(c.name, 3, -1, 0, 100, 100), c.kind);
+        EXPECT_STREQ(PcmChannel[3].name, c.recorded);
+        EXPECT_EQ(PcmChannel[3].kind, c.kind);
+        EXPECT_EQ(plays(3), c.playing);
+        DSLstop(3);
+    }
+}
+
+TEST_F(SoundCommandsTest, OggEffectDecodesWholeAndPlaysWithVolumeAndPan) {
+    writeOgg("SEbell.ogg", 3000, 1);
+    call(PcmPlay, {num(3), text("SEbell"), num(-1), num(0), num(100), num(50)});
+    EXPECT_EQ(PcmChannel[3].kind, 3);
+    EXPECT_EQ(PcmChannel[3].params[3].right, 50);
+    EXPECT_EQ(OGSstream(3), nullptr) << "decoded, then the stream is closed";
+    EXPECT_EQ(volumeOf(3), 0);
+    EXPECT_EQ(panOf(3), -5000);
+    HOSTaudioPullFrames(1000);
+    call(PcmGetPos, {num(3), num(200)});
+    EXPECT_EQ(Register[200], 1000);
+    HOSTaudioPullFrames(5000);
+    call(PcmGetPos, {num(3), num(200)});
+    EXPECT_EQ(Register[200], -1) << "ended";
+    call(PcmGetPos, {num(9), num(201)});
+    EXPECT_EQ(Register[201], -1) << "nothing recorded";
+    Register[202] = 77;
+    call(PcmGetPos, {num(40), num(202)});
+    EXPECT_EQ(Register[202], 77) << "no such channel";
+}
+
+TEST_F(SoundCommandsTest, VolumesScaleByMastersAndRecordOnRequest) {
+    put("SEa.wav", "wav");
+    put("v1.wav", "wav");
+    ASSERT_EQ(PCMplay("SEa", 2, 0, 0, 80, 80), 3);
+    ASSERT_EQ(PCMplay("v1", 4, 0, 0, 100, 100), 3);
+    call(PcmVol, {num(2), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
+    EXPECT_EQ(PcmChannel[2].params[3].left, 40);
+    EXPECT_EQ(PcmChannel[2].params[3].right, 40);
+    EXPECT_EQ(volumeOf(2), 40 * 100 - 10000);
+    call(PcmVol, {num(2), num(30), num(60), num(0)});  // absolute, not recorded
+    EXPECT_EQ(PcmChannel[2].params[3].left, 40);
+    EXPECT_EQ(panOf(2), 3000);
+    call(SeMVol, {num(50), num(50)});
+    EXPECT_EQ(volumeOf(2), 20 * 100 - 10000) << "100 % of the recorded 40, at half master";
+    EXPECT_EQ(volumeOf(4), 0) << "a voice keeps its master";
+    call(VoiceMVol, {num(10), num(10)});
+    EXPECT_EQ(volumeOf(4), 10 * 100 - 10000);
+    EXPECT_EQ(MasterVolumes, (std::array<int32_t, 6>{10, 10, 50, 50, 100, 100}));
+}
+
+TEST_F(SoundCommandsTest, StopsByChannelPatternAndTheMusicChannelStopsTheMusic) {
+    put("SEa.wav", "wav");
+    put("Music.wav", "wav");
+    for (const int32_t c : {1, 3, 5}) ASSERT_EQ(PCMplay("SEa", c, 0, 0, 100, 100), 3);
+    ASSERT_EQ(BGMplay("Music", 7, 0, 0, 100, 100), 3);
+    call(PcmStop, {num(-5)});  // all but channel 3
+    EXPECT_TRUE(plays(3));
+    EXPECT_FALSE(plays(1) || plays(5) || plays(7));
+    EXPECT_STREQ(PcmChannel[1].name, "");
+    EXPECT_STREQ(CurrentBgm.name, "") << "the music's channel stops the music";
+    call(PcmStop, {num(3)});
+    EXPECT_FALSE(plays(3));
+    EXPECT_EQ(PCMstop(3), 0);
+    EXPECT_EQ(PCMstop(99), 0);
+}
+
+TEST_F(SoundCommandsTest, MusicStreamsRecordsItsPageCopyAndIsNotRestartedWhenCurrent) {
+    writeOgg("Theme.ogg", 40000, 2);
+    SoundCatalogFind = [](const char* name, size_t n) -> int32_t {
+        return n == 5 && strncasecmp(name, "Theme", 5) == 0 ? 12 : 0;  // the catalog ignores case
+    };
+    call(MPlay, {num(6), text("Theme"), num(-1), num(-1), num(100), num(100)});
+    EXPECT_EQ(CurrentBgm.kind, 4);
+    EXPECT_STREQ(CurrentBgm.name, "Theme.ogg");
+    EXPECT_TRUE(OGSsink(6)->playing());
+    EXPECT_EQ(BgmCatalogId, 12);
+    EXPECT_EQ(BgmFormat, 4);
+    EXPECT_EQ(BgmParams.channel, 6);
+    OggStreamBase* stream = OGSstream(6);
+    const int32_t volume = volumeOf(6);
+    call(MPlay, {num(6), text("theme.OGG"), num(5), num(9), num(40), num(40)});
+    EXPECT_EQ(OGSstream(6), stream) << "not restarted";
+    EXPECT_EQ(volumeOf(6), volume) << "no volume applied";
+    EXPECT_EQ(CurrentBgm.params[4].p1, 5);
+    EXPECT_EQ(BgmParams.left, 40);
+    call(MVol, {num(6), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
+    EXPECT_EQ(CurrentBgm.params[4].left, 20);
+    EXPECT_EQ(BgmParams.left, 20);
+    call(MGetPos, {num(6), num(300)});
+    EXPECT_GE(Register[300], 0);
+    call(MStop, {num(0)});
+    EXPECT_STREQ(CurrentBgm.name, "");
+    EXPECT_EQ(BgmCatalogId, 0);
+    EXPECT_EQ(BgmParams.left, 0);
+    EXPECT_EQ(OGSgetPos(6), -1);
+    call(MGetPos, {num(6), num(300)});
+    EXPECT_EQ(Register[300], -1);
+}
+
+TEST_F(SoundCommandsTest, LoadedMusicPlaysLoopingFromItsStart) {
+    const auto image = writeOgg("Field.ogg", 30000, 2);
+    const int32_t total = static_cast<int32_t>(referenceDecode(image).size() / 2);
+    call(MLoad, {num(5), text("Field")});
+    EXPECT_EQ(CurrentBgm.kind, 4);
+    auto* stream = static_cast<OggStream*>(OGSstream(5));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->state(), 0) << "opened, not started";
+    call(MLPlay, {num(5), text("Field"), num(0), num(-1), num(100), num(100)});
+    EXPECT_EQ(stream->loopStart(), 0);
+    EXPECT_EQ(stream->loopEnd(), total);
+    EXPECT_EQ(stream->state(), 1);
+    const auto heard = pullStream(5, static_cast<size_t>(total) * 2 + 100);
+    const auto whole = referenceDecode(image);
+    for (size_t i = 0; i < 2 * whole.size(); ++i) ASSERT_EQ(heard[i], whole[i % whole.size()]) << i;
+    EXPECT_EQ(BGMstop(), 4);
+}
+
+TEST_F(SoundCommandsTest, ConfigReportsLimitsAndRestartsOnlyWhatChanged) {
+    put("SEloop.wav", "wav");
+    put("Song.ogg", "ogg");
+    put("Song.wav", "wav");
+    ASSERT_EQ(BGMplay("Song", 8, -1, -1, 100, 100), 4);
+    call(Config, {num(0), num(0), num(500), num(501), num(502)});
+    EXPECT_EQ((std::array<int32_t, 3>{Register[500], Register[501], Register[502]}), (std::array<int32_t, 3>{4, 4, 4}));
+
+    // Op 3: a new music limit is stored first, so the music goes on.
+    Register[502] = 3;
+    call(Config, {num(3), num(0), num(500), num(501), num(502)});
+    EXPECT_EQ(SoundFormatLimits[2], 3);
+    EXPECT_STREQ(CurrentBgm.name, "Song.ogg");
+    EXPECT_TRUE(OGSsink(8)->playing());
+
+    // Another op with a new music limit restarts the music in the format allowed.
+    Register[502] = 4;
+    call(Config, {num(1), num(0), num(500), num(501), num(502)});
+    Register[502] = 3;
+    CurrentBgm.params[3].channel = 9;
+    call(Config, {num(1), num(0), num(500), num(501), num(502)});
+    EXPECT_STREQ(CurrentBgm.name, "Song.WAV");
+    EXPECT_EQ(OGSsink(8)->playing(), false);
+    EXPECT_TRUE(plays(9));
+
+    // Op 2 restarts the register sound; its name ends before register 45.
+    text("SEloop", 40);
+    Register[45] = 11;
+    Register[46] = -1;
+    Register[48] = Register[49] = 100;
+    call(Config, {num(2), num(0), num(500), num(501), num(502)});
+    EXPECT_STREQ(PcmChannel[11].name, "SEloop.WAV");
+    EXPECT_TRUE(plays(11));
+    for (int r = 40; r < 45; ++r) Register[r] = 0x41414141;
+    Register[45] = 0x42424242;
+    char name[20];
+    SNDregisterSoundName(name);
+    EXPECT_EQ(std::strlen(name), 19u);
+    EXPECT_EQ(std::string(name), std::string(19, 'A'));
+    call(Config, {num(0), num(0), num(-1), num(6000), num(502)});  // bad registers are skipped
+}
+
+TEST_F(SoundCommandsTest, VoiceWaitFollowsTheReadStateAndItsChannels) {
+    put("v1.wav", "wav");
+    ASSERT_EQ(PCMplay("v1", 4, 0, 0, 100, 100), 3);
+    VoiceWaitChannels = {9, 4, 9, 9};
+    struct Case {
+        uint32_t flags;
+        int32_t readState, which, playing;
+    };
+    for (const Case c : {Case{1, 0, -1, 1}, Case{1, 1, -1, 0}, Case{2, 1, 1, 1}, Case{2, 1, 0, 0}, Case{3, 0, 7, 0},
+                         Case{0, 0, -1, 0}}) {
+        VoiceWaitFlags = c.flags;
+        ReadState = c.readState;
+        EXPECT_EQ(SNDvoicePlaying(c.which), c.playing) << c.flags << "/" << c.readState << "/" << c.which;
+    }
+    VoiceWaitFlags = 0;
+    ReadState = 0;
+    VoiceWaitChannels = {};
+}
+
+TEST_F(SoundCommandsTest, ReplayAndBadChannelsChangeNothing) {
+    put("SEa.wav", "wav");
+    SoundReplayGuard = [] { return int32_t{1}; };
+    call(PcmPlay, {num(3), text("SEa"), num(-1), num(0), num(100), num(100)});
+    call(SeMVol, {num(1), num(1)});
+    EXPECT_STREQ(PcmChannel[3].name, "");
+    EXPECT_EQ(MasterVolumes[2], 100);
+    SoundReplayGuard = nullptr;
+    for (const int32_t channel : {-1, 32, 5000}) {
+        EXPECT_EQ(PCMplay("SEa", channel, -1, 0, 100, 100), 0);
+        EXPECT_EQ(PCMload("SEa", channel), 0);
+        EXPECT_EQ(BGMplay("SEa", channel, -1, 0, 100, 100), 0);
+        EXPECT_EQ(PCMsetVolume(channel, 1, 1, 0), 1);
+    }
+    EXPECT_STREQ(CurrentBgm.name, "");
+    ASSERT_EQ(PCMload("SEa", 30), 3);
+    EXPECT_FALSE(plays(30));
+    EXPECT_EQ(PcmChannel[30].params[3].channel, 30);
+    call(PcmLPlay, {num(30), text("SEa"), num(-1), num(0), num(100), num(100)});
+    EXPECT_TRUE(plays(30));
+}
+
+}  // namespace
+}  // namespace oggtest

@@ -1,0 +1,37 @@
+// A fresh input layer on the headless host: devices made, the pointer inside
+// the page, and helpers that queue device events and run logic frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/empty_system.h"
+#include "app/engine_state.h"
+#include "app/headless_run.h"
+#include "host/backend.h"
+#include "host/events.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HOSTselectBackend(HostBackend::Headless);
+        HEADresetEngine();
+        ScreenWidth = 800;
+        ScreenHeight = 600;
+        DesktopWidth = 1024;
+        DesktopHeight = 768;
+        InputDeviceEnables = {1, 1, 1};
+        INPinit(1);
+        mouse(100, 100);
+        frame();
+    }
+    void TearDown() override { HEADresetEngine(); }
+    static void event(HostEventKind kind, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
+        HOSTqueueInputEvent({kind, a, b, c});
+    }
+    static void keyDown(int32_t scan) { event(HostEventKind::KeyDown, scan); }
+    static void keyUp(int32_t scan) { event(HostEventKind::KeyUp, scan); }
+    static void mouse(int32_t x, int32_t y) { event(HostEventKind::MouseMove, x, y); }
+    static void frame() { INPupdate(); }
+};

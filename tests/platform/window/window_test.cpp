@@ -1,0 +1,193 @@
+// The main window: the display-mode switch and its completion message, the
+// guarded Alt+Enter, the close command queuing events for the scripts,
+// Alt+F4, activation and the settle run, and the windowed position.
+#include <vector>
+
+#include "app/shell_fixture.h"
+#include "app/empty_system.h"
+#include "host/window.h"
+#include "platform/window/input.h"
+#include "script/shared/registers.h"
+
+namespace {
+
+constexpr int kScanReturn = 0x1C, kScanF4 = 0x3E;
+
+class WindowTest : public ShellTest {
+protected:
+    // Hands every queued window event to the procedure, as the loop does.
+    static void dispatch() {
+        HostEvent e;
+        while (HOSTtakeEvent(e)) WNDproc(e);
+    }
+};
+
+TEST_F(WindowTest, AltEnterSwitchesBothWaysThroughTheCompletionMessage) {
+    startEngine(1);
+    struct Step {
+        int32_t fullScreenAfter;
+        int32_t flag21;
+    };
+    for (const Step& step : {Step{0, 0}, Step{1, 1}}) {
+        REGset(31, 0);
+        SettleRequest = 0;
+        ButtonMask.held = 0x10;
+        WNDproc({HostEventKind::SysKey, kScanReturn});
+        EXPECT_EQ(FullScreen, step.fullScreenAfter);
+        EXPECT_EQ(ModeSwitchGuard, 1);
+        EXPECT_EQ(DisplaySwitching, 1);
+        EXPECT_EQ(EngineRunning, 1);
+        EXPECT_EQ(SettleRequest, 1);
+        EXPECT_EQ(ButtonMask.held, 0u);
+        EXPECT_FALSE(HOSTwindowState().visible) << "hidden until the switch completes";
+        WNDproc({HostEventKind::SysKey, kScanReturn});  // a second request while one waits: nothing
+        EXPECT_EQ(FullScreen, step.fullScreenAfter);
+        dispatch();
+        EXPECT_EQ(ModeSwitchGuard, 0);
+        EXPECT_EQ(DisplaySwitching, 0);
+        EXPECT_EQ(GBLflagGet(21), step.flag21);
+        EXPECT_EQ(REGget(31), 1);
+        EXPECT_TRUE(HOSTwindowState().visible);
+        EXPECT_EQ(HOSTwindowState().fullScreen, step.fullScreenAfter == 1);
+    }
+}
+
+TEST_F(WindowTest, AltEnterOnlyWhileAliveAndKeepsTheRunningState) {
+    startEngine(0);
+    struct Case {
+        const char* name;
+        int32_t alive, quitting, running;
+        int32_t switches;
+    };
+    const Case cases[] = {
+        {"alive", 1, 0, 1, 1},
+        {"stopped stays stopped", 1, 0, 0, 1},
+        {"quitting", 1, 1, 0, 0},
+        {"after shutdown", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FullScreen = 0;
+        ModeSwitchGuard = 0;
+        EngineAlive = c.alive;
+        QuitInProgress = c.quitting;
+        EngineRunning = c.running;
+        WNDproc({HostEventKind::SysKey, kScanReturn});
+        EXPECT_EQ(FullScreen, c.switches) << c.name;
+        EXPECT_EQ(EngineRunning, c.running) << c.name;
+        HOSTclearEvents();
+    }
+    EngineAlive = 1;
+    QuitInProgress = 0;
+}
+
+struct TableCall {
+    int32_t op, group, n, value;
+};
+std::vector<TableCall> gCalls;
+int32_t gGroupWord = 0;
+int32_t recordTable(int32_t op, int32_t group, int32_t n, int32_t* value) {
+    gCalls.push_back({op, group, n, value ? *value : 0});
+    return op == 2 ? gGroupWord : 0;
+}
+
+TEST_F(WindowTest, CloseCommandQueuesEventsForTheScripts) {
+    startEngine(0);
+    WNDexcTable = recordTable;
+    struct Case {
+        const char* name;
+        int32_t quit, groupWord;
+        std::vector<int32_t> events;
+    };
+    const Case cases[] = {
+        {"menu closed", 0, 0, {0x101}},
+        {"menu open", 0, 0x40000000, {0x1F1, 0x101}},
+        {"quit already asked", 1, 0x40000000, {}},
+    };
+    for (const Case& c : cases) {
+        gCalls.clear();
+        gGroupWord = c.groupWord;
+        REGset(RegQuitRequest, c.quit);
+        WNDproc({HostEventKind::CloseCommand});
+        std::vector<int32_t> events;
+        for (const TableCall& call : gCalls)
+            if (call.op == 19) {
+                EXPECT_EQ(call.group, -1);
+                EXPECT_EQ(call.n, -1);
+                events.push_back(call.value);
+            }
+        EXPECT_EQ(events, c.events) << c.name;
+        EXPECT_EQ(MainWindow, 1) << "the window stays";
+    }
+    WNDexcTable = EXCtable;
+}
+
+TEST_F(WindowTest, AltF4AsksToQuitAndTheNextFrameCloses) {
+    startEngine(0);
+    WNDproc({HostEventKind::SysKey, kScanF4});
+    EXPECT_EQ(REGget(RegQuitRequest), 1);
+    EXPECT_EQ(MainWindow, 1);
+    APPtick(1);
+    EXPECT_EQ(MainWindow, 0);
+    EXPECT_EQ(EngineAlive, 0);
+}
+
+TEST_F(WindowTest, RegainingActivationRunsTheSettleFrames) {
+    startEngine(1);
+    APPtick(1);
+    EXPECT_EQ(TickFramesRun, 63) << "the first tick settles";
+    WNDproc({HostEventKind::ActivateApp, 0});
+    EXPECT_EQ(FullScreen, 0) << "losing activation in full screen drops to windowed";
+    dispatch();
+    SettleRequest = 0;  // the switch's own request is not what is tested here
+    APPtick(1);
+    EXPECT_EQ(TickFramesRun, 1);
+    WNDproc({HostEventKind::ActivateApp, 1});
+    const long clearsBefore = countOf("INPclearLatches");
+    APPtick(1);
+    EXPECT_EQ(TickFramesRun, 63);
+    EXPECT_EQ(countOf("INPclearLatches") - clearsBefore, 62);
+    APPtick(1);
+    EXPECT_EQ(TickFramesRun, 1);
+}
+
+TEST_F(WindowTest, WindowedPositionIsStoredAndPulledBackOnScreen) {
+    struct Case {
+        const char* name;
+        int32_t value11, value12;
+        int32_t x, y;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"first start: centred", 0, 0, (1024 - 800) / 2, (768 - 600) / 2, true},
+        {"caption above the screen", 0x10000 + 50, 0x10000 - 500, 50, 0, true},
+        {"middle left of the screen", 0x10000 - 500, 0x10000 + 10, 0, 10, true},
+        {"below the screen, x still reachable", 0x10000 - 300, 0x10000 + 800, -300, 768 - 600, true},
+        {"kept as it is", 0x10000 - 200, 0x10000 + 20, -200, 20, false},
+    };
+    for (const Case& c : cases) {
+        GBLvalSet(11, c.value11);
+        GBLvalSet(12, c.value12);
+        int32_t x = 0, y = 0;
+        ASSERT_EQ(WNDcalcPos(&x, &y), 1);
+        EXPECT_EQ(x, c.x) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+        if (c.stored) {
+            EXPECT_EQ(GBLvalGet(11), c.x + 0x10000) << c.name;
+            EXPECT_EQ(GBLvalGet(12), c.y + 0x10000) << c.name;
+        } else {
+            EXPECT_EQ(GBLvalGet(11), c.value11) << c.name;
+        }
+    }
+    // A move of the running windowed window is saved; in full screen it is not.
+    startEngine(0);
+    WNDproc({HostEventKind::Move, 123, 45});
+    EXPECT_EQ(GBLvalGet(11), 123 + 0x10000);
+    EXPECT_EQ(GBLvalGet(12), 45 + 0x10000);
+    WNDplace();
+    EXPECT_EQ(HOSTwindowState().x, 123);
+    FullScreen = 1;
+    WNDproc({HostEventKind::Move, 0, 0});
+    EXPECT_EQ(GBLvalGet(11), 123 + 0x10000);
+}
+
+}  // namespace
