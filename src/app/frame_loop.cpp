@@ -1,5 +1,7 @@
 // The message loop with its frame pacing, one tick, and the repaint entry.
-#include "app/empty_system.h"
+#include "platform/media/movie.h"
+#include "platform/window/ime.h"
+#include "script/system/system_events.h"
 #include "display/compositor.h"
 #include "platform/window/cursor.h"
 #include "display/display_device.h"

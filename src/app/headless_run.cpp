@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/empty_system.h"
+#include "platform/window/ime.h"
+#include "script/shared/play_mode.h"
 #include "display/compositor.h"
 #include "platform/window/cursor.h"
 #include "display/display_device.h"

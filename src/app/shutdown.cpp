@@ -1,5 +1,8 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
-#include "app/empty_system.h"
+#include "platform/media/movie.h"
+#include "platform/window/ime.h"
+#include "script/system/saves.h"
+#include "script/system/snapshot_ring.h"
 #include "display/display_device.h"
 #include "display/picture_load.h"
 #include "platform/ogg_facade.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
-#include "app/empty_system.h"
+#include "platform/media/movie.h"
+#include "platform/window/ime.h"
 #include "display/compositor.h"
 #include "display/display_device.h"
 #include "display/picture_load.h"

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/empty_system.h"
 #include "app/engine_state.h"
 #include "app/shell.h"
 #include "display/compositor.h"

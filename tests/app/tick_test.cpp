@@ -1,7 +1,10 @@
 // One tick, the message loop, the quit request and the shutdown sequence.
 #include <gtest/gtest.h>
 
-#include "app/empty_system.h"
+#include "platform/media/movie.h"
+#include "platform/window/ime.h"
+#include "script/system/saves.h"
+#include "script/system/snapshot_ring.h"
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/window.h"

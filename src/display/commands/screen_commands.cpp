@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/empty_system.h"
 #include "display/compositor.h"
 #include "app/engine_state.h"
 #include "display/sprite.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/empty_system.h"
+#include "text/formatted_text.h"
 #include "display/compositor.h"
 #include "display/picture_load.h"
 #include "display/sprite.h"

@@ -9,7 +9,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "app/empty_system.h"
+#include "script/shared/play_mode.h"
 #include "host/cursor.h"
 #include "host/text.h"
 #include "platform/window/cursor_files.h"

@@ -1,4 +1,4 @@
-// The sound commands: sound effects and voices on the 32 PCM channels and the
+// The game's sound: sound effects and voices on the 32 PCM channels and the
 // one current music, found by name and per-class format preference, played
 // whole or streamed, scaled by the master volumes, and recorded per channel
 // and for the music (with the page copy that the page snapshot stores).
@@ -7,8 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-struct ArgCursor;
 
 // Sound formats, also the per-class limits.
 constexpr int32_t SoundFormatNone = 0;
@@ -72,6 +70,8 @@ int32_t BGMload(const char* file, int32_t channel);
 int32_t BGMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right);
 // Plays music (the current one again only records the new parameters); its kind, 0 when not found.
 int32_t BGMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right);
+// The channel the current music plays on, -1 with no music.
+int32_t BGMchannel();
 // Stops the music and clears its record and page copy; the kind that was current.
 int32_t BGMstop(int32_t ignored = 0);
 // Sets (or scales) the music's volume pair, as PCMsetVolume; 1.
@@ -86,22 +86,3 @@ void SNDconfigFormats(int32_t op, int32_t* ignored, int32_t* voice, int32_t* se,
 void SNDregisterSoundName(char (&name)[20]);
 // Clears every record and sets the limits and masters to their start values.
 void SNDreset();
-
-// Script commands.
-void SndInit(ArgCursor* cursor);
-void Config(ArgCursor* cursor);
-void PcmPlay(ArgCursor* cursor);
-void PcmLoad(ArgCursor* cursor);
-void PcmLPlay(ArgCursor* cursor);
-void PcmStop(ArgCursor* cursor);
-void PcmVol(ArgCursor* cursor);
-void PcmGetPos(ArgCursor* cursor);
-void MLoad(ArgCursor* cursor);
-void MLPlay(ArgCursor* cursor);
-void MPlay(ArgCursor* cursor);
-void MStop(ArgCursor* cursor);
-void MVol(ArgCursor* cursor);
-void MGetPos(ArgCursor* cursor);
-void SeMVol(ArgCursor* cursor);
-void VoiceMVol(ArgCursor* cursor);
-void BgmMVol(ArgCursor* cursor);

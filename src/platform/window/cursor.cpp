@@ -6,7 +6,6 @@
 #include "platform/window/input.h"
 #include "platform/commands/input_commands.h"
 
-#include "app/empty_system.h"
 #include "app/engine_state.h"
 #include "display/compositor.h"
 #include "display/sprite.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/empty_system.h"
+#include "script/shared/play_mode.h"
 #include "app/engine_state.h"
 #include "host/clock.h"
 #include "host/events.h"

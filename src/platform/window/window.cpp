@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/empty_system.h"
+#include "platform/media/movie.h"
+#include "script/system/system_events.h"
+#include "script/shared/play_mode.h"
 #include "display/display_device.h"
 #include "platform/ogg_facade.h"
 #include "app/engine_state.h"

@@ -10,7 +10,7 @@
 #include "display/commands/surface_commands.h"
 
 #include "script/flow.h"
-#include "platform/media/sound.h"
+#include "platform/commands/sound_commands.h"
 #include "platform/media/voices.h"
 #include "script/commands/operators.h"
 #include "script/commands/register_commands.h"

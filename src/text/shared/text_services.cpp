@@ -1,7 +1,6 @@
 // The text subsystem's shared tables and the empty menu step.
 #include "text/shared/text_services.h"
 
-#include "app/empty_system.h"
 #include "platform/window/input.h"
 
 std::array<MessageWindow, MessageWindowCount> MessageWindows;

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "app/empty_system.h"
 #include "display/compositor.h"
 #include "display/display_script_fixture.h"
 #include "display/commands/sprite_commands.h"

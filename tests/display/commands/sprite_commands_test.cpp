@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/empty_system.h"
+#include "script/shared/play_mode.h"
 #include "display/compositor.h"
 #include "display/display_script_fixture.h"
 #include "display/sprite.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/empty_system.h"
+#include "script/shared/play_mode.h"
 #include "app/headless_run.h"
 #include "platform/window/cursor_file_bytes.h"
 #include "host/cursor.h"

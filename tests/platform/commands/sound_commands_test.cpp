@@ -2,6 +2,7 @@
 // which file plays for each class and limit, volumes and masters, channel
 // records, stops by pattern, the music's records and page copy, Config
 // restarts, and the handlers reading their operands as the interpreter does.
+#include "platform/commands/sound_commands.h"
 #include "platform/media/sound.h"
 
 #include <strings.h>

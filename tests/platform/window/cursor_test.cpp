@@ -3,7 +3,6 @@
 // animation, including frames of no duration.
 #include <gtest/gtest.h>
 
-#include "app/empty_system.h"
 #include "platform/window/input.h"
 #include "platform/commands/input_commands.h"
 #include "app/engine_state.h"

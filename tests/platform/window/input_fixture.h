@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/empty_system.h"
 #include "app/engine_state.h"
 #include "app/headless_run.h"
 #include "host/backend.h"
 #include "host/events.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "script/shared/play_mode.h"
 
 class InputTest : public ::testing::Test {
 protected:

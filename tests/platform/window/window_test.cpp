@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "app/empty_system.h"
+#include "script/system/system_events.h"
 #include "host/window.h"
 #include "platform/window/input.h"
 #include "script/shared/registers.h"

@@ -1,0 +1,10 @@
+// The IME layer before the input method is reached: nothing is attached,
+// nothing is requested of it and the player never types.
+#include "platform/window/ime.h"
+
+ImeRequestWords ImeRequests{};
+int32_t ImeTyping = 0;
+
+int32_t IMEattach(int32_t) { return 1; }
+int32_t IMEsync() { return 1; }
+int32_t IMErelease() { return 1; }
