@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/engine_state.h"
+#include "platform/window/window.h"
 #include "script/command_table.h"
 #include "script/commands/scr_nop.h"
 #include "script/script_slots.h"

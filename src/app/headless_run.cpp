@@ -28,7 +28,10 @@
 #include "script/script_slots.h"
 #include "script/flow.h"
 #include "script/vm.h"
-#include "app/engine_state.h"
+#include "app/shell_state.h"
+#include "platform/frame_clock.h"
+#include "platform/file_layer.h"
+#include "platform/media/voices.h"
 #include "app/shell.h"
 #include "display/sprite.h"
 #include "host/backend.h"
@@ -296,6 +299,10 @@ bool HEADparseInput(std::string_view text, std::vector<ScriptedEvent>& events, s
 
 void HEADresetEngine() {
     APPresetState();
+    FRAMEreset();
+    ExitVoiceId = 0;
+    WideMode = 0;
+    CurrentPageIndex = 0;
     Register.fill(0);
     for (int32_t id = 0; id < SpriteCount; ++id) SPRfree(id);
     GBLreset();

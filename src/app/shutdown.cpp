@@ -14,7 +14,6 @@
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/vm.h"
-#include "app/engine_state.h"
 #include "app/shell.h"
 #include "app/shell_trace.h"
 #include "host/clock.h"

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine_state.h"
 #include "app/shell.h"
 #include "display/compositor.h"
 #include "display/surface.h"
@@ -24,6 +23,11 @@ std::array<DisplayMode, DisplayModeCapacity> DisplayModes{};
 int32_t DisplayModeCount = -1;
 int32_t SurfaceLostFlag = 0;
 int32_t VerticalBlankWaits = 0;
+int32_t DisplaySwitching = 0;
+int32_t ScreenWidth = 0;
+int32_t ScreenHeight = 0;
+int32_t DesktopWidth = 0;
+int32_t DesktopHeight = 0;
 
 namespace {
 
@@ -312,6 +316,9 @@ void DXGLresetDevice() {
     DisplayDev = DisplayDevice{};
     DisplayModeCount = -1;
     SurfaceLostFlag = 0;
+    DisplaySwitching = 0;
+    ScreenWidth = ScreenHeight = 0;
+    DesktopWidth = DesktopHeight = 0;
     VerticalBlankWaits = 0;
     gLastInit = InitArgs{0, 800, 600, 32, 0x300};
 }

@@ -34,6 +34,12 @@ extern DisplayDevice DisplayDev;
 extern std::array<DisplayMode, DisplayModeCapacity> DisplayModes;
 extern int32_t DisplayModeCount;  // -1 when enumeration found none
 extern int32_t SurfaceLostFlag;   // a present failed; the shell rebuilds the display
+extern int32_t DisplaySwitching;  // a display-mode switch runs (the window sets it around one)
+// The screen (800 by 600 once started) and the desktop the modes are listed against.
+extern int32_t ScreenWidth;
+extern int32_t ScreenHeight;
+extern int32_t DesktopWidth;
+extern int32_t DesktopHeight;
 extern int32_t VerticalBlankWaits;  // waits for the vertical blank made (tests)
 
 // Releases everything, creates the device, sets the mode, creates the primary
@@ -59,5 +65,6 @@ int32_t DXGLfindMode(int32_t width, int32_t height, int32_t bits);
 // Hooks the main window calls around a display-mode switch; 1.
 int32_t DXGLhookA();
 int32_t DXGLhookB();
-// Forgets the device state (between in-process runs; surfaces are released by the caller).
+// Forgets the device state and the screen and desktop sizes (between in-process
+// runs; surfaces are released by the caller).
 void DXGLresetDevice();

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/engine_state.h"
+#include "platform/frame_clock.h"
 #include "display/picture_bmp.h"
 #include "display/picture_composite.h"
 #include "display/picture_png.h"
@@ -18,7 +18,7 @@
 #include "host/debug.h"
 #include "platform/file_layer.h"
 #include "platform/resource.h"
-#include "platform/window/window.h"
+#include "display/display_device.h"
 #include "script/shared/file_catalog.h"
 
 std::array<SurfaceLoadRequest, SurfaceCount> SurfaceLoadRequests{};

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <new>
 
-#include "app/engine_state.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
 #include "kernels/kernel_table.h"
 
 std::array<Surface*, SurfaceCount> SurfaceTable{};
 SurfaceStepHooks SurfaceHooks{};
+int32_t CurrentPageIndex = 0;
 
 struct DdSurface {
     uint8_t* block;

@@ -72,6 +72,10 @@ struct Surface {
     uint8_t* backup;            // during a display-mode change: the saved rows
 };
 
+// The drawing page is surface 1001 + CurrentPageIndex (always 0 here); the
+// page aliases resolve with it.
+extern int32_t CurrentPageIndex;
+
 // 1008 entries; null = no surface. The table owns the records.
 extern std::array<Surface*, SurfaceCount> SurfaceTable;
 

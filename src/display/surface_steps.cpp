@@ -3,7 +3,7 @@
 #include "display/surface_steps.h"
 
 #include "display/surface.h"
-#include "platform/window/window.h"
+#include "display/display_device.h"
 
 std::array<int32_t, KeptSurfaceCount> SavedSurfaceList{};
 std::array<int32_t, KeptSurfaceCount> SavedSurfaceOpCounts{};

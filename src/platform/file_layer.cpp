@@ -13,6 +13,7 @@
 #include "platform/scrambler.h"
 
 thread_local int32_t FileErrorCode = 0;
+int32_t WideMode = 0;
 
 namespace {
 bool isSepA(char c) { return c == ':' || c == '\\' || c == '.'; }

@@ -18,6 +18,10 @@
 // for an archive directory, 243 bad archive signature or version).
 extern thread_local int32_t FileErrorCode;
 
+// The UTF-16 twins of the file functions are used (chosen at start; always 0
+// here: names reach Linux as UTF-8 through the ANSI twins).
+extern int32_t WideMode;
+
 // Longest name in ANSI bytes and in UTF-16 units; longer names are not found.
 constexpr size_t FileMaxName = 259;
 constexpr size_t FileMaxNameW = 519;

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine_state.h"
 #include "host/text.h"
 #include "platform/file_layer.h"
 

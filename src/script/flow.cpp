@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine_state.h"
+#include "platform/frame_clock.h"
 #include "display/sprite.h"
 #include "host/clock.h"
 #include "host/numeric.h"

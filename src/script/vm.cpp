@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-#include "app/engine_state.h"
+#include "platform/window/window.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
 #include "host/text.h"

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_state.h"
+#include "app/shell_state.h"
+#include "display/display_device.h"
+#include "platform/frame_clock.h"
+#include "platform/media/voices.h"
 #include "app/headless_run.h"
 #include "app/shell.h"
 #include "app/shell_trace.h"

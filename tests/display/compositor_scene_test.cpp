@@ -10,7 +10,6 @@
 #include <iterator>
 #include <vector>
 
-#include "app/engine_state.h"
 #include "app/headless_run.h"
 #include "app/shell.h"
 #include "compositor_support.h"

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine_state.h"
 #include "app/headless_run.h"
 #include "compositor_support.h"
 #include "host/backend.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "script/script_fixture.h"
-#include "app/engine_state.h"
+#include "platform/frame_clock.h"
 #include "script/compiler.h"
 
 constexpr int CmdJump = 101;

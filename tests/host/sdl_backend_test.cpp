@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/engine_state.h"
+#include "app/shell_state.h"
 #include "app/headless_run.h"
 #include "app/shell.h"
 #include "host/backend.h"

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine_state.h"
 #include "fixtures.h"
 #include "platform/file_layer.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_state.h"
+#include "platform/window/window.h"
 #include "display/sprite.h"
 #include "gsx_assembler.h"
 #include "host/backend.h"

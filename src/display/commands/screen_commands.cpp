@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "display/compositor.h"
-#include "app/engine_state.h"
+#include "platform/frame_clock.h"
+#include "display/surface.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
 #include "script/commands/operators.h"

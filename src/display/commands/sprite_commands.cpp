@@ -8,7 +8,7 @@
 
 #include "app/empty_system.h"
 #include "display/compositor.h"
-#include "app/engine_state.h"
+#include "platform/frame_clock.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
 #include "script/shared/registers.h"

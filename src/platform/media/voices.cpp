@@ -18,6 +18,7 @@ std::array<VoiceCharacter, VoiceCharacterCount> VoiceCharacters = {};
 std::array<int32_t, 4> VoiceInitInts = {};
 std::array<std::array<char, 260>, 2> VoiceInitTexts = {};
 std::array<SysVoiceEntry, SysVoiceGroups * SysVoiceEntries> SysVoiceTable = {};
+int32_t ExitVoiceId = 0;
 uint32_t (*SysVoiceRandom)(uint32_t n) = RNDrand;
 
 namespace {

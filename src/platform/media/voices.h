@@ -32,6 +32,8 @@ extern std::array<VoiceCharacter, VoiceCharacterCount> VoiceCharacters;
 extern std::array<int32_t, 4> VoiceInitInts;  // per voice slot: the thread its voice escape stops
 extern std::array<std::array<char, 260>, 2> VoiceInitTexts;
 extern std::array<SysVoiceEntry, SysVoiceGroups * SysVoiceEntries> SysVoiceTable;
+// The system-voice group played at shutdown, 0 none.
+extern int32_t ExitVoiceId;
 
 // The generator the weighted choice draws from (0..n-1); RNDrand unless a test sets another.
 extern uint32_t (*SysVoiceRandom)(uint32_t n);

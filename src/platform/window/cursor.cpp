@@ -6,7 +6,7 @@
 #include "platform/window/input.h"
 #include "platform/commands/input_commands.h"
 
-#include "app/engine_state.h"
+#include "platform/frame_clock.h"
 #include "display/compositor.h"
 #include "display/sprite.h"
 #include "host/numeric.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "script/shared/play_mode.h"
-#include "app/engine_state.h"
+#include "display/display_device.h"
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/input.h"

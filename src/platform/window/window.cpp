@@ -9,7 +9,6 @@
 #include "script/shared/play_mode.h"
 #include "display/display_device.h"
 #include "platform/ogg_facade.h"
-#include "app/engine_state.h"
 #include "app/shell.h"
 #include "host/window.h"
 #include "host/text.h"
@@ -20,10 +19,14 @@
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 
+int32_t EngineAlive = 1;
+int32_t EngineRunning = 0;
+int32_t QuitInProgress = 0;
+int32_t AppActive = 0;
+int32_t SettleRequest = 1;
 int32_t MainWindow = 0;
 int32_t FullScreen = 0;
 int32_t ModeSwitchGuard = 0;
-int32_t DisplaySwitching = 0;
 int32_t WheelAccumulator = 0;
 int32_t WheelMessageId = 0;
 int32_t (*WNDexcTable)(int32_t, int32_t, int32_t, int32_t*) = EXCtable;
@@ -350,6 +353,9 @@ void WinMenu(ArgCursor* cursor) {
 void WNDreset() {
     WNDsetAppInfoDefaults();
     HOSTwindowDestroy();
-    MainWindow = FullScreen = ModeSwitchGuard = DisplaySwitching = 0;
+    EngineAlive = 1;
+    EngineRunning = QuitInProgress = AppActive = 0;
+    SettleRequest = 1;
+    MainWindow = FullScreen = ModeSwitchGuard = 0;
     WheelAccumulator = WheelMessageId = 0;
 }

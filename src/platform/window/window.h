@@ -12,10 +12,18 @@
 constexpr const char* WindowClassName = "TAVELIN_GAMES_CLASS";
 constexpr int32_t ModeSwitchMessage = 0x500;
 
+// The engine-running flags: the window procedure clears EngineRunning while it
+// closes the window and during a display-mode switch; while it is clear the
+// tick returns at once and the interpreter stops with the fatal status.
+extern int32_t EngineAlive;        // the shutdown sequence has not run yet
+extern int32_t EngineRunning;      // ticks and the interpreter may run
+extern int32_t QuitInProgress;     // the window is going away
+extern int32_t AppActive;          // the application is active
+extern int32_t SettleRequest;      // the next logic frame starts a settle run
+
 extern int32_t MainWindow;         // 1 while the window exists, 0 none
 extern int32_t FullScreen;         // 1 in full-screen mode
 extern int32_t ModeSwitchGuard;    // a switch waits for its completion message
-extern int32_t DisplaySwitching;   // the display is being switched
 extern int32_t WheelAccumulator;   // signed sum of wheel steps, read by the input poll
 extern int32_t WheelMessageId;     // the registered wheel message, 0 until registered
 

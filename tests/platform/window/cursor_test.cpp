@@ -5,7 +5,7 @@
 
 #include "platform/window/input.h"
 #include "platform/commands/input_commands.h"
-#include "app/engine_state.h"
+#include "platform/frame_clock.h"
 #include "display/compositor_support.h"
 #include "text/shared/text_services.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine_state.h"
+#include "display/display_device.h"
 #include "app/headless_run.h"
 #include "host/backend.h"
 #include "host/events.h"
