@@ -1,18 +1,15 @@
-// The voice tables and their commands: the per-character settings and names,
-// the voice-thread ids, and the system voices with the weighted choice (the
-// weights summed in 64 bits) and the last-choice memories.
+// The voice tables: the per-character settings and names, the voice-thread
+// ids, and the system voices with the weighted choice (the weights summed in
+// 64 bits) and the last-choice memories.
 #include "platform/media/voices.h"
 
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "host/text.h"
 #include "platform/dsl.h"
 #include "platform/media/sound.h"
 #include "script/shared/random.h"
-#include "script/shared/registers.h"
-#include "script/vm.h"
 
 std::array<VoiceCharacter, VoiceCharacterCount> VoiceCharacters = {};
 std::array<int32_t, 4> VoiceInitInts = {};
@@ -23,7 +20,6 @@ uint32_t (*SysVoiceRandom)(uint32_t n) = RNDrand;
 
 namespace {
 
-bool replaying() { return SoundReplayGuard && SoundReplayGuard(); }
 bool validGroup(int32_t group) { return group >= 1 && group < SysVoiceGroups; }
 SysVoiceEntry& entry(int32_t group, int32_t index) { return SysVoiceTable[static_cast<size_t>(group * SysVoiceEntries + index)]; }
 
@@ -47,11 +43,6 @@ int32_t weightedChoice(int32_t group) {
         if (r < 0) return i;
     }
     return 0;
-}
-
-std::span<char> textBuffer(std::array<char, 32>& text) {
-    text.fill('\0');
-    return {text.data(), text.size()};
 }
 
 }  // namespace
@@ -95,87 +86,4 @@ int32_t SVObusy(int32_t) {
     uint32_t status = 0;
     DSLcheckStatus(7, &status);
     return (status & SoundSlotPlaying) ? 1 : 0;
-}
-
-// ----------------------------------------------------------- script commands
-
-void VoiceInit(ArgCursor* cursor) {
-    std::array<std::array<char, 260>, 2> texts = {};
-    std::array<int32_t, 4> ids = VoiceInitInts;
-    for (auto& t : texts) VMargStr(cursor, {t.data(), t.size()});
-    for (int32_t& id : ids) VMargInt(cursor, &id);
-    if (replaying()) return;
-    VoiceInitTexts = texts;
-    VoiceInitInts = ids;
-}
-
-void VoiceChrSet(ArgCursor* cursor) {
-    int32_t character = -1;
-    VoiceCharacter v = {};
-    VMargInt(cursor, &character);
-    VMargInt(cursor, &v.voiceFlag);
-    VMargInt(cursor, &v.settingA);
-    for (int32_t& s : v.settingsBE) VMargInt(cursor, &s);
-    for (auto& t : v.texts) VMargStr(cursor, textBuffer(t));  // cut to 31 bytes, characters kept whole
-    if (replaying() || character < 0 || character >= VoiceCharacterCount) return;
-    VoiceCharacters[static_cast<size_t>(character)] = v;
-}
-
-void VoiceChrGet(ArgCursor* cursor) {
-    int32_t reg = -1, character = -1, op = -1;
-    VMargInt(cursor, &reg);
-    VMargInt(cursor, &character);
-    VMargInt(cursor, &op);
-    if (replaying() || reg < 0 || character < 0 || character >= VoiceCharacterCount) return;
-    const VoiceCharacter& v = VoiceCharacters[static_cast<size_t>(character)];
-    if (op >= 0 && op <= 5) {
-        if (reg + 1 > RegisterCount) return;
-        Register[static_cast<size_t>(reg)] = op == 0 ? v.voiceFlag : op == 1 ? v.settingA : v.settingsBE[static_cast<size_t>(op - 2)];
-    } else if (op >= 16 && op <= 23) {
-        if (reg + 8 > RegisterCount) return;
-        const auto& text = v.texts[static_cast<size_t>(op - 16)];
-        for (int i = 0; i < 8; ++i) {
-            uint32_t cell = 0;
-            for (int b = 0; b < 4; ++b) cell |= static_cast<uint32_t>(static_cast<uint8_t>(text[4 * i + b])) << (8 * b);
-            Register[static_cast<size_t>(reg + i)] = static_cast<int32_t>(cell);
-        }
-    }
-}
-
-void SysVoice(ArgCursor* cursor) {
-    int32_t op = -1;
-    VMargInt(cursor, &op);
-    if (replaying()) return;
-    switch (op) {
-        case 0: SVOclear(); break;
-        case 1: {
-            int32_t group = 0, index = 0, weight = 0, flags = 0;
-            char name[260] = "";
-            VMargInt(cursor, &group);
-            VMargInt(cursor, &index);
-            VMargInt(cursor, &weight);
-            VMargInt(cursor, &flags);
-            VMargStr(cursor, {name, sizeof(name)});
-            SVOdefine(group, index, weight, flags, name);
-            break;
-        }
-        case 16: {
-            int32_t channel = -1, group = 0, selector = 0, reg = -1;
-            VMargInt(cursor, &channel);
-            VMargInt(cursor, &group);
-            VMargInt(cursor, &selector);
-            VMargInt(cursor, &reg);
-            const int32_t played = SVOplay(channel, group, selector);
-            if (reg >= 0 && reg < RegisterCount) Register[static_cast<size_t>(reg)] = played;
-            break;
-        }
-        case 17: {
-            int32_t reg = -1;
-            VMargInt(cursor, &reg);
-            const int32_t busy = SVObusy(0);
-            if (reg >= 0 && reg < RegisterCount) Register[static_cast<size_t>(reg)] = busy;
-            break;
-        }
-        default: break;
-    }
 }

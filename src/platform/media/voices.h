@@ -1,12 +1,10 @@
 // The voice tables: per-character voice settings (128 characters with their
 // voice flag, settings and eight names) and the system voices (255 groups of
-// 15 named files, chosen by weight or repeated), with their commands.
+// 15 named files, chosen by weight or repeated).
 #pragma once
 
 #include <array>
 #include <cstdint>
-
-struct ArgCursor;
 
 constexpr int32_t VoiceCharacterCount = 128;
 constexpr int32_t SysVoiceGroups = 256;   // group 0 only carries the last choice of all groups
@@ -48,9 +46,3 @@ int32_t SVOchoose(int32_t group, int32_t selector);
 int32_t SVOplay(int32_t channel, int32_t group, int32_t selector);
 // 1 while sound slot 7 plays (the exit voice's slot).
 int32_t SVObusy(int32_t ignored);
-
-// Script commands.
-void VoiceInit(ArgCursor* cursor);
-void VoiceChrSet(ArgCursor* cursor);
-void VoiceChrGet(ArgCursor* cursor);
-void SysVoice(ArgCursor* cursor);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "host/events.h"
 
@@ -67,12 +68,9 @@ struct AppInfoField {
 AppInfoField* WNDappInfo(int32_t key);
 // Every field back to its default (start-up does this before the window exists).
 void WNDsetAppInfoDefaults();
-
-// Command handlers.
-struct ArgCursor;
-void GetAppInfo(ArgCursor* cursor);
-void SetAppInfo(ArgCursor* cursor);
-void WinMenu(ArgCursor* cursor);
+// Stores text into a field: at most 1024 bytes looked at, cut to 255 without
+// splitting a double-byte character.
+void WNDsetAppInfoText(AppInfoField& field, std::string_view text);
 
 // The extended-command table query the close command uses (EXCtable; tests
 // put a recorder here).

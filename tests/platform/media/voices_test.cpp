@@ -2,6 +2,7 @@
 // selectors and last-choice memories, definitions out of range, system
 // voices played on a channel, and the character settings read back into
 // registers within the register file.
+#include "platform/commands/voice_commands.h"
 #include "platform/media/voices.h"
 
 #include <cstring>
