@@ -20,7 +20,6 @@
 #include "host/clock.h"
 #include "host/events.h"
 #include "platform/window/input.h"
-#include "platform/commands/input_commands.h"
 #include "platform/window/window.h"
 #include "script/shared/registers.h"
 #include "simulation/simulation_services.h"

@@ -43,7 +43,7 @@
 #include "host/text.h"
 #include "host/video.h"
 #include "platform/window/input.h"
-#include "platform/commands/input_commands.h"
+#include "platform/window/os_cursor.h"
 #include "platform/window/window.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"

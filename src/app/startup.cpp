@@ -30,7 +30,6 @@
 #include "host/text.h"
 #include "host/window.h"
 #include "platform/window/input.h"
-#include "platform/commands/input_commands.h"
 #include "platform/window/window.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"

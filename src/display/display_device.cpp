@@ -5,7 +5,6 @@
 // around a display-mode change.
 #include "display/display_device.h"
 
-#include "platform/commands/input_commands.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,41 +1,9 @@
-// The input and cursor commands of the scripts (KeyJump to CurCtrl), and the
-// cursor state they share with the window, the snapshot and the cursor pass:
-// the loaded OS cursor and its name, the shown and forced words, the cursor
-// shapes and the software cursor's animation table; with the routines that
-// load an OS cursor file, choose the shown cursor and move the pointer.
+// The input and cursor commands of the scripts (KeyJump to CurCtrl), on the
+// input layer, the OS cursor and the software cursor's tables.
 #pragma once
-
-#include <array>
-#include <cstdint>
-
-#include "platform/window/cursor.h"  // the shapes, animation table and visibility words they edit
 
 struct ArgCursor;
 
-constexpr int CursorNameSize = 32;
-
-extern int32_t OsCursor;                                // host cursor id, HostCursorArrow, or 0 none
-extern std::array<char, CursorNameSize> CursorName;     // NUL-terminated
-struct CursorChoiceWords {
-    int32_t shown = 0, overFrame = 0;
-};
-extern CursorChoiceWords CursorLastChoice;
-
-// Loads the OS cursor of the name (its extension replaced: ANI, CUR, OVL, each
-// in the program folder and "Cursor\"); null or empty drops it. 1 when an OS
-// cursor is loaded afterwards.
-int32_t INPloadCursor(const char* name);
-// Chooses and sets the cursor the pointer shows; unless forced, only when the
-// choice changed.
-void INPupdateCursor(int32_t force);
-// Moves the pointer to game-screen (x, y); 1.
-int32_t INPwarpCursor(int32_t x, int32_t y);
-// Drops every cursor: none loaded, not shown, not forced, the pointer bare.
-void INPdropCursors();
-// Every cursor word back to its start (between in-process runs).
-void INPcursorReset();
-
-// Command handlers.
 void KeyJump(ArgCursor* cursor);
 void KeyStsGet(ArgCursor* cursor);
 void KeyStsSet(ArgCursor* cursor);

@@ -4,7 +4,7 @@
 #include "platform/window/cursor.h"
 
 #include "platform/window/input.h"
-#include "platform/commands/input_commands.h"
+#include "platform/window/os_cursor.h"
 
 #include "platform/frame_clock.h"
 #include "display/compositor.h"

@@ -13,7 +13,7 @@
 #include "host/window.h"
 #include "host/text.h"
 #include "platform/window/input.h"
-#include "platform/commands/input_commands.h"
+#include "platform/window/os_cursor.h"
 #include "platform/message_box.h"
 #include "script/vm.h"
 #include "script/shared/global_data.h"

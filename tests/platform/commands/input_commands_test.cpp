@@ -14,6 +14,7 @@
 #include "host/process.h"
 #include "platform/window/input.h"
 #include "platform/commands/input_commands.h"
+#include "platform/window/os_cursor.h"
 #include "platform/window/window.h"
 #include "host/backend.h"
 #include "host/files.h"
