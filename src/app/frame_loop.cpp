@@ -23,7 +23,7 @@
 #include "platform/window/window.h"
 #include "script/shared/registers.h"
 #include "simulation/simulation_services.h"
-#include "text/shared/text_services.h"
+#include "text/gui_menus.h"
 
 namespace {
 constexpr int32_t kSettleFrames = 1000 / FramePeriodMs;  // about one second: 62

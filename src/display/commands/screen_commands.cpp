@@ -9,7 +9,7 @@
 #include "display/surface.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
-#include "script/commands/operators.h"
+#include "platform/window/input.h"
 #include "script/shared/registers.h"
 #include "script/replay_guard.h"
 #include "script/vm.h"

@@ -2,8 +2,6 @@
 // repeats, filters, the skip and auto keys and the keyboard mouse.
 #include "platform/window/input.h"
 
-#include "script/commands/operators.h"
-
 #include <algorithm>
 
 #include "script/shared/play_mode.h"
@@ -32,6 +30,7 @@ MousePoint MousePos;
 MouseClip MouseClipRect;
 std::array<int32_t, 3> InputDeviceEnables{};
 uint32_t KeyMouseMode = 0;
+ScriptInputView OPinput{};
 
 namespace {
 

@@ -72,6 +72,17 @@ extern std::array<std::array<uint16_t, 8>, 2> JoystickThresholds;
 extern std::array<int32_t, 3> InputDeviceEnables;  // keyboard, mouse, joystick
 extern uint32_t KeyMouseMode;                      // non-zero: the keyboard moves the mouse
 
+// What the input-reading built-ins and commands see (%MouseX, %PADALL, ...):
+// the update fills it each frame.
+struct ScriptInputView {
+    int32_t mouseX;          // mouse position in screen pixels
+    int32_t mouseY;
+    uint8_t leftButton;      // state byte of the left button input code: 0x80 while down
+    uint8_t rightButton;
+    uint32_t heldButtons;    // the held-buttons game-button mask of this frame
+};
+extern ScriptInputView OPinput;
+
 // Remembers the window, opens the devices and clears the state; 1.
 int32_t INPinit(int32_t window);
 // Releases and re-opens the devices, clears InputCurrent and begins a frame; 1.

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "host/numeric.h"
+#include "platform/window/input.h"
 #include "script/shared/random.h"
 #include "script/shared/registers.h"
 #include "script/shared/trig.h"
 #include "script/vm.h"
 
-ScriptInputView OPinput{};
 
 namespace {
 

@@ -4,19 +4,7 @@
 // constant operands.
 #pragma once
 
-#include <cstdint>
-
 struct ArgCursor;
-
-// What the input-reading built-ins see; the input update fills it each frame.
-struct ScriptInputView {
-    int32_t mouseX;          // mouse position in screen pixels
-    int32_t mouseY;
-    uint8_t leftButton;      // state byte of the left button input code: 0x80 while down
-    uint8_t rightButton;
-    uint32_t heldButtons;    // the held-buttons game-button mask of this frame
-};
-extern ScriptInputView OPinput;
 
 void OPstmtEnd(ArgCursor* c);  // ";": discards whatever the statement left on the stack
 void OPpass(ArgCursor* c);     // "(" and unary "+": the first operand unchanged (0 when none)

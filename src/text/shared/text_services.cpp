@@ -1,7 +1,5 @@
-// The text subsystem's shared tables and the empty menu step.
+// The text subsystem's shared tables and their start values.
 #include "text/shared/text_services.h"
-
-#include "platform/window/input.h"
 
 std::array<MessageWindow, MessageWindowCount> MessageWindows;
 int32_t CurrentMsgWindow;
@@ -38,15 +36,6 @@ int32_t FacePlateState;
 int32_t TextOffsetXY;
 int32_t TextDrawOffset;
 int32_t PageModeNibble;
-
-void GUIupdate() {
-    if (MenuGlideSwitch == 0) {
-        KeyMouseMode &= ~0x80000000u;
-    } else {
-        KeyMouseMode |= 0x80000000u;
-    }
-    INPcopyForScripts();
-}
 
 void TXTresetServices() {
     MessageWindows = {};

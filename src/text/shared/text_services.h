@@ -1,7 +1,7 @@
-// The text subsystem's tables that the base reaches: the 32 message windows,
-// the hide lists and cursor-hide word, the face and choice-menu tables, the
-// message key masks and settings, the scripts' input copies and the text
-// layer's settings words; and the per-frame step of the script-built menus.
+// The text subsystem's tables that the layers below it reach: the 32 message
+// windows, the hide lists and cursor-hide word, the face and choice-menu
+// tables, the message key masks and settings, the scripts' input copies and
+// the text layer's settings words.
 // Records that the page snapshot stores have their byte sizes fixed here.
 #pragma once
 
@@ -110,8 +110,5 @@ extern int32_t TextOffsetXY;
 extern int32_t TextDrawOffset;
 extern int32_t PageModeNibble;
 
-// One step of the script-built menus; with no menu defined it only sets the
-// cursor-glide bit of KeyMouseMode and refreshes the scripts' input copies.
-void GUIupdate();
 // Every table back to its start values (between in-process runs).
 void TXTresetServices();

@@ -7,7 +7,7 @@
 #include "display/compositor.h"
 #include "display/display_script_fixture.h"
 #include "display/commands/sprite_commands.h"
-#include "script/commands/operators.h"
+#include "platform/window/input.h"
 
 namespace {
 

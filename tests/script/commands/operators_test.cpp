@@ -1,5 +1,6 @@
 // The operator and built-in handlers run as the interpreter runs them: the
 // operands on the value stack, a cursor over them, one result pushed.
+#include "platform/window/input.h"
 #include "script/commands/operators.h"
 
 #include <gtest/gtest.h>
