@@ -26,7 +26,7 @@
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/script_slots.h"
-#include "script/flow.h"
+#include "script/call_stacks.h"
 #include "script/vm.h"
 #include "app/shell_state.h"
 #include "platform/frame_clock.h"

@@ -17,7 +17,7 @@
 #include "script/shared/random.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
-#include "script/flow.h"
+#include "script/call_stacks.h"
 #include "script/vm.h"
 #include "platform/frame_clock.h"
 #include "platform/file_layer.h"

@@ -96,6 +96,15 @@ size_t TXTsafeCut(std::string_view text, size_t limit) {
     return i;
 }
 
+void TXTcopyField(char* field, size_t size, std::string_view text) {
+    if (size == 0) return;
+    const size_t length = TXTsafeCut(text, size - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+std::string_view TXTfieldText(const char* field, size_t size) { return {field, ::strnlen(field, size)}; }
+
 std::string TXTcp932ToUtf8(std::string_view cp932) {
     return convert("UTF-8", Source::Cp932, cp932.data(), cp932.size(), "?");
 }

@@ -16,6 +16,11 @@ constexpr int TXTisLeadByte(uint8_t byte) {
 // Length of the longest prefix of `text` (at most `limit` bytes) that does not
 // end inside a double-byte character; stops at a NUL.
 size_t TXTsafeCut(std::string_view text, size_t limit);
+// Copies text into a fixed field of `size` bytes with its NUL, cut to fit
+// without splitting a double-byte character.
+void TXTcopyField(char* field, size_t size, std::string_view text);
+// The text of a fixed field: up to its first NUL, never past its end.
+std::string_view TXTfieldText(const char* field, size_t size);
 
 // Conversions; bytes that do not convert become '?' (U+003F), so a result is
 // always produced. CP932 here is the Windows code page: 0x5C stays a backslash.

@@ -9,7 +9,7 @@
 #include "display/commands/sprite_commands.h"
 #include "display/commands/surface_commands.h"
 
-#include "script/flow.h"
+#include "script/commands/flow_commands.h"
 #include "platform/commands/sound_commands.h"
 #include "platform/commands/voice_commands.h"
 #include "script/commands/operators.h"

@@ -1,16 +1,16 @@
-// Flow control: jumps, calls and returns within and across script files, the
-// per-thread call stacks, counted loops, waits in frame-period steps, the
-// structured blocks through the block markers, the forced jumps that the
-// scheduler takes at the start of a frame and the jumps reserved for WaitR.
+// Call stacks and thread jumps: the per-thread call stacks, the forced jumps
+// that the scheduler takes at the start of a frame, the jumps reserved for
+// WaitR, and the jump or call of a thread to a label of a script file. The
+// flow-control commands build on them.
 #pragma once
 
 #include "script/replay_guard.h"  // PlayModeFlags, ReplayThread, SCRreplayGuard
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-struct ArgCursor;
 struct Sprite;
 
 constexpr int CallFrameNameSize = 32;  // 31 bytes and a NUL
@@ -51,7 +51,6 @@ extern std::array<JumpReservation, ReservationCount> JumpReservations;
 
 extern int32_t SwitchRegister;  // the value of the last Switch run
 
-
 // Installs the scheduler hooks (forced jumps, call-stack shift on thread removal).
 void FLOWinit();
 // Empties the call stacks, forced-jump slots and reservations (between runs).
@@ -78,33 +77,9 @@ uint32_t VMjumpThread(int thread, const char* file, const char* label);
 // The scheduler's forced-jump step: fires the slots whose mask meets
 // VmRequestWord; 1 when a jump failed and the program must end.
 int FLOWforceJumps();
-
-// Command handlers.
-void Connect(ArgCursor* cursor);
-void Jump(ArgCursor* cursor);
-void ExtJump(ArgCursor* cursor);
-void ForceJump(ArgCursor* cursor);
-void Call(ArgCursor* cursor);
-void ExtCall(ArgCursor* cursor);
-void Return(ArgCursor* cursor);
-void ClrRet(ArgCursor* cursor);
-void GetLabel(ArgCursor* cursor);
-void GetExtLabel(ArgCursor* cursor);
-void CallSub(ArgCursor* cursor);
-void ExtCallSub(ArgCursor* cursor);
-void CallPop(ArgCursor* cursor);
-void CallPush(ArgCursor* cursor);
-void ReserveJump(ArgCursor* cursor);
-void Wait(ArgCursor* cursor);
-void WaitR(ArgCursor* cursor);
-void If(ArgCursor* cursor);
-void On(ArgCursor* cursor);
-void If2(ArgCursor* cursor);
-void Else(ArgCursor* cursor);
-void Switch(ArgCursor* cursor);
-void Case(ArgCursor* cursor);
-void Continue(ArgCursor* cursor);
-void Break(ArgCursor* cursor);
-void Loop(ArgCursor* cursor);
-void SkipReset(ArgCursor* cursor);
-void FileExist(ArgCursor* cursor);
+// The name a call frame records for a thread: the given name of the script
+// it runs, or its file name when it has no slot.
+std::string_view STKgivenName(const Sprite* sprite);
+// The script a call or jump to `file` loads: the separators fixed and ".gks"
+// appended (the file's own extension removed first when `strip`).
+std::string STKscriptName(std::string_view file, bool strip);

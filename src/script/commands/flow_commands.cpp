@@ -1,7 +1,7 @@
-// Flow control: the jump, call, return, loop, wait and block handlers, the
-// call stacks of the threads, the forced-jump slots fired by the scheduler
-// and the reservations taken at WaitR.
-#include "script/flow.h"
+// The flow-control commands: jumps, calls and returns within and across
+// script files, counted loops, waits in frame-period steps and the structured
+// blocks through the block markers.
+#include "script/commands/flow_commands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,15 +14,11 @@
 #include "host/text.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
+#include "script/call_stacks.h"
 #include "script/commands/register_commands.h"
 #include "script/shared/registers.h"
 #include "script/script_slots.h"
 #include "script/vm.h"
-
-std::array<CallStackRecord, CallStackCount> CallStacks{};
-std::array<ForceJumpSlot, ForceJumpSlotCount> ForceJumpSlots{};
-std::array<JumpReservation, ReservationCount> JumpReservations{};
-int32_t SwitchRegister = 0;
 
 namespace {
 
@@ -30,16 +26,6 @@ constexpr size_t NameBufferSize = 260;
 constexpr int32_t DefaultSubBase = 2100;
 
 using Name = std::array<char, NameBufferSize>;
-
-// Copies text into a fixed field with its NUL, never past the field and
-// never splitting a double-byte character.
-void copyField(char* field, size_t size, std::string_view text) {
-    const size_t length = TXTsafeCut(text, size - 1);
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
-}
-
-std::string_view fieldText(const char* field, size_t size) { return {field, ::strnlen(field, size)}; }
 
 Name argText(ArgCursor* cursor) {
     Name text{};
@@ -63,14 +49,7 @@ void jumpTo(uint32_t offset) {
     VmStatus |= StatusJump;
 }
 
-void setPath(std::string_view path) { copyField(CurrentScriptPath, sizeof CurrentScriptPath, path); }
-
-// The given name of the script a thread runs (its file name when it has no slot).
-std::string_view givenNameOf(const Sprite* sprite) {
-    if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
-        return fieldText(slot->givenName, sizeof slot->givenName);
-    return sprite ? fieldText(sprite->fileName, sizeof sprite->fileName) : std::string_view();
-}
+void setPath(std::string_view path) { TXTcopyField(CurrentScriptPath, sizeof CurrentScriptPath, path); }
 
 // Makes slot id the running thread's script.
 void setRunningScript(int id) {
@@ -78,21 +57,7 @@ void setRunningScript(int id) {
     if (!RunningSprite) return;
     RunningSprite->scriptSlot = id;
     if (const ScriptSlot* slot = SCRslotGet(id))
-        copyField(RunningSprite->fileName, sizeof RunningSprite->fileName, fieldText(slot->baseName, sizeof slot->baseName));
-}
-
-// file with its separators fixed and ".gks" appended (its own extension
-// first removed when `strip`).
-std::string scriptName(std::string_view file, bool strip) {
-    std::string name(file);
-    if (strip) {
-        const size_t base = name.find_last_of("\\/:");
-        const size_t dot = name.find_last_of('.');
-        if (dot != std::string::npos && (base == std::string::npos || dot > base)) name.resize(dot);
-    }
-    for (char& c : name)
-        if (c == ':' || c == '/') c = '\\';
-    return name + ".gks";
+        TXTcopyField(RunningSprite->fileName, sizeof RunningSprite->fileName, TXTfieldText(slot->baseName, sizeof slot->baseName));
 }
 
 int chooseStack() {
@@ -106,7 +71,7 @@ int chooseStack() {
 // diagnostic sink, which shows nothing).
 bool pushReturn(bool fatalWhenFull) {
     const int stack = chooseStack();
-    if (STKpush(stack, givenNameOf(RunningSprite), NextGroupPc)) return true;
+    if (STKpush(stack, STKgivenName(RunningSprite), NextGroupPc)) return true;
     if (fatalWhenFull) {
         WNDmessageBox("Call stack over.\n");
         fatal();
@@ -123,7 +88,7 @@ void callLabel(const char* label, bool fatalWhenFull) {
 
 void extCall(const char* file, const char* label, bool fatalWhenFull) {
     if (!pushReturn(fatalWhenFull)) return;
-    const std::string name = scriptName(file, false);
+    const std::string name = STKscriptName(file, false);
     setPath(name);
     int id = 0;
     const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
@@ -182,111 +147,8 @@ void searchAfter(int32_t index, uint16_t kinds, bool inclusive = false) {
     searchAndJump(int64_t{index} + (inclusive ? 0 : 1), 1, own.depth, kinds);
 }
 
-void shiftStacks(int position) {
-    // The list has already moved down: stacks follow their threads.
-    for (int i = position; i < ActiveThreadCount && i + 1 < CallStackShared; ++i) CallStacks[static_cast<size_t>(i)] = CallStacks[static_cast<size_t>(i + 1)];
-    if (ActiveThreadCount >= 0 && ActiveThreadCount < CallStackShared) STKclear(ActiveThreadCount);
-}
-
 }  // namespace
 
-
-void FLOWinit() {
-    VmForceJumpHook = FLOWforceJumps;
-    VmThreadRemovedHook = shiftStacks;
-}
-
-void FLOWreset() {
-    for (auto& s : CallStacks) s = CallStackRecord{};
-    for (auto& f : ForceJumpSlots) f = ForceJumpSlot{};
-    for (auto& r : JumpReservations) r = JumpReservation{};
-    SwitchRegister = 0;
-    PlayModeFlags = 0;
-    ReplayThread = nullptr;
-}
-
-int STKindexOf(int thread) {
-    const int at = VMthreadPosition(thread);
-    return at >= 0 && at < CallStackShared ? at : CallStackShared;
-}
-
-int STKpush(int stack, std::string_view fileName, uint32_t offset) {
-    if (stack < 0 || stack >= CallStackCount) return 0;
-    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
-    if (s.depth < 0 || s.depth >= CallStackDepthMax) return 0;
-    CallFrame& f = s.frames[static_cast<size_t>(s.depth)];
-    copyField(f.fileName, sizeof f.fileName, fileName);
-    f.offset = offset;
-    ++s.depth;
-    return 1;
-}
-
-int STKpop(int stack, CallFrame* frame) {
-    if (stack < 0 || stack >= CallStackCount) return 0;
-    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
-    if (s.depth <= 0 || s.depth > CallStackDepthMax) return 0;
-    --s.depth;
-    if (frame) *frame = s.frames[static_cast<size_t>(s.depth)];
-    return 1;
-}
-
-void STKclear(int stack) {
-    if (stack >= 0 && stack < CallStackCount) CallStacks[static_cast<size_t>(stack)].depth = 0;
-}
-
-std::string_view STKframeName(const CallFrame& frame) { return fieldText(frame.fileName, sizeof frame.fileName); }
-
-uint32_t VMjumpThread(int thread, const char* file, const char* label) {
-    Sprite* s = SPRget(thread);
-    if (!s) return NoCodeOffset;
-    const std::string name = file ? file : "";
-    *s = Sprite{};
-    copyField(s->fileName, sizeof s->fileName, name);
-    const int id = SCRload(-1, name.c_str());
-    s->scriptSlot = id;
-    s->pc = id ? LBLfind(id, label, 1) : NoCodeOffset;
-    if (thread == RunningThread) {
-        setPath(name);
-        CurrentScriptSlot = id;
-        VmPc = s->pc;
-    }
-    return s->pc;
-}
-
-uint32_t STKextCallThread(int thread, const char* file, const char* label) {
-    Sprite* s = SPRget(thread);
-    if (!s) return NoCodeOffset;
-    const bool running = thread == RunningThread;
-    const int stack = STKindexOf(thread);
-    CallStackIndex = stack;
-    if (!STKpush(stack, givenNameOf(s), running ? NextGroupPc : s->pc)) return NoCodeOffset;
-    const std::string name = scriptName(file ? file : "", true);
-    if (running) setPath(name);
-    int id = 0;
-    const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
-    if (at == NoCodeOffset) return NoCodeOffset;
-    s->scriptSlot = id;
-    if (const ScriptSlot* slot = SCRslotGet(id))
-        copyField(s->fileName, sizeof s->fileName, fieldText(slot->baseName, sizeof slot->baseName));
-    if (running) {
-        CurrentScriptSlot = id;
-        VmPc = at;
-    } else {
-        s->pc = at;
-    }
-    return at;
-}
-
-int FLOWforceJumps() {
-    for (ForceJumpSlot& f : ForceJumpSlots) {
-        if (!(f.mask & VmRequestWord) || (VmRequestWord & RequestLoadPending)) continue;
-        const std::string file(fieldText(f.fileName, sizeof f.fileName));
-        const std::string label(fieldText(f.label, sizeof f.label));
-        VmRequestWord &= ~f.mask;
-        if (VMjumpThread(f.thread, file.c_str(), label.c_str()) == NoCodeOffset) return 1;
-    }
-    return 0;
-}
 
 void Connect(ArgCursor* cursor) {
     Name file = argText(cursor);
@@ -304,7 +166,7 @@ void Connect(ArgCursor* cursor) {
         return;
     }
     const ScriptSlot* slot = SCRslotGet(id);
-    copyField(main->fileName, sizeof main->fileName, fieldText(slot->baseName, sizeof slot->baseName));
+    TXTcopyField(main->fileName, sizeof main->fileName, TXTfieldText(slot->baseName, sizeof slot->baseName));
     main->scriptSlot = id;
     main->pc = at;
 }
@@ -378,7 +240,7 @@ void GetLabel(ArgCursor* cursor) {
     const int32_t intReg = argInt(cursor);
     const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 0);
     if (at == NoCodeOffset) return setRegister(intReg, -1);
-    if (strReg >= 0) REGputText(strReg, givenNameOf(RunningSprite));
+    if (strReg >= 0) REGputText(strReg, STKgivenName(RunningSprite));
     setRegister(intReg, static_cast<int32_t>(at));
 }
 
@@ -427,11 +289,11 @@ void CallPop(ArgCursor* cursor) {
 void CallPush(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const int32_t offset = argInt(cursor);
-    const std::string name = scriptName(file.data(), false);
+    const std::string name = STKscriptName(file.data(), false);
     const int id = SCRload(-1, name.c_str());
     const ScriptSlot* slot = SCRslotGet(id);
     if (!slot) return;
-    STKpush(chooseStack(), fieldText(slot->givenName, sizeof slot->givenName), static_cast<uint32_t>(offset));
+    STKpush(chooseStack(), TXTfieldText(slot->givenName, sizeof slot->givenName), static_cast<uint32_t>(offset));
 }
 
 void ReserveJump(ArgCursor* cursor) {
@@ -456,11 +318,11 @@ void ReserveJump(ArgCursor* cursor) {
     slot->thread = thread;
     // An empty file names the running scenario; when no file change has named
     // one yet, the running script.
-    std::string_view where = fieldText(file.data(), file.size());
-    if (where.empty()) where = fieldText(CurrentScriptPath, sizeof CurrentScriptPath);
-    if (where.empty()) where = givenNameOf(RunningSprite);
-    copyField(slot->fileName, sizeof slot->fileName, where);
-    copyField(slot->label, sizeof slot->label, fieldText(label.data(), label.size()));
+    std::string_view where = TXTfieldText(file.data(), file.size());
+    if (where.empty()) where = TXTfieldText(CurrentScriptPath, sizeof CurrentScriptPath);
+    if (where.empty()) where = STKgivenName(RunningSprite);
+    TXTcopyField(slot->fileName, sizeof slot->fileName, where);
+    TXTcopyField(slot->label, sizeof slot->label, TXTfieldText(label.data(), label.size()));
 }
 
 void Wait(ArgCursor* cursor) {
@@ -476,8 +338,8 @@ void WaitR(ArgCursor* cursor) {
         if (r.type == 0 || r.thread != RunningThread) continue;
         const JumpReservation taken = r;
         r = JumpReservation{};
-        const std::string file(fieldText(taken.fileName, sizeof taken.fileName));
-        const std::string label(fieldText(taken.label, sizeof taken.label));
+        const std::string file(TXTfieldText(taken.fileName, sizeof taken.fileName));
+        const std::string label(TXTfieldText(taken.label, sizeof taken.label));
         // An empty label names the script's entry.
         const char* name = label.empty() ? nullptr : label.c_str();
         const uint32_t at = taken.type == 1 ? VMjumpThread(RunningThread, file.c_str(), name)

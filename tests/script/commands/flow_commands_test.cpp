@@ -10,8 +10,9 @@
 
 #include "host/message_box.h"
 #include "script/compiler.h"
-#include "script/flow.h"
-#include "script_fixture.h"
+#include "script/call_stacks.h"
+#include "script/commands/flow_commands.h"
+#include "script/script_fixture.h"
 
 namespace {
 

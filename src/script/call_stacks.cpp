@@ -1,0 +1,142 @@
+// The call stacks of the threads, the forced-jump slots fired by the
+// scheduler, the reservations taken at WaitR and the jumps of a thread.
+#include "script/call_stacks.h"
+
+#include <string>
+
+#include "display/sprite.h"
+#include "host/text.h"
+#include "script/script_slots.h"
+#include "script/vm.h"
+
+std::array<CallStackRecord, CallStackCount> CallStacks{};
+std::array<ForceJumpSlot, ForceJumpSlotCount> ForceJumpSlots{};
+std::array<JumpReservation, ReservationCount> JumpReservations{};
+int32_t SwitchRegister = 0;
+
+namespace {
+
+void setPath(std::string_view path) { TXTcopyField(CurrentScriptPath, sizeof CurrentScriptPath, path); }
+
+void shiftStacks(int position) {
+    // The list has already moved down: stacks follow their threads.
+    for (int i = position; i < ActiveThreadCount && i + 1 < CallStackShared; ++i) CallStacks[static_cast<size_t>(i)] = CallStacks[static_cast<size_t>(i + 1)];
+    if (ActiveThreadCount >= 0 && ActiveThreadCount < CallStackShared) STKclear(ActiveThreadCount);
+}
+
+}  // namespace
+
+void FLOWinit() {
+    VmForceJumpHook = FLOWforceJumps;
+    VmThreadRemovedHook = shiftStacks;
+}
+
+void FLOWreset() {
+    for (auto& s : CallStacks) s = CallStackRecord{};
+    for (auto& f : ForceJumpSlots) f = ForceJumpSlot{};
+    for (auto& r : JumpReservations) r = JumpReservation{};
+    SwitchRegister = 0;
+    PlayModeFlags = 0;
+    ReplayThread = nullptr;
+}
+
+int STKindexOf(int thread) {
+    const int at = VMthreadPosition(thread);
+    return at >= 0 && at < CallStackShared ? at : CallStackShared;
+}
+
+int STKpush(int stack, std::string_view fileName, uint32_t offset) {
+    if (stack < 0 || stack >= CallStackCount) return 0;
+    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
+    if (s.depth < 0 || s.depth >= CallStackDepthMax) return 0;
+    CallFrame& f = s.frames[static_cast<size_t>(s.depth)];
+    TXTcopyField(f.fileName, sizeof f.fileName, fileName);
+    f.offset = offset;
+    ++s.depth;
+    return 1;
+}
+
+int STKpop(int stack, CallFrame* frame) {
+    if (stack < 0 || stack >= CallStackCount) return 0;
+    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
+    if (s.depth <= 0 || s.depth > CallStackDepthMax) return 0;
+    --s.depth;
+    if (frame) *frame = s.frames[static_cast<size_t>(s.depth)];
+    return 1;
+}
+
+void STKclear(int stack) {
+    if (stack >= 0 && stack < CallStackCount) CallStacks[static_cast<size_t>(stack)].depth = 0;
+}
+
+std::string_view STKframeName(const CallFrame& frame) { return TXTfieldText(frame.fileName, sizeof frame.fileName); }
+
+uint32_t VMjumpThread(int thread, const char* file, const char* label) {
+    Sprite* s = SPRget(thread);
+    if (!s) return NoCodeOffset;
+    const std::string name = file ? file : "";
+    *s = Sprite{};
+    TXTcopyField(s->fileName, sizeof s->fileName, name);
+    const int id = SCRload(-1, name.c_str());
+    s->scriptSlot = id;
+    s->pc = id ? LBLfind(id, label, 1) : NoCodeOffset;
+    if (thread == RunningThread) {
+        setPath(name);
+        CurrentScriptSlot = id;
+        VmPc = s->pc;
+    }
+    return s->pc;
+}
+
+uint32_t STKextCallThread(int thread, const char* file, const char* label) {
+    Sprite* s = SPRget(thread);
+    if (!s) return NoCodeOffset;
+    const bool running = thread == RunningThread;
+    const int stack = STKindexOf(thread);
+    CallStackIndex = stack;
+    if (!STKpush(stack, STKgivenName(s), running ? NextGroupPc : s->pc)) return NoCodeOffset;
+    const std::string name = STKscriptName(file ? file : "", true);
+    if (running) setPath(name);
+    int id = 0;
+    const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
+    if (at == NoCodeOffset) return NoCodeOffset;
+    s->scriptSlot = id;
+    if (const ScriptSlot* slot = SCRslotGet(id))
+        TXTcopyField(s->fileName, sizeof s->fileName, TXTfieldText(slot->baseName, sizeof slot->baseName));
+    if (running) {
+        CurrentScriptSlot = id;
+        VmPc = at;
+    } else {
+        s->pc = at;
+    }
+    return at;
+}
+
+int FLOWforceJumps() {
+    for (ForceJumpSlot& f : ForceJumpSlots) {
+        if (!(f.mask & VmRequestWord) || (VmRequestWord & RequestLoadPending)) continue;
+        const std::string file(TXTfieldText(f.fileName, sizeof f.fileName));
+        const std::string label(TXTfieldText(f.label, sizeof f.label));
+        VmRequestWord &= ~f.mask;
+        if (VMjumpThread(f.thread, file.c_str(), label.c_str()) == NoCodeOffset) return 1;
+    }
+    return 0;
+}
+
+std::string_view STKgivenName(const Sprite* sprite) {
+    if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
+        return TXTfieldText(slot->givenName, sizeof slot->givenName);
+    return sprite ? TXTfieldText(sprite->fileName, sizeof sprite->fileName) : std::string_view();
+}
+
+std::string STKscriptName(std::string_view file, bool strip) {
+    std::string name(file);
+    if (strip) {
+        const size_t base = name.find_last_of("\\/:");
+        const size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos && (base == std::string::npos || dot > base)) name.resize(dot);
+    }
+    for (char& c : name)
+        if (c == ':' || c == '/') c = '\\';
+    return name + ".gks";
+}
