@@ -8,6 +8,12 @@
 
 #include "script/compiler.h"
 #include "script/script_slots.h"
+#include "script/table/command_table.h"
+
+namespace {
+// The compiler and the loader read the command table: its rows go in first.
+[[maybe_unused]] const bool gRowsInstalled = (CMDinstallTable(), true);
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024) return 0;

@@ -8,8 +8,14 @@
 #include "script/command_table.h"
 #include "script/commands/scr_nop.h"
 #include "script/script_slots.h"
+#include "script/table/command_table.h"
 #include "script/commands/unbuilt_handlers.h"
 #include "script/vm.h"
+
+namespace {
+// The compiler and the loader read the command table: its rows go in first.
+[[maybe_unused]] const bool gRowsInstalled = (CMDinstallTable(), true);
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> image(data, size);

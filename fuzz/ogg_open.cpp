@@ -25,7 +25,7 @@ std::filesystem::path setUp() {
     HOSTselectBackend(HostBackend::Headless);
     HOSTsetProgramDir(dir.string());
     DSLcreate(1, 0x800);
-    OGSinit();
+    OGSinit(0);
     // The layer's threads are joined before the process ends.
     std::atexit([] {
         OGSterm();

@@ -16,6 +16,12 @@ constexpr int32_t ExitNoWindow = 0xE812;
 constexpr int32_t ExitEngineFailed = 0xE813;
 constexpr uint32_t ExitVoiceWaitLimitMs = 10000;
 
+// Connects the lower layers to the ones above them: installs the command
+// table's rows and fills in the callback records of the window (the shell's
+// shutdown and present, the extended-command table) and of the display device
+// (the camera). WinMain does it first; programs that compile or load scripts
+// without WinMain install the rows themselves.
+void APPconnectLayers();
 // The process entry: returns the engine's exit code. The command line is ignored.
 int32_t WinMain(int32_t instance, int32_t previousInstance, const char* commandLine, int32_t showCommand);
 // The exit status a Linux user sees for an exit code (0x6820 -> 0, 0x8010 -> 0x10, ...).

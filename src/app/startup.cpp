@@ -18,6 +18,8 @@
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/call_stacks.h"
+#include "script/system/system_events.h"
+#include "script/table/command_table.h"
 #include "script/vm.h"
 #include "platform/frame_clock.h"
 #include "platform/file_layer.h"
@@ -88,6 +90,13 @@ void releaseFailedInit(bool scripts, bool display) {
 
 const std::string& APPstartFailure() { return gStartFailure; }
 
+void APPconnectLayers() {
+    CMDinstallTable();
+    WindowShell = {APPshutdown, APPpresent};
+    WNDexcTable = EXCtable;
+    DisplayHooks.restoreCamera = CAMrestore;
+}
+
 int APPexitStatus(int32_t exitCode) {
     switch (exitCode) {
         case ExitNormal: return 0;
@@ -115,7 +124,7 @@ int32_t APPinit() {
     APPtrace("DSLcreate");
     DSLcreate(MainWindow, 0x800);  // without a device the game runs silently
     APPtrace("OGSinit");
-    OGSinit();
+    OGSinit(MainWindow);
     APPtrace("DXGLinit");
     if (!DXGLinit(MainWindow, 800, 600, 32, FullScreen ? 0x304u : 0x300u)) {
         gStartFailure = "the display device could not be created";
@@ -168,6 +177,7 @@ int32_t APPinit() {
 }
 
 int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t) {
+    APPconnectLayers();
     gStartFailure.clear();
     if (!HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) || previousInstance != 0) {
         gStartFailure = "another instance is running on this game folder";

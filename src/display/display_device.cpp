@@ -15,13 +15,13 @@
 #include "display/compositor.h"
 #include "display/surface.h"
 #include "platform/window/window.h"
-#include "simulation/simulation_services.h"
 
 DisplayDevice DisplayDev{};
 std::array<DisplayMode, DisplayModeCapacity> DisplayModes{};
 int32_t DisplayModeCount = -1;
 int32_t SurfaceLostFlag = 0;
 int32_t VerticalBlankWaits = 0;
+DisplayDeviceHooks DisplayHooks{};
 int32_t DisplaySwitching = 0;
 int32_t ScreenWidth = 0;
 int32_t ScreenHeight = 0;
@@ -192,8 +192,7 @@ int32_t DXGLreinit(int32_t window, int32_t width, int32_t height, int32_t bits, 
     if (!DisplayDev.backedUp) return 0;
     DisplayDev.reinit = 1;
     const int32_t ok = DXGLinit(window, width, height, bits, deviceFlags);
-    CAMsetFov(CameraState.fov);
-    CAMapplyView(CameraState.target.data(), CameraState.distance, CameraState.angles.data());
+    if (DisplayHooks.restoreCamera) DisplayHooks.restoreCamera();
     DisplayDev.reinit = 0;
     return ok;
 }

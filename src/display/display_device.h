@@ -42,6 +42,14 @@ extern int32_t DesktopWidth;
 extern int32_t DesktopHeight;
 extern int32_t VerticalBlankWaits;  // waits for the vertical blank made (tests)
 
+// What the display device asks of the layers above it: once it is re-created
+// for a new mode, the camera its 3D state carries is applied again (the
+// simulation's CAMrestore). Start-up fills it in; a null entry does nothing.
+struct DisplayDeviceHooks {
+    void (*restoreCamera)();
+};
+extern DisplayDeviceHooks DisplayHooks;
+
 // Releases everything, creates the device, sets the mode, creates the primary
 // and the pages; 1 on success, 0 on the first failure.
 int32_t DXGLinit(int32_t window, int32_t width, int32_t height, int32_t bits, uint32_t deviceFlags);

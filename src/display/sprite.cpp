@@ -4,9 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "script/vm.h"
-
 std::array<Sprite*, SpriteCount> SpriteTable{};
+SpriteThreadHooks SpriteHooks{};
 
 Sprite* SPRget(int id) {
     if (id < 0 || id >= SpriteCount) return nullptr;
@@ -49,6 +48,6 @@ void SPRanimStop(int id) {
         sprite->fileName[0] = '\0';
         sprite->scriptSlot = 0;
         sprite->pc = 0;
-        VMthreadRemove(i);
+        if (SpriteHooks.threadStopped) SpriteHooks.threadStopped(i);
     }
 }

@@ -71,6 +71,14 @@ static_assert(offsetof(Sprite, fileName) == 156 && offsetof(Sprite, visDepth) ==
 // 1501 entries indexed by id; null means free. The table owns the records.
 extern std::array<Sprite*, SpriteCount> SpriteTable;
 
+// What the sprite records ask of the interpreter above them: a thread that
+// stops leaves the active-thread list (VMthreadRemove). The interpreter fills
+// it in as soon as it is part of the program; a null entry does nothing.
+struct SpriteThreadHooks {
+    void (*threadStopped)(int id);
+};
+extern SpriteThreadHooks SpriteHooks;
+
 // The record of a live id, or null for a free id or one outside 0..1500.
 Sprite* SPRget(int id);
 // Frees what the id holds, then allocates a zero-filled record with the

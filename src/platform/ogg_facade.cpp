@@ -13,7 +13,6 @@
 #include "platform/dsl.h"
 #include "platform/message_box.h"
 #include "platform/ogg_stream.h"
-#include "platform/window/window.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void dropChannel(int32_t channel) {
 
 int32_t OGSnullCallback(int32_t, int32_t, uint32_t) { return 0; }
 
-int32_t OGSinit() {
+int32_t OGSinit(int32_t window) {
     if (gRoot) OGSterm();  // a second start replaces the first, leaving nothing behind
     if (!gStarted) gStarted = OGLinit();
     gLib = Library{OGLdestroyAll, OGLcreate, OGLdestroy};
@@ -66,7 +65,7 @@ int32_t OGSinit() {
     }
     gStreams.fill(nullptr);
     gSinks.fill(nullptr);
-    gRoot->setWindow(MainWindow, ProductTitle);
+    gRoot->setWindow(window, ProductTitle);
     gRoot->setPaths(nullptr, nullptr, 0);
     gRoot->setKeyMode(0);
     gRoot->identity(0);

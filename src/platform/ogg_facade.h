@@ -8,8 +8,9 @@
 class OggStreamBase;
 class StreamSink;
 
-// Starts the library and makes the root object; 1, or 0 when it cannot.
-int32_t OGSinit();
+// Starts the library and makes the root object, which is given the main
+// window (0 none) and the product title; 1, or 0 when it cannot.
+int32_t OGSinit(int32_t window);
 // Deletes every stream, sink and the root object and ends the library; 1.
 int32_t OGSterm();
 // Hands the main window and the product title to the root object again; 1/0.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 struct ArgCursor;  // vm.h
 
@@ -70,9 +71,16 @@ struct CommandRecord {
     int32_t results;
 };
 
-// The 398 records and the terminator; the index is the command index. Only
-// the handlers may change at run time (tests put their own in place).
-extern std::array<CommandRecord, CommandCount + 1> CommandTable;
+// The 398 records and the terminator; the index is the command index. The
+// rows, which name every handler, sit in the layer above the handlers:
+// start-up and the tools install them (CMDinstallTable); until then every
+// record is empty. Only the handlers may change at run time (tests put their
+// own in place).
+extern std::span<CommandRecord> CommandTable;
+// Makes `rows` (398 records and the terminator) the command table and builds
+// the token table and signature from them; rows of another size leave the
+// table empty.
+void CMDinstall(std::span<CommandRecord> rows);
 
 // Hash of the first count records (names and the 32 property bytes), mod 4014.
 uint32_t SCRtableSignature(const CommandRecord* records, int count);

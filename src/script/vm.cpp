@@ -35,6 +35,11 @@ int (*VmForceJumpHook)() = nullptr;
 void (*VmThreadRemovedHook)(int position) = nullptr;
 
 namespace {
+// A sprite whose thread stops leaves the list from the first call on.
+[[maybe_unused]] const bool gSpriteHooksFilled = (SpriteHooks.threadStopped = VMthreadRemove, true);
+}  // namespace
+
+namespace {
 
 // The bits that end a thread's slice in VMframe; the other stop bits of
 // VMrun (0x04 .. 0x20) only return to the scheduler, which runs it again.

@@ -72,6 +72,11 @@ int32_t CAMapplyView(const float target[4], float distance, const float angles[4
     return 1;
 }
 
+void CAMrestore() {
+    CAMsetFov(CameraState.fov);
+    CAMapplyView(CameraState.target.data(), CameraState.distance, CameraState.angles.data());
+}
+
 void SIMresetServices() {
     for (ChipRecord& chip : ChipTable) {
         chip.words = {};

@@ -63,5 +63,8 @@ int32_t CAMsetFov(float fov);
 void CAMsetView(const float target[3], float distance, const float angles[3]);
 // Stores the four-float target and angles and the distance, rebuilds the view; 1.
 int32_t CAMapplyView(const float target[4], float distance, const float angles[4]);
+// Applies the stored field of view and view again (after the display device
+// was re-created for a new mode).
+void CAMrestore();
 // Every table back to its start values (between in-process runs).
 void SIMresetServices();

@@ -126,7 +126,7 @@ TEST_F(OggFacadeTest, MissingDamagedAndOutOfRangeFailQuietly) {
     OGSterm();
     EXPECT_EQ(OGSopen(1, "Good.ogg"), 0);
     EXPECT_EQ(OGSfileExists("Good.ogg"), 0);
-    ASSERT_EQ(OGSinit(), 1);
+    ASSERT_EQ(OGSinit(0), 1);
     DSLrelease();
     EXPECT_EQ(OGSopen(1, "Good.ogg"), 0);
 }
@@ -147,7 +147,7 @@ TEST_F(OggFacadeTest, StopRestartAndReleaseWhileTheDecodeThreadIsBusy) {
             case 3: OGSsetLoop(channel, 1000, 2000); break;  // posted to the running thread
             default:
                 OGSterm();
-                ASSERT_EQ(OGSinit(), 1);
+                ASSERT_EQ(OGSinit(0), 1);
                 break;
         }
     }

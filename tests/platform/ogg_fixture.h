@@ -149,7 +149,7 @@ protected:
         HOSTselectBackend(HostBackend::Headless);
         HOSTsetProgramDir(dir_.path().string());
         ASSERT_EQ(DSLcreate(1, 0x800), 1);
-        ASSERT_EQ(OGSinit(), 1);
+        ASSERT_EQ(OGSinit(0), 1);
         HOSTaudioClearCaptured();
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
+#include "script/table/command_table.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(CommandTable, SignatureOfTheTable) {
 TEST(CommandTable, SignatureChangesWithAnyNamePropertyOrOrder) {
     const uint32_t base = SCRtableSignature(CommandTable.data(), CommandCount);
     auto changed = [&](auto edit) {
-        auto t = CommandTable;
+        auto t = CommandRows;  // a copy of the rows
         edit(t);
         return SCRtableSignature(t.data(), CommandCount) != base;
     };

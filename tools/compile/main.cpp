@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "script/compiler.h"
+#include "script/table/command_table.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int compileOne(const std::string& source, const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CMDinstallTable();
     std::filesystem::path folder = ".";
     std::vector<std::string> sources;
     for (int i = 1; i < argc; ++i) {

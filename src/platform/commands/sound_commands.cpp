@@ -39,7 +39,7 @@ void SndInit(ArgCursor*) {
     DSLrelease();
     SoundAvailable = 0;
     DSLcreate(MainWindow, 0x800);  // sets SoundAvailable when the device is made
-    OGSinit();
+    OGSinit(MainWindow);
     MOVIEinit();
 }
 

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "platform/media/movie.h"
-#include "script/system/system_events.h"
 #include "script/shared/play_mode.h"
 #include "display/display_device.h"
 #include "platform/ogg_facade.h"
-#include "app/shell.h"
 #include "host/window.h"
 #include "host/text.h"
 #include "platform/window/input.h"
@@ -29,9 +27,17 @@ int32_t FullScreen = 0;
 int32_t ModeSwitchGuard = 0;
 int32_t WheelAccumulator = 0;
 int32_t WheelMessageId = 0;
-int32_t (*WNDexcTable)(int32_t, int32_t, int32_t, int32_t*) = EXCtable;
+WindowShellHooks WindowShell{};
+int32_t (*WNDexcTable)(int32_t, int32_t, int32_t, int32_t*) = nullptr;
 
 namespace {
+void shutdown() {
+    if (WindowShell.shutdown) WindowShell.shutdown();
+}
+void present(const HostRect* rect) {
+    if (WindowShell.present) WindowShell.present(rect);
+}
+
 constexpr int32_t kPositionBias = 0x10000;  // a stored position of 0 means none
 constexpr int32_t kScanReturn = 0x1C;
 constexpr int32_t kScanF4 = 0x3E;
@@ -73,7 +79,7 @@ void modeSwitchDone(int32_t toFull) {
         REGset(31, 1);
     }
     DisplaySwitching = 0;
-    if (EngineAlive) APPpresent(nullptr);
+    if (EngineAlive) present(nullptr);
     ModeSwitchGuard = 0;
 }
 
@@ -101,6 +107,7 @@ void closeCommand() {
     if (REGget(RegQuitRequest) != 0) return;
     MOVIEclose(-1);
     int32_t word = 0;
+    if (!WNDexcTable) return;
     if (WNDexcTable(2, 1, 0, &word) & 0x40000000) {  // op 2 returns the word
         int32_t event = kEventCloseQuery;
         WNDexcTable(19, -1, -1, &event);
@@ -123,12 +130,12 @@ int32_t WNDproc(const HostEvent& message) {
         WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(WheelAccumulator) + static_cast<uint32_t>(message.b));
     switch (message.kind) {
         case HostEventKind::Destroy:
-            if (EngineAlive) APPshutdown();
+            if (EngineAlive) shutdown();
             HOSTpostEvent({HostEventKind::Quit, 1});
             return 0;
         case HostEventKind::Close:
             if (EngineAlive) {
-                APPshutdown();
+                shutdown();
                 HOSTpostEvent({HostEventKind::Quit, 1});
             }
             return 0;
@@ -142,7 +149,7 @@ int32_t WNDproc(const HostEvent& message) {
         case HostEventKind::Paint: {
             if (EngineRunning) {
                 const HostRect rect{message.a, message.b, message.c, message.d};
-                APPpresent(&rect);
+                present(&rect);
             }
             return 0;
         }
@@ -259,7 +266,7 @@ int32_t APPreapplyMode() {
     MOVIEpopState();
     INPloadCursor(kept.data());
     DisplaySwitching = 0;
-    APPpresent(nullptr);
+    present(nullptr);
     ModeSwitchGuard = 0;
     return 1;
 }

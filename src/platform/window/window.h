@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/events.h"
+#include "host/video.h"
 
 constexpr const char* WindowClassName = "TAVELIN_GAMES_CLASS";
 constexpr int32_t ModeSwitchMessage = 0x500;
@@ -72,8 +73,17 @@ void WNDsetAppInfoDefaults();
 // splitting a double-byte character.
 void WNDsetAppInfoText(AppInfoField& field, std::string_view text);
 
-// The extended-command table query the close command uses (EXCtable; tests
-// put a recorder here).
+// What the window asks of the shell above it: the shutdown sequence when the
+// window is destroyed or told to close, and presenting the page again on a
+// paint or a finished switch. Start-up fills it in; a null entry does nothing.
+struct WindowShellHooks {
+    void (*shutdown)();                     // APPshutdown
+    void (*present)(const HostRect* rect);  // APPpresent: the rectangle, or the whole page for null
+};
+extern WindowShellHooks WindowShell;
+// The extended-command table the close command queues its events in
+// (EXCtable, filled in by start-up; tests put a recorder here). Null: the
+// close command queues nothing.
 extern int32_t (*WNDexcTable)(int32_t op, int32_t group, int32_t n, int32_t* value);
 
 // Forgets the window state (between in-process runs).

@@ -1,7 +1,7 @@
-// The command table in its fixed order, the table signature and the token
-// table. Rows mark handlers that are shared between records, so that the
-// subsystem that fills them in points both records at one function.
-#include "script/command_table.h"
+// The command table's rows in their fixed order, each naming its handler.
+// Rows mark handlers that are shared between records, so that the subsystem
+// that fills them in points both records at one function.
+#include "script/table/command_table.h"
 
 #include "platform/commands/input_commands.h"
 #include "platform/commands/app_info_commands.h"
@@ -17,7 +17,7 @@
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
 
-std::array<CommandRecord, CommandCount + 1> CommandTable{{
+std::array<CommandRecord, CommandCount + 1> CommandRows{{
     // name, emitter, exec, flags, token, class, precedence, left, min, max, results
     {"MsgOut", CommandEmitter::Command, SCRunbuilt, 0x10101, 0, 0, -997, 0, 1, 1, 0},  // 0
     {"{", CommandEmitter::Command, SCRunbuilt, 0x10101, 1, 0x1, -997, 0, 1, 1, 0},  // 1
@@ -420,65 +420,4 @@ std::array<CommandRecord, CommandCount + 1> CommandTable{{
     {nullptr, CommandEmitter::Command, SCRnop, 0, -1, 0, 0, 0, 0, 0, 0},  // terminator
 }};
 
-std::array<int32_t, CommandTokenCount> CommandTokenIndex = [] {
-    std::array<int32_t, CommandTokenCount> t{};
-    t.fill(-1);
-    return t;
-}();
-int32_t CommandTableCount = 0;
-uint32_t CommandTableSignature = 0;
-
-namespace {
-
-void hashByte(uint32_t& h, uint8_t byte) {
-    // Bytes enter as signed 8-bit values; the arithmetic wraps modulo 2^32.
-    h = h * 137u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(byte)));
-}
-
-void hashWord(uint32_t& h, uint32_t word) {
-    for (int i = 0; i < 4; ++i) hashByte(h, static_cast<uint8_t>(word >> (8 * i)));
-}
-
-}  // namespace
-
-uint32_t SCRtableSignature(const CommandRecord* records, int count) {
-    uint32_t h = 0;
-    for (int i = 0; i < count; ++i) {
-        const CommandRecord& r = records[i];
-        if (r.name)
-            for (const char* p = r.name; *p; ++p) hashByte(h, static_cast<uint8_t>(*p));
-        hashWord(h, r.flags);
-        hashWord(h, static_cast<uint32_t>(r.token));
-        hashWord(h, r.classBits);
-        hashWord(h, static_cast<uint32_t>(r.precedence));
-        hashWord(h, static_cast<uint32_t>(r.leftOperands));
-        hashWord(h, static_cast<uint32_t>(r.minArgs));
-        hashWord(h, static_cast<uint32_t>(r.maxArgs));
-        hashWord(h, static_cast<uint32_t>(r.results));
-    }
-    return h % 4014u;
-}
-
-uint32_t CMDbuildTokenTable() {
-    CommandTokenIndex.fill(-1);
-    int count = 0;
-    while (CommandTable[static_cast<size_t>(count)].name) {
-        const CommandRecord& r = CommandTable[static_cast<size_t>(count)];
-        if (r.token >= 0 && r.token < CommandTokenCount) CommandTokenIndex[static_cast<size_t>(r.token)] = count;
-        ++count;
-    }
-    CommandTableCount = count;
-    CommandTableSignature = (SCRtableSignature(CommandTable.data(), count) << 16) + static_cast<uint32_t>(count);
-    return CommandTableSignature;
-}
-
-uint32_t CMDsignature() {
-    if (CommandTableCount == 0) CMDbuildTokenTable();
-    return CommandTableSignature;
-}
-
-int32_t CMDtokenIndex(int32_t token) {
-    if (CommandTableCount == 0) CMDbuildTokenTable();
-    if (token < 0 || token >= CommandTokenCount) return -1;
-    return CommandTokenIndex[static_cast<size_t>(token)];
-}
+void CMDinstallTable() { CMDinstall(CommandRows); }
