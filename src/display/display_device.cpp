@@ -11,10 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell.h"
 #include "display/compositor.h"
 #include "display/surface.h"
-#include "platform/window/window.h"
 
 DisplayDevice DisplayDev{};
 std::array<DisplayMode, DisplayModeCapacity> DisplayModes{};

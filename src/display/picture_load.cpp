@@ -15,7 +15,6 @@
 #include "display/picture_composite.h"
 #include "display/picture_png.h"
 #include "display/surface_steps.h"
-#include "host/debug.h"
 #include "platform/file_layer.h"
 #include "platform/resource.h"
 #include "display/display_device.h"

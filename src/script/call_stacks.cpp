@@ -7,6 +7,7 @@
 #include "display/sprite.h"
 #include "host/text.h"
 #include "script/script_slots.h"
+#include "script/shared/play_mode.h"
 #include "script/vm.h"
 
 std::array<CallStackRecord, CallStackCount> CallStacks{};

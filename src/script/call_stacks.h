@@ -4,8 +4,6 @@
 // flow-control commands build on them.
 #pragma once
 
-#include "script/replay_guard.h"  // PlayModeFlags, ReplayThread, SCRreplayGuard
-
 #include <array>
 #include <cstdint>
 #include <string>

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "text/formatted_text.h"
-#include "display/compositor.h"
 #include "display/picture_load.h"
 #include "display/sprite.h"
 #include "display/surface_steps.h"

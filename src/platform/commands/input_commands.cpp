@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "script/shared/play_mode.h"
-#include "host/cursor.h"
-#include "host/text.h"
-#include "platform/window/cursor_files.h"
-#include "platform/file_layer.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 #include "script/script_slots.h"
 #include "script/vm.h"
 #include "display/sprite.h"
 #include "platform/window/os_cursor.h"
-#include "text/shared/text_services.h"
 
 namespace {
 

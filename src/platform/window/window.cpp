@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/media/movie.h"
-#include "script/shared/play_mode.h"
 #include "display/display_device.h"
 #include "platform/ogg_facade.h"
 #include "host/window.h"
@@ -13,7 +12,6 @@
 #include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
 #include "platform/message_box.h"
-#include "script/vm.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 

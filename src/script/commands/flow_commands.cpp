@@ -16,6 +16,7 @@
 #include "platform/resource.h"
 #include "script/call_stacks.h"
 #include "script/commands/register_commands.h"
+#include "script/replay_guard.h"
 #include "script/shared/registers.h"
 #include "script/script_slots.h"
 #include "script/vm.h"

@@ -12,6 +12,7 @@
 #include "script/compiler.h"
 #include "script/call_stacks.h"
 #include "script/commands/flow_commands.h"
+#include "script/shared/play_mode.h"
 #include "script/script_fixture.h"
 
 namespace {
