@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/empty_system.h"
+#include "display/effect_params.h"
 #include "display/compositor.h"
 #include "platform/frame_clock.h"
 #include "display/sprite.h"

@@ -1,5 +1,5 @@
 // What the effect records do in an empty system; see the header.
-#include "app/empty_system.h"
+#include "display/effect_params.h"
 
 uint32_t CEXTalloc(uint32_t) { return 0; }                              // no record free
 int32_t CEXTfree(uint32_t) { return 0; }                                // nothing to free

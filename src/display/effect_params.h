@@ -1,5 +1,6 @@
-// The effect records' entry points as an empty system has them: no record is
-// ever free, so sprites never hold one.
+// The effect parameter records' entry points that the sprite commands use, as
+// an empty system has them until the records are built: no record is ever
+// free, so sprites never hold one.
 #pragma once
 
 #include <cstdint>
