@@ -13,12 +13,12 @@
 
 #include "app/headless_run.h"
 #include "display/compositor.h"
-#include "platform/window/cursor.h"
 #include "display/display_device.h"
 #include "display/sprite.h"
 #include "display/surface.h"
 #include "host/backend.h"
 #include "kernels/kernel_table.h"
+#include "platform/window/cursor.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/window/window.h"
 #include "script/command_table.h"
 #include "script/commands/scr_nop.h"
+#include "script/commands/unbuilt_handlers.h"
 #include "script/script_slots.h"
 #include "script/table/command_table.h"
-#include "script/commands/unbuilt_handlers.h"
 #include "script/vm.h"
 
 namespace {

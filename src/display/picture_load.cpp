@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/frame_clock.h"
+#include "display/display_device.h"
 #include "display/picture_bmp.h"
 #include "display/picture_composite.h"
 #include "display/picture_png.h"
 #include "display/surface_steps.h"
 #include "platform/file_layer.h"
+#include "platform/frame_clock.h"
 #include "platform/resource.h"
-#include "display/display_device.h"
 #include "script/shared/file_catalog.h"
 
 std::array<SurfaceLoadRequest, SurfaceCount> SurfaceLoadRequests{};

@@ -2,8 +2,8 @@
 // releases through the surface module's hooks.
 #include "display/surface_steps.h"
 
-#include "display/surface.h"
 #include "display/display_device.h"
+#include "display/surface.h"
 
 std::array<int32_t, KeptSurfaceCount> SavedSurfaceList{};
 std::array<int32_t, KeptSurfaceCount> SavedSurfaceOpCounts{};

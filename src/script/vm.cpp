@@ -7,13 +7,13 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/window/window.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
 #include "host/text.h"
+#include "platform/window/window.h"
 #include "script/command_table.h"
-#include "script/shared/registers.h"
 #include "script/script_slots.h"
+#include "script/shared/registers.h"
 
 ValueStackRecord ValueStack{};
 std::array<int32_t, LocalRegisterCount * 1501> LocalRegister{};

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
-#include "display/display_device.h"
-#include "platform/frame_clock.h"
-#include "platform/media/voices.h"
 #include "app/headless_run.h"
 #include "app/shell.h"
+#include "app/shell_state.h"
 #include "app/shell_trace.h"
+#include "display/display_device.h"
 #include "host/backend.h"
 #include "host/process.h"
+#include "platform/frame_clock.h"
+#include "platform/media/voices.h"
 #include "platform/window/window.h"
 #include "script/shared/global_data.h"
 #include "support/idle_script.h"

@@ -1,14 +1,14 @@
 // One tick, the message loop, the quit request and the shutdown sequence.
 #include <gtest/gtest.h>
 
-#include "platform/media/movie.h"
-#include "platform/window/ime.h"
-#include "script/system/saves.h"
-#include "script/system/snapshot_ring.h"
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/window.h"
+#include "platform/media/movie.h"
+#include "platform/window/ime.h"
 #include "script/shared/registers.h"
+#include "script/system/saves.h"
+#include "script/system/snapshot_ring.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "display/compositor.h"
-#include "platform/window/cursor.h"
 #include "display/sprite.h"
 #include "display/surface.h"
 #include "kernels/effect_params.h"
 #include "kernels/kernel_table.h"
+#include "platform/window/cursor.h"
 
 namespace ct {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "script/script_fixture.h"
 #include "platform/frame_clock.h"
 #include "script/compiler.h"
+#include "script/script_fixture.h"
 
 constexpr int CmdJump = 101;
 constexpr int CmdWait = 115;

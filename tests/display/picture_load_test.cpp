@@ -19,13 +19,13 @@
 #include "display/picture_bmp.h"
 #include "display/picture_png.h"
 #include "display/surface_steps.h"
-#include "host/files.h"
 #include "fpk_writer.h"
+#include "host/files.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/shared/file_catalog.h"
-#include "support/temp_dir.h"
 #include "support/png_encode.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;

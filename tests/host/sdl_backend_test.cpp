@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "app/headless_run.h"
 #include "app/shell.h"
+#include "app/shell_state.h"
 #include "host/backend.h"
 #include "host/events.h"
 #include "host/process.h"

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/window.h"
 #include "display/sprite.h"
 #include "gsx_assembler.h"
 #include "host/backend.h"
 #include "host/files.h"
 #include "host/text.h"
+#include "platform/window/window.h"
 #include "script/command_table.h"
-#include "script/shared/registers.h"
 #include "script/script_slots.h"
+#include "script/shared/registers.h"
 #include "script/vm.h"
 #include "support/temp_dir.h"
 

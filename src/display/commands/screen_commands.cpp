@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "display/compositor.h"
-#include "platform/frame_clock.h"
-#include "display/surface.h"
 #include "display/sprite.h"
+#include "display/surface.h"
 #include "host/numeric.h"
+#include "platform/frame_clock.h"
 #include "platform/window/input.h"
-#include "script/shared/registers.h"
 #include "script/replay_guard.h"
+#include "script/shared/registers.h"
 #include "script/vm.h"
 #include "text/shared/text_services.h"
 

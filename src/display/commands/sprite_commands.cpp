@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "display/effect_params.h"
 #include "display/compositor.h"
-#include "platform/frame_clock.h"
+#include "display/effect_params.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
-#include "script/shared/registers.h"
+#include "platform/frame_clock.h"
 #include "script/replay_guard.h"
 #include "script/script_slots.h"
+#include "script/shared/registers.h"
 #include "script/vm.h"
 
 void (*SprThreadStartHook)(int position) = nullptr;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "text/formatted_text.h"
 #include "display/picture_load.h"
 #include "display/sprite.h"
 #include "display/surface_steps.h"
@@ -13,10 +12,11 @@
 #include "host/text.h"
 #include "platform/file_layer.h"
 #include "script/command_table.h"
-#include "script/shared/registers.h"
 #include "script/replay_guard.h"
 #include "script/script_slots.h"
+#include "script/shared/registers.h"
 #include "script/vm.h"
+#include "text/formatted_text.h"
 
 std::array<std::array<char, SurfaceNameSize>, SurfaceNameCount> SurfaceFileNames{};
 CellCollection CellCollect{0, {}};

@@ -9,14 +9,14 @@
 #include <strings.h>
 #include <vector>
 
-#include "script/shared/play_mode.h"
-#include "platform/window/input.h"
-#include "platform/window/window.h"
-#include "script/shared/registers.h"
-#include "script/script_slots.h"
-#include "script/vm.h"
 #include "display/sprite.h"
+#include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
+#include "platform/window/window.h"
+#include "script/script_slots.h"
+#include "script/shared/play_mode.h"
+#include "script/shared/registers.h"
+#include "script/vm.h"
 
 namespace {
 

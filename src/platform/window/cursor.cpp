@@ -6,10 +6,10 @@
 #include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
 
-#include "platform/frame_clock.h"
 #include "display/compositor.h"
 #include "display/sprite.h"
 #include "host/numeric.h"
+#include "platform/frame_clock.h"
 #include "text/shared/text_services.h"
 
 std::array<int32_t, CursorShapeCount> CursorShape{};

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "script/shared/play_mode.h"
 #include "display/display_device.h"
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/input.h"
 #include "host/window.h"
 #include "platform/window/window.h"
+#include "script/shared/play_mode.h"
 #include "script/shared/registers.h"
 #include "text/shared/text_services.h"
 

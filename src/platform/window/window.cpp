@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/media/movie.h"
 #include "display/display_device.h"
-#include "platform/ogg_facade.h"
-#include "host/window.h"
 #include "host/text.h"
+#include "host/window.h"
+#include "platform/media/movie.h"
+#include "platform/message_box.h"
+#include "platform/ogg_facade.h"
 #include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
-#include "platform/message_box.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 

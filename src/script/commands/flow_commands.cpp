@@ -7,18 +7,18 @@
 #include <cstring>
 #include <string>
 
-#include "platform/frame_clock.h"
 #include "display/sprite.h"
 #include "host/clock.h"
 #include "host/numeric.h"
 #include "host/text.h"
+#include "platform/frame_clock.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
 #include "script/call_stacks.h"
 #include "script/commands/register_commands.h"
 #include "script/replay_guard.h"
-#include "script/shared/registers.h"
 #include "script/script_slots.h"
+#include "script/shared/registers.h"
 #include "script/vm.h"
 
 namespace {

@@ -3,15 +3,15 @@
 // that fills them in points both records at one function.
 #include "script/table/command_table.h"
 
-#include "platform/commands/input_commands.h"
-#include "platform/commands/app_info_commands.h"
 #include "display/commands/screen_commands.h"
 #include "display/commands/sprite_commands.h"
 #include "display/commands/surface_commands.h"
+#include "platform/commands/app_info_commands.h"
+#include "platform/commands/input_commands.h"
 
-#include "script/commands/flow_commands.h"
 #include "platform/commands/sound_commands.h"
 #include "platform/commands/voice_commands.h"
+#include "script/commands/flow_commands.h"
 #include "script/commands/operators.h"
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"

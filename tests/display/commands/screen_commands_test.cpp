@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "display/commands/sprite_commands.h"
 #include "display/compositor.h"
 #include "display/display_script_fixture.h"
-#include "display/commands/sprite_commands.h"
 #include "platform/window/input.h"
 
 namespace {

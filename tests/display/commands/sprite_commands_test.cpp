@@ -8,11 +8,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "script/shared/play_mode.h"
 #include "display/compositor.h"
 #include "display/display_script_fixture.h"
 #include "display/sprite.h"
 #include "script/replay_guard.h"
+#include "script/shared/play_mode.h"
 
 namespace {
 

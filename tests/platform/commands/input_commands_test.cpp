@@ -6,25 +6,25 @@
 #include <filesystem>
 #include <fstream>
 
-#include "script/shared/play_mode.h"
 #include "app/headless_run.h"
-#include "platform/window/cursor_file_bytes.h"
+#include "host/backend.h"
 #include "host/cursor.h"
+#include "host/files.h"
 #include "host/input.h"
 #include "host/process.h"
-#include "platform/window/input.h"
 #include "platform/commands/input_commands.h"
+#include "platform/window/cursor_file_bytes.h"
+#include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
 #include "platform/window/window.h"
-#include "host/backend.h"
-#include "host/files.h"
-#include "script/shared/global_data.h"
-#include "text/shared/text_services.h"
 #include "script/command_table.h"
 #include "script/compiler.h"
 #include "script/script_slots.h"
+#include "script/shared/global_data.h"
+#include "script/shared/play_mode.h"
 #include "script/vm.h"
 #include "support/temp_dir.h"
+#include "text/shared/text_services.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <initializer_list>
 
 #include "platform/dsl_wav.h"
-#include "platform/ogg_fixture.h"
 #include "platform/media/sound.h"
+#include "platform/ogg_fixture.h"
 #include "script/shared/random.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"

@@ -2,10 +2,10 @@
 // the host cursors made from what it reads.
 #include <gtest/gtest.h>
 
-#include "platform/window/cursor_file_bytes.h"
 #include "host/backend.h"
 #include "host/clock.h"
 #include "host/cursor.h"
+#include "platform/window/cursor_file_bytes.h"
 #include "platform/window/cursor_files.h"
 
 namespace {

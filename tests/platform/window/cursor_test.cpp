@@ -3,10 +3,10 @@
 // animation, including frames of no duration.
 #include <gtest/gtest.h>
 
+#include "display/compositor_support.h"
+#include "platform/frame_clock.h"
 #include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
-#include "platform/frame_clock.h"
-#include "display/compositor_support.h"
 #include "text/shared/text_services.h"
 
 namespace {

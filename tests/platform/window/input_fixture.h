@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display_device.h"
 #include "app/headless_run.h"
+#include "display/display_device.h"
 #include "host/backend.h"
 #include "host/events.h"
 #include "platform/window/input.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "script/system/system_events.h"
 #include "host/window.h"
 #include "platform/window/input.h"
 #include "script/shared/registers.h"
+#include "script/system/system_events.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "host/message_box.h"
-#include "script/compiler.h"
 #include "script/call_stacks.h"
 #include "script/commands/flow_commands.h"
-#include "script/shared/play_mode.h"
+#include "script/compiler.h"
 #include "script/script_fixture.h"
+#include "script/shared/play_mode.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "script/compiler.h"
 #include "script/commands/register_commands.h"
+#include "script/compiler.h"
 #include "script/script_fixture.h"
 
 namespace {
