@@ -2,7 +2,8 @@
 // DIB pages (1001, 1002) and the bridge (1003), the display-mode table, the
 // present of the drawing page (whole or by the bounding rectangle of dirty
 // rectangles, with the shake offset and its black margins), the surface-lost
-// flag, and carrying every surface across a display-mode change.
+// flag, carrying every surface across a display-mode change, and the screen
+// and desktop sizes the modes are listed against.
 #pragma once
 
 #include <array>

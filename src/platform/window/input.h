@@ -3,7 +3,8 @@
 // them through the button map into the game-button masks with their two
 // auto-repeats and priority filters, turns the skip and auto keys into play
 // modes, runs the keyboard mouse, and clears the masks while the pointer is
-// off the game area. It owns the device enables and the keyboard-mouse word.
+// off the game area. It owns the device enables, the keyboard-mouse word and
+// the view of the input that the built-in functions read.
 #pragma once
 
 #include <array>

@@ -1,7 +1,8 @@
 // The main window: creation and placement, the window procedure that the
 // message loop feeds with host events (close, destroy, activation, paint,
-// system keys, wheel, the display-switch message), and the switch between
-// windowed and full-screen mode as far as the shutdown needs it.
+// system keys, wheel, the display-switch message), the switch between
+// windowed and full-screen mode, the engine-running flags, and the
+// application information the scripts read and write.
 #pragma once
 
 #include <array>
