@@ -29,9 +29,11 @@ WindowShellHooks WindowShell{};
 int32_t (*WNDexcTable)(int32_t, int32_t, int32_t, int32_t*) = nullptr;
 
 namespace {
+
 void shutdown() {
     if (WindowShell.shutdown) WindowShell.shutdown();
 }
+
 void present(const HostRect* rect) {
     if (WindowShell.present) WindowShell.present(rect);
 }
@@ -104,8 +106,8 @@ std::array<AppInfoField, kAppInfoCount> gAppInfo{};
 void closeCommand() {
     if (REGget(RegQuitRequest) != 0) return;
     MOVIEclose(-1);
-    int32_t word = 0;
     if (!WNDexcTable) return;
+    int32_t word = 0;
     if (WNDexcTable(2, 1, 0, &word) & 0x40000000) {  // op 2 returns the word
         int32_t event = kEventCloseQuery;
         WNDexcTable(19, -1, -1, &event);
