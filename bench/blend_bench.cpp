@@ -7,51 +7,39 @@
 #include "time_reporter.h"
 #include <pixman.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "display/surface.h"
 #include "kernels/blend.h"
-#include "kernels/kernel_table.h"
+#include "kernels/cpu_simd.h"
 
 namespace {
 
 constexpr int W = 800, H = 600;
-constexpr int Src = 1, Dst = 2, SrcHalf = 3, SrcDouble = 4;
 
-void fillRandom(int n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    Surface* s = DXGLgetSurf(n);
-    for (int y = 0; y < s->height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(s->pixels + static_cast<ptrdiff_t>(y) * s->pitchBytes);
-        for (int x = 0; x < s->width; ++x) row[x] = rng();  // every alpha value, uniformly
+// A plain pixel buffer of w x h pixels, every byte random (every alpha value, uniformly).
+struct Buffer {
+    int w, h;
+    std::vector<uint32_t> pixels;
+    Buffer(int width, int height, uint32_t seed) : w(width), h(height), pixels(static_cast<size_t>(width) * height) {
+        std::mt19937 rng(seed);
+        for (uint32_t& p : pixels) p = rng();
     }
-}
+    BlitPlane plane() { return BlitPlane{reinterpret_cast<uint8_t*>(pixels.data()), w * 4, w, h}; }
+};
 
-void setUpSurfaces() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    DXGLcreateSurf(Src, W, H, SurfHeap);
-    DXGLcreateSurf(Dst, W, H, SurfDib);
-    DXGLcreateSurf(SrcHalf, W / 2, H / 2, SurfHeap);
-    DXGLcreateSurf(SrcDouble, W * 2, H * 2, SurfHeap);
-    fillRandom(Src, 1);
-    fillRandom(Dst, 2);
-    fillRandom(SrcHalf, 3);
-    fillRandom(SrcDouble, 4);
-}
+Buffer& source() { static Buffer b(W, H, 1); return b; }
+Buffer& destination() { static Buffer b(W, H, 2); return b; }
+Buffer& sourceHalf() { static Buffer b(W / 2, H / 2, 3); return b; }
+Buffer& sourceDouble() { static Buffer b(W * 2, H * 2, 4); return b; }
 
-Sprite makeRecord(int mode, int alpha, int tone, uint32_t flags) {
-    Sprite s{};
-    s.alphaMode = mode;
-    s.alpha = alpha;
-    s.toneLevel = tone;
-    s.drawFlags = flags;
-    return s;
+BlitDraw makeDraw(int mode, int alpha, int tone, bool ignorePixelAlpha) {
+    return BlitDraw{alpha, tone, mode, ignorePixelAlpha};
 }
 
 bool selectIsa(benchmark::State& state) {
@@ -64,31 +52,37 @@ bool selectIsa(benchmark::State& state) {
     return true;
 }
 
-void runKernel(benchmark::State& state, Sprite rec, uint32_t key, const uint32_t* add) {
-    setUpSurfaces();
+// The whole source drawn over the whole destination.
+BlitInfo fullLayer(Buffer& src, BlitDraw draw, uint32_t key, std::array<uint32_t, 4> add) {
+    BlitInfo info{};
+    info.dst = destination().plane();
+    info.src = src.plane();
+    info.dstRect = BlitRect{0, 0, W, H};
+    info.srcRect = BlitRect{0, 0, src.w, src.h};
+    info.dstClip = info.dstRect;
+    info.hasDstClip = true;
+    info.addColour = add;
+    info.colourKey = key;
+    info.draw = draw;
+    return info;
+}
+
+void runKernel(benchmark::State& state, BlitDraw draw, uint32_t key, std::array<uint32_t, 4> add = {}) {
     if (!selectIsa(state)) return;
-    const Rect r{0, 0, W, H};
+    const BlitInfo info = fullLayer(source(), draw, key, add);
     for (auto _ : state) {
-        CurrentDrawRecord = &rec;
-        benchmark::DoNotOptimize(BLTdraw(Dst, &r, &r, nullptr, Src, &r, &r, nullptr, 0, 0, 0, nullptr, add, 0, key));
+        benchmark::DoNotOptimize(BLTblend(info));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * W * H * 4);
-    BLTinitTable();
+    BLTsetIsa(BLTbestIsa());
 }
 
-const uint32_t NoAdd[4] = {};
-
-void BM_AlphaBlend(benchmark::State& state) { runKernel(state, makeRecord(0, 255, 255, 0x10001), NoColourKey, NoAdd); }
+void BM_AlphaBlend(benchmark::State& state) { runKernel(state, makeDraw(0, 255, 255, false), BlitNoKey); }
 
 void BM_PixmanOver(benchmark::State& state) {
-    setUpSurfaces();
-    Surface* s = DXGLgetSurf(Src);
-    Surface* d = DXGLgetSurf(Dst);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, reinterpret_cast<uint32_t*>(s->pixels),
-                                                   s->pitchBytes);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, reinterpret_cast<uint32_t*>(d->pixels),
-                                                   d->pitchBytes);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, source().pixels.data(), W * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, destination().pixels.data(), W * 4);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, W, H);
         benchmark::ClobberMemory();
@@ -99,43 +93,33 @@ void BM_PixmanOver(benchmark::State& state) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-    setUpSurfaces();
-    Surface* s = DXGLgetSurf(Src);
-    Surface* d = DXGLgetSurf(Dst);
     for (auto _ : state) {
-        std::memcpy(d->pixels, s->pixels, static_cast<size_t>(W) * H * 4);
+        std::memcpy(destination().pixels.data(), source().pixels.data(), static_cast<size_t>(W) * H * 4);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * W * H * 4);
 }
 
-void BM_OpaqueCopy(benchmark::State& state) { runKernel(state, makeRecord(0, 255, 255, 0x10003), NoColourKey, NoAdd); }
+void BM_OpaqueCopy(benchmark::State& state) { runKernel(state, makeDraw(0, 255, 255, true), BlitNoKey); }
 void BM_KeyedCopy(benchmark::State& state) {
     // The key matches about one pixel in 16 (only the top nibble of the blue byte is random there).
-    runKernel(state, makeRecord(0, 255, 255, 0x10003), 0x7F3F1F0Fu, NoAdd);
+    runKernel(state, makeDraw(0, 255, 255, true), 0x7F3F1F0Fu);
 }
-void BM_Add(benchmark::State& state) { runKernel(state, makeRecord(2, 200, 255, 0x10001), NoColourKey, NoAdd); }
-void BM_Tone(benchmark::State& state) {
-    const uint32_t add[4] = {20, 10, 5, 0};
-    runKernel(state, makeRecord(1, 180, 128, 0x10001), NoColourKey, add);
-}
+void BM_Add(benchmark::State& state) { runKernel(state, makeDraw(2, 200, 255, false), BlitNoKey); }
+void BM_Tone(benchmark::State& state) { runKernel(state, makeDraw(1, 180, 128, false), BlitNoKey, {20, 10, 5, 0}); }
 
-void runScaled(benchmark::State& state, int src, int srcW, int srcH) {
-    setUpSurfaces();
+void runScaled(benchmark::State& state, Buffer& src) {
     if (!selectIsa(state)) return;
-    Sprite rec = makeRecord(0, 255, 255, 0x10001);
-    const Rect dr{0, 0, W, H}, sr{0, 0, srcW, srcH};
+    const BlitInfo info = fullLayer(src, makeDraw(0, 255, 255, false), BlitNoKey, {});
     for (auto _ : state) {
-        CurrentDrawRecord = &rec;
-        benchmark::DoNotOptimize(
-            BLTdrawScaled(Dst, &dr, &dr, nullptr, src, &sr, nullptr, nullptr, 0, 0, 0, nullptr, NoAdd, 0, NoColourKey));
+        benchmark::DoNotOptimize(BLTblendScaled(info));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * W * H * 4);
-    BLTinitTable();
+    BLTsetIsa(BLTbestIsa());
 }
-void BM_ScaledZoom2(benchmark::State& state) { runScaled(state, SrcHalf, W / 2, H / 2); }
-void BM_ScaledZoomHalf(benchmark::State& state) { runScaled(state, SrcDouble, W * 2, H * 2); }
+void BM_ScaledZoom2(benchmark::State& state) { runScaled(state, sourceHalf()); }
+void BM_ScaledZoomHalf(benchmark::State& state) { runScaled(state, sourceDouble()); }
 
 constexpr int Ref = static_cast<int>(KernelIsa::Reference);
 constexpr int Sse2 = static_cast<int>(KernelIsa::Sse2);

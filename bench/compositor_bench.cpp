@@ -17,7 +17,7 @@
 #include "display/sprite.h"
 #include "display/surface.h"
 #include "host/backend.h"
-#include "kernels/kernel_table.h"
+#include "display/kernel_table.h"
 #include "platform/window/cursor.h"
 
 namespace {

@@ -30,17 +30,6 @@ struct Exemption {
     std::string file, header;
 };
 
-// Edges the kernels still have while they draw from surfaces and sprite
-// records; they go when the kernels work on plain buffers.
-const std::vector<Exemption> kKernelEdges = {
-    {"kernels/blend_setup.h", "display/sprite.h"},
-    {"kernels/blend_setup.h", "display/surface.h"},
-    {"kernels/kernel_table.h", "display/sprite.h"},
-    {"kernels/kernel_table.h", "display/surface.h"},
-};
-// The symbols of the display layer that the kernels still call, for the same reason.
-const std::set<std::string> kKernelSymbols = {"DXGLgetSurf(int)", "DXGLlockSurf(int, int)"};
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -142,7 +131,7 @@ std::vector<Layer> engineLayers() { return parseLayers(readFile(fs::path(VELMORA
 TEST(Layers, EveryIncludeUnderSrcKeepsTheLayerOrder) {
     const std::vector<Layer> layers = engineLayers();
     ASSERT_FALSE(layers.empty());
-    for (const std::string& fault : layerFaults(layers, sourceTree(fs::path(VELMORA_SOURCE_DIR) / "src"), kKernelEdges))
+    for (const std::string& fault : layerFaults(layers, sourceTree(fs::path(VELMORA_SOURCE_DIR) / "src"), {}))
         ADD_FAILURE() << fault;
 }
 
@@ -219,21 +208,14 @@ TEST(Layers, NoLibraryNeedsASymbolOfALaterLayer) {
     std::map<std::string, size_t> firstDefinedIn;
     for (size_t i = layers.size(); i-- > 0;)
         for (const std::string& symbol : libraries[i].defined) firstDefinedIn[symbol] = i;
-    std::set<std::string> kernelSymbolsUsed;
     for (size_t i = 0; i < layers.size(); ++i) {
         for (const std::string& symbol : libraries[i].needed) {
             const auto it = firstDefinedIn.find(symbol);
             if (it == firstDefinedIn.end() || it->second <= i) continue;  // outside the engine, or below
-            if (layers[i].name == "kernels" && kKernelSymbols.count(symbol)) {
-                kernelSymbolsUsed.insert(symbol);
-                continue;
-            }
             ADD_FAILURE() << "layer " << layers[i].name << " needs " << symbol << " of the later layer "
                           << layers[it->second].name;
         }
     }
-    for (const std::string& symbol : kKernelSymbols)
-        EXPECT_TRUE(kernelSymbolsUsed.count(symbol)) << symbol << ": exempted but no longer needed";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "host/process.h"
 #include "host/text.h"
 #include "host/video.h"
-#include "kernels/effect_params.h"
+#include "display/effect_params.h"
 #include "platform/file_layer.h"
 #include "platform/frame_clock.h"
 #include "platform/media/voices.h"

@@ -16,7 +16,7 @@
 #include "host/process.h"
 #include "host/text.h"
 #include "host/window.h"
-#include "kernels/kernel_table.h"
+#include "display/kernel_table.h"
 #include "platform/dsl.h"
 #include "platform/file_layer.h"
 #include "platform/fpk.h"

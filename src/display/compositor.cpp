@@ -7,8 +7,8 @@
 
 #include "display/sprite.h"
 #include "host/numeric.h"
-#include "kernels/effect_params.h"
-#include "kernels/kernel_table.h"
+#include "display/effect_params.h"
+#include "display/kernel_table.h"
 
 std::array<int32_t, DrawListCapacity> DrawList{};
 int32_t DrawListCount = 0;

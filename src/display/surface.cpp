@@ -10,7 +10,7 @@
 
 #include "display/sprite.h"
 #include "host/numeric.h"
-#include "kernels/kernel_table.h"
+#include "display/kernel_table.h"
 
 std::array<Surface*, SurfaceCount> SurfaceTable{};
 SurfaceStepHooks SurfaceHooks{};

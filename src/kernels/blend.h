@@ -1,19 +1,20 @@
-// The plain sprite kernels: BLTdraw (unscaled: colour key, tone, alpha, add and
-// subtract) and BLTdrawScaled (nearest-pixel zoom and mirroring), both with the
-// BlendKernelFn call of kernel_table.h.
+// The plain sprite kernels on plain buffers: BLTblend (unscaled: colour key,
+// tone, per-pixel alpha, blend, add and subtract) and BLTblendScaled
+// (nearest-pixel zoom and mirroring). Pixels are written in the order rows top
+// to bottom, pixels left to right, each from the bytes in memory when it is
+// reached, so a draw within one surface gives the same bytes on every
+// instruction set.
 #pragma once
 
-#include "kernels/kernel_table.h"
+#include "kernels/blit_info.h"
 
-// Unscaled draw of srcRect at dstRect's top-left; 1 drawn or nothing to draw,
-// 0 when a surface is missing or yields no pixels.
-int BLTdraw(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint32_t* dstWeights,
-            int srcSurface, const Rect* srcRect, const Rect* srcClip, const uint32_t* srcWeights,
-            int32_t param0, int32_t spare10, int32_t spare11, const int32_t* params,
-            const uint32_t* addColour, int32_t spare14, uint32_t colourKey);
-// srcRect stretched onto dstRect (a backwards source edge mirrors); same results.
-int BLTdrawScaled(int dstSurface, const Rect* dstRect, const Rect* dstClip,
-                  const uint32_t* dstWeights, int srcSurface, const Rect* srcRect,
-                  const Rect* srcClip, const uint32_t* srcWeights, int32_t param0,
-                  int32_t spare10, int32_t spare11, const int32_t* params,
-                  const uint32_t* addColour, int32_t spare14, uint32_t colourKey);
+// Draws srcRect at dstRect's left and top, clipped by BLTclipUnscaled. Reads
+// dst, src, dstRect (left, top), srcRect, the clips, addColour, colourKey and
+// draw. 1 drawn or nothing to draw; 0 when a plane has no pixels.
+int BLTblend(const BlitInfo& info);
+// Stretches srcRect onto dstRect with 16.16 steps; a source edge running
+// backwards mirrors. Every destination pixel is clipped by dstClip (when
+// given) and the destination plane; samples outside the source plane are
+// skipped. Reads dst, src, dstRect, srcRect, dstClip, addColour, colourKey and
+// draw. 1 drawn or nothing to draw; 0 when a plane has no pixels.
+int BLTblendScaled(const BlitInfo& info);

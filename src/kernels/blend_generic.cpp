@@ -1,33 +1,49 @@
-// BLTdraw: the unscaled kernel behind the plain sprite slots, the plain blits
-// and every effect mode without a kernel of its own.
+// BLTblend: the unscaled kernel behind the plain sprite slots, the plain blits
+// and every effect mode without a kernel of its own; and the clipping that
+// the unscaled kernels share.
 #include "kernels/blend.h"
 #include "kernels/blend_setup.h"
 
 using namespace blend;
 
-int BLTdraw(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint32_t*, int srcSurface,
-            const Rect* srcRect, const Rect* srcClip, const uint32_t*, int32_t, int32_t, int32_t,
-            const int32_t*, const uint32_t* addColour, int32_t, uint32_t colourKey) {
-    const Sprite* record = CurrentDrawRecord;
-    if (!record || !dstRect || !srcRect) return 0;
-    Rect64 s = widen(*srcRect);
-    Rect64 d{dstRect->left, dstRect->top, dstRect->left + (s.right - s.left), dstRect->top + (s.bottom - s.top)};
-    if (srcClip && !clipMoving(s, widen(*srcClip), d)) return 1;
-    if (dstClip && !clipMoving(d, widen(*dstClip), s)) return 1;
-    Surface* src = DXGLgetSurf(srcSurface);
-    Surface* dst = DXGLgetSurf(dstSurface);
-    if (!src || !dst) return 0;
-    // Each surface's own bounds clip as well, whatever clips the caller gave.
-    if (!clipMoving(s, boundsOf(*src), d) || !clipMoving(d, boundsOf(*dst), s)) return 1;
-    uint8_t* srcPixels = DXGLlockSurf(srcSurface, 1);
-    uint8_t* dstPixels = DXGLlockSurf(dstSurface, 1);
-    if (!srcPixels || !dstPixels) return 0;
+namespace {
 
-    const DrawSetup setup = setupFrom(*record, addColour, colourKey);
-    const RowFn row = activeRows()[setup.variant];
-    const int width = static_cast<int>(d.right - d.left);
-    for (int64_t y = 0; y < d.bottom - d.top; ++y)
-        row(pixelAt(dstPixels, dst->pitchBytes, d.left, d.top + y),
-            pixelAt(srcPixels, src->pitchBytes, s.left, s.top + y), width, setup.params);
+// The unscaled clipping in 64 bits, so no edge can overflow.
+bool clipUnscaled(const BlitInfo& info, Rect64& s, Rect64& d) {
+    s = widen(info.srcRect);
+    d = Rect64{info.dstRect.left, info.dstRect.top, int64_t{info.dstRect.left} + (s.right - s.left),
+               int64_t{info.dstRect.top} + (s.bottom - s.top)};
+    if (info.hasSrcClip && !clipMoving(s, widen(info.srcClip), d)) return false;
+    if (info.hasDstClip && !clipMoving(d, widen(info.dstClip), s)) return false;
+    if (isEmpty(s) || isEmpty(d)) return false;
+    // Each plane's own bounds clip as well, whatever clips the caller gave.
+    if (info.src.pixels && !clipMoving(s, boundsOf(info.src), d)) return false;
+    if (info.dst.pixels && !clipMoving(d, boundsOf(info.dst), s)) return false;
+    return true;
+}
+
+BlitRect narrow(const Rect64& r) {
+    return BlitRect{static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
+                    static_cast<int32_t>(r.bottom)};
+}
+
+}  // namespace
+
+bool BLTclipUnscaled(const BlitInfo& info, BlitRect& src, BlitRect& dst) {
+    Rect64 s{}, d{};
+    if (!clipUnscaled(info, s, d)) return false;
+    src = narrow(s);
+    dst = narrow(d);
+    return true;
+}
+
+int BLTblend(const BlitInfo& info) {
+    if (!info.src.pixels || !info.dst.pixels) return 0;
+    Rect64 s{}, d{};
+    if (!clipUnscaled(info, s, d)) return 1;
+    const DrawSetup setup = setupFrom(info);
+    const Block block{pixelAt(info.dst, d.left, d.top), pixelAt(info.src, s.left, s.top), info.dst.pitchBytes,
+                      info.src.pitchBytes, static_cast<int>(d.right - d.left), static_cast<int>(d.bottom - d.top)};
+    activeBlocks()[setup.variant](block, setup.params);
     return 1;
 }

@@ -1,7 +1,9 @@
 // The pixel arithmetic every blend kernel shares, per byte (B, G, R and A alike),
-// in plain integer code. This is the reference the SIMD loops must equal.
+// in plain integer code, the plain row and block loops built on it (the
+// reference the SIMD loops must equal) and the loop tables. Internal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace blend {
@@ -86,9 +88,47 @@ constexpr uint32_t combine(uint32_t s0, uint32_t d, const RowParams& p) {
     }
 }
 
-using RowFn = void (*)(uint32_t* dst, const uint32_t* src, int count, const RowParams& p);
+// A rectangle of rows for a block loop: the first destination and source
+// pixels, the pitches in bytes, the width and the height.
+struct Block {
+    uint32_t* dst;
+    const uint32_t* src;
+    ptrdiff_t dstPitch, srcPitch;
+    int width, height;
+};
 
-// The plain row loop of one variant; also the tail of the SIMD loops.
+inline uint32_t* rowAfter(uint32_t* row, ptrdiff_t pitch) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(row) + pitch);
+}
+inline const uint32_t* rowAfter(const uint32_t* row, ptrdiff_t pitch) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(row) + pitch);
+}
+
+// One row: dst[i] from src[i].
+using RowFn = void (*)(uint32_t* dst, const uint32_t* src, int count, const RowParams& p);
+// A block of rows, top to bottom.
+using BlockFn = void (*)(const Block& block, const RowParams& p);
+
+// A block of rows sampled from a source: destination pixel (i, j) from source
+// pixel (cols[i], rows[j]).
+struct SampledBlock {
+    uint32_t* dst;  // destination pixel (0, 0)
+    ptrdiff_t dstPitch;
+    const uint8_t* src;  // source row 0
+    ptrdiff_t srcPitch;
+    int srcWidth;  // every column lies in 0..srcWidth - 1
+    const int32_t* cols;
+    int width;
+    const int32_t* rows;
+    int height;
+};
+using SampledFn = void (*)(const SampledBlock& block, const RowParams& p);
+// One sampled row: dst[i] from row[cols[i]].
+using SampledRowFn = void (*)(uint32_t* dst, const uint32_t* row, const int32_t* cols, int count, const RowParams& p);
+
+// The plain loops of one variant: the reference, and the tails and fallbacks
+// of the SIMD loops. Each source pixel is read when its turn comes, after the
+// pixels before it were written.
 template <int Variant>
 void rowScalar(uint32_t* dst, const uint32_t* src, int count, const RowParams& p) {
     for (int i = 0; i < count; ++i) {
@@ -98,14 +138,48 @@ void rowScalar(uint32_t* dst, const uint32_t* src, int count, const RowParams& p
     }
 }
 
+template <int Variant>
+void blockScalar(const Block& b, const RowParams& p) {
+    uint32_t* dst = b.dst;
+    const uint32_t* src = b.src;
+    for (int y = 0; y < b.height; ++y, dst = rowAfter(dst, b.dstPitch), src = rowAfter(src, b.srcPitch))
+        rowScalar<Variant>(dst, src, b.width, p);
+}
+
+template <int Variant>
+void sampledRowScalar(uint32_t* dst, const uint32_t* row, const int32_t* cols, int count, const RowParams& p) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s0 = row[cols[i]];
+        if ((Variant & VarKeyed) && s0 == p.key) continue;
+        dst[i] = combine<Variant>(s0, dst[i], p);
+    }
+}
+
+inline const uint32_t* sampledRow(const SampledBlock& b, int j) {
+    return reinterpret_cast<const uint32_t*>(b.src + static_cast<ptrdiff_t>(b.rows[j]) * b.srcPitch);
+}
+
+template <int Variant>
+void sampledScalar(const SampledBlock& b, const RowParams& p) {
+    uint32_t* dst = b.dst;
+    for (int j = 0; j < b.height; ++j, dst = rowAfter(dst, b.dstPitch))
+        sampledRowScalar<Variant>(dst, sampledRow(b, j), b.cols, b.width, p);
+}
+
 // Expands F(v) for every variant v, to fill the per-instruction-set tables.
 #define BLEND_EACH_VARIANT(F)                                                                  \
     F(0) F(1) F(2) F(3) F(4) F(5) F(6) F(7) F(8) F(9) F(10) F(11) F(12) F(13) F(14) F(15) F(16) \
         F(17) F(18) F(19) F(20) F(21) F(22) F(23) F(24) F(25) F(26) F(27) F(28) F(29) F(30) F(31)
 
-// Row loops per variant for each instruction set (blend_rows_*.cpp).
+// The loops per variant for each instruction set (blend_rows_*.cpp); the SIMD
+// tables are all null where their instruction set is not compiled.
 extern const RowFn RowsScalar[VariantCount];
-extern const RowFn RowsSse2[VariantCount];  // null entries where not compiled
-extern const RowFn RowsAvx2[VariantCount];
+extern const SampledRowFn SampledRowsScalar[VariantCount];
+extern const BlockFn BlocksScalar[VariantCount];
+extern const SampledFn SampledScalar[VariantCount];
+extern const BlockFn BlocksSse2[VariantCount];
+extern const SampledFn SampledSse2[VariantCount];
+extern const BlockFn BlocksAvx2[VariantCount];
+extern const SampledFn SampledAvx2[VariantCount];
 
 }  // namespace blend

@@ -1,9 +1,12 @@
-// The packed row loops, written once over a vector-traits type (128-bit SSE2 or
-// 256-bit AVX2). Each byte is widened to a 16-bit lane, exactly as the scalar
-// arithmetic widens it, so the results are the same bytes. Included only by
-// blend_rows_sse2.cpp and blend_rows_avx2.cpp, after their target setting; it
-// uses no inline function of another header, so nothing compiled for AVX2 can
-// be merged into code that runs without it. Row tails go to the scalar loops.
+// The packed loops, written once over a vector-traits type (128-bit SSE2 or
+// 256-bit AVX2). A pixel's bytes are split into two vectors of 16-bit lanes:
+// the even bytes (B, R) and the odd bytes (G, A), each either as its value or
+// shifted into the lane's high byte, so that a weight term (c * w) >> 7 is one
+// high product of c << 8 and the doubled weight 2w, exactly as the scalar
+// arithmetic gives it. Included only by blend_rows_sse2.cpp and
+// blend_rows_avx2.cpp, after their target setting; it calls no inline function
+// of another header (tails and fallbacks go through the scalar tables), so
+// nothing compiled for AVX2 can be merged into code that runs without it.
 #pragma once
 
 #include <cstdint>
@@ -15,101 +18,142 @@ namespace {
 
 using blend::RowParams;
 
-template <class V, int Variant>
-void rowSimd(uint32_t* dst, const uint32_t* src, int count, const RowParams& p) {
+// The per-call vectors of one variant's loop.
+template <class V>
+struct Constants {
+    using T = typename V::T;
+    T highBytes, lowBytes, alphaMask, one, full2, evenMask, max255, key;
+    T toneEven, toneOdd;  // doubled tone weights of B, R and of G, A (A keeps its value)
+    T addEven, addOdd;    // add colour of B, R and of G, A
+    T alphaW2, alphaWInv2, alphaP1;
+
+    explicit Constants(const RowParams& p)
+        : highBytes(V::set16(static_cast<int16_t>(0xFF00))),
+          lowBytes(V::set16(0x00FF)),
+          alphaMask(V::set32(0xFF000000u)),
+          one(V::set16(1)),
+          full2(V::set16(256)),
+          evenMask(V::set16(static_cast<int16_t>(0xFFFE))),
+          max255(V::set16(255)),
+          key(V::set32(p.key)),
+          toneEven(V::set16(static_cast<int16_t>(2 * p.toneWeight))),
+          toneOdd(V::set32(pair(static_cast<uint16_t>(2 * p.toneWeight), 256))),
+          addEven(V::set32(pair(static_cast<uint16_t>(p.add[0]), static_cast<uint16_t>(p.add[2])))),
+          addOdd(V::set32(pair(static_cast<uint16_t>(p.add[1]), static_cast<uint16_t>(p.add[3])))),
+          alphaW2(V::set16(static_cast<int16_t>(((p.alpha + 1) >> 1) * 2))),
+          alphaWInv2(V::set16(static_cast<int16_t>(256 - ((p.alpha + 1) >> 1) * 2))),
+          alphaP1(V::set16(static_cast<int16_t>(p.alpha + 1))) {}
+
+    static uint32_t pair(uint16_t low, uint16_t high) { return uint32_t{low} | uint32_t{high} << 16; }
+};
+
+// The toned pixels: B, G, R weighted by the tone, A kept, the add colour added
+// and each byte clamped to 0..255.
+template <class V>
+inline typename V::T tone(typename V::T s0, const Constants<V>& c) {
+    const auto clamp = [&](typename V::T v) { return V::min16(V::max16(v, V::zero()), c.max255); };
+    const auto even = clamp(V::adds16(V::mulhi16u(V::template slli16<8>(s0), c.toneEven), c.addEven));
+    const auto odd = clamp(V::adds16(V::mulhi16u(V::and_(s0, c.highBytes), c.toneOdd), c.addOdd));
+    return V::or_(even, V::template slli16<8>(odd));
+}
+
+// One row of count pixels. Contiguous: dst[i] from src[i]. Sampled: dst[i]
+// from src[cols[i]], src being a source row of srcWidth pixels.
+template <class V, int Variant, bool Sampled>
+inline __attribute__((always_inline)) void rowSimd(uint32_t* dst, const uint32_t* src, const int32_t* cols,
+                                                   int srcWidth, int count, const RowParams& p,
+                                                   const Constants<V>& c) {
     using T = typename V::T;
     constexpr bool keyed = Variant & blend::VarKeyed;
     constexpr bool perPixel = Variant & blend::VarPerPixel;
     constexpr int mode = (Variant >> blend::VarModeShift) & 3;
     constexpr bool toned = Variant & blend::VarToned;
 
-    if constexpr (mode == 0 && !perPixel && !toned && !keyed) {
-        // The plain copy; memmove keeps a blit within one surface sound.
-        std::memmove(dst, src, static_cast<size_t>(count) * 4);
-        return;
-    } else {
-        const T zero = V::zero();
-        const T one = V::set16(1);
-        const T full2 = V::set16(256);
-        const T evenMask = V::set16(static_cast<int16_t>(0xFFFE));
-        const T keyVec = V::set32(p.key);
-        const T alphaMask = V::set32(0xFF000000u);
-        const int16_t tw = static_cast<int16_t>(p.toneWeight);
-        const T toneW = V::set4x16(tw, tw, tw, 128);
-        const T addVec = V::set4x16(p.add[0], p.add[1], p.add[2], p.add[3]);
-        const int16_t fixedW = static_cast<int16_t>((p.alpha + 1) >> 1);
-        const T alphaW2 = V::set16(static_cast<int16_t>(2 * fixedW));
-        const T alphaWInv2 = V::set16(static_cast<int16_t>(256 - 2 * fixedW));
-        const T alphaP1 = V::set16(static_cast<int16_t>(p.alpha + 1));
-
-        int i = 0;
-        for (; i + V::Pixels <= count; i += V::Pixels) {
-            const T s0 = V::load(src + i);
-            const T d = V::load(dst + i);
-            T s = s0;
-            T sl = V::unpacklo8(s0, zero);
-            T sh = V::unpackhi8(s0, zero);
-            if constexpr (toned) {
-                sl = V::adds16(V::template srli16<7>(V::mullo16(sl, toneW)), addVec);
-                sh = V::adds16(V::template srli16<7>(V::mullo16(sh, toneW)), addVec);
-                s = V::packus16(sl, sh);
-                sl = V::unpacklo8(s, zero);
-                sh = V::unpackhi8(s, zero);
+    int i = 0;
+    for (; i + V::Pixels <= count; i += V::Pixels) {
+        const T s0 = Sampled ? V::sample(src, cols + i, srcWidth) : V::load(src + i);
+        const T s = toned ? tone<V>(s0, c) : s0;
+        T r = s;
+        T d{};
+        if constexpr (keyed || mode != 0 || perPixel) d = V::load(dst + i);
+        if constexpr (mode != 0 || perPixel) {
+            bool copy = false;
+            if constexpr (perPixel) {
+                // Whole-vector shortcuts of the weight term: alpha 0 changes nothing in
+                // any mode; alpha 255 in the plain mode is an exact copy.
+                if (V::allZero(s, c.alphaMask)) continue;
+                if constexpr (mode == 0) copy = V::allSet(s, c.alphaMask);
             }
-            T r;
-            if constexpr (mode == 0 && !perPixel) {
-                r = s;
-            } else {
-                bool opaque = false;
+            if (!copy) {
+                T w2 = c.alphaW2, inv2 = c.alphaWInv2;
                 if constexpr (perPixel) {
-                    // Whole-vector shortcuts of the weight term: alpha 0 changes nothing in
-                    // any mode; alpha 255 in the plain mode is an exact copy.
-                    const T alphas = V::and_(s, alphaMask);
-                    if (V::allEqual32(alphas, zero)) continue;
-                    if constexpr (mode == 0) opaque = V::allEqual32(alphas, alphaMask);
+                    T a = V::alphaLanes(s);
+                    if constexpr (mode != 0) a = V::template srli16<8>(V::subsu16(V::mullo16(a, c.alphaP1), c.one));
+                    w2 = V::and_(V::add16(a, c.one), c.evenMask);
+                    inv2 = V::sub16(c.full2, w2);
                 }
-                if (opaque) {
-                    r = s;
+                const T te = V::mulhi16u(V::template slli16<8>(s), w2);
+                const T to = V::mulhi16u(V::and_(s, c.highBytes), w2);
+                T re, ro;
+                if constexpr (mode <= 1) {
+                    re = V::add16(te, V::mulhi16u(V::template slli16<8>(d), inv2));
+                    ro = V::add16(to, V::mulhi16u(V::and_(d, c.highBytes), inv2));
+                } else if constexpr (mode == 2) {
+                    re = V::min16(V::add16(V::and_(d, c.lowBytes), te), c.max255);
+                    ro = V::min16(V::add16(V::template srli16<8>(d), to), c.max255);
                 } else {
-                    // Weights are kept doubled (0..256) so that each term (c * w) >> 7
-                    // is one high product of c << 8 and 2w, exactly.
-                    T wl = alphaW2, wh = alphaW2;
-                    if constexpr (perPixel) {
-                        T al = V::alphaLanesLo(s, sl);
-                        T ah = V::alphaLanesHi(s, sh);
-                        if constexpr (mode != 0) {
-                            al = V::template srli16<8>(V::subsu16(V::mullo16(al, alphaP1), one));
-                            ah = V::template srli16<8>(V::subsu16(V::mullo16(ah, alphaP1), one));
-                        }
-                        wl = V::and_(V::add16(al, one), evenMask);
-                        wh = V::and_(V::add16(ah, one), evenMask);
-                    }
-                    const T tl = V::mulhi16u(V::unpacklo8(zero, s), wl);
-                    const T th = V::mulhi16u(V::unpackhi8(zero, s), wh);
-                    T rl, rh;
-                    if constexpr (mode <= 1) {
-                        const T il = perPixel ? V::sub16(full2, wl) : alphaWInv2;
-                        const T ih = perPixel ? V::sub16(full2, wh) : alphaWInv2;
-                        rl = V::add16(tl, V::mulhi16u(V::unpacklo8(zero, d), il));
-                        rh = V::add16(th, V::mulhi16u(V::unpackhi8(zero, d), ih));
-                    } else if constexpr (mode == 2) {
-                        rl = V::add16(V::unpacklo8(d, zero), tl);
-                        rh = V::add16(V::unpackhi8(d, zero), th);
-                    } else {
-                        rl = V::sub16(V::unpacklo8(d, zero), tl);
-                        rh = V::sub16(V::unpackhi8(d, zero), th);
-                    }
-                    r = V::packus16(rl, rh);
+                    re = V::subsu16(V::and_(d, c.lowBytes), te);
+                    ro = V::subsu16(V::template srli16<8>(d), to);
                 }
+                r = V::or_(re, V::template slli16<8>(ro));
             }
-            if constexpr (keyed) {
-                const T hit = V::cmpeq32(s0, keyVec);
-                r = V::or_(V::and_(hit, d), V::andnot(hit, r));
-            }
-            V::store(dst + i, r);
         }
-        if (i < count) blend::RowsScalar[Variant](dst + i, src + i, count - i, p);
+        if constexpr (keyed) r = V::select(V::cmpeq32(s0, c.key), d, r);
+        V::store(dst + i, r);
     }
+    if (i < count) {
+        if constexpr (Sampled) blend::SampledRowsScalar[Variant](dst + i, src, cols + i, count - i, p);
+        else blend::RowsScalar[Variant](dst + i, src + i, count - i, p);
+    }
+}
+
+// Bytes from a source row to its destination row; positive when the
+// destination lies ahead in memory.
+inline intptr_t ahead(const uint32_t* dst, const uint32_t* src) {
+    return static_cast<intptr_t>(reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(src));
+}
+
+// A block of rows, top to bottom. Within one buffer, a destination row less
+// than one vector ahead of its source row would read pixels this step writes,
+// so that row runs the scalar loop; a row further ahead is still exact, since
+// each step reads only pixels that earlier steps finished. The plain copy is a
+// memmove unless its destination lies ahead within the row, where the pixels
+// must be copied forwards.
+template <class V, int Variant>
+void blockSimd(const blend::Block& b, const RowParams& p) {
+    const Constants<V> c(p);
+    uint32_t* dst = b.dst;
+    const uint32_t* src = b.src;
+    const intptr_t rowBytes = static_cast<intptr_t>(b.width) * 4;
+    for (int y = 0; y < b.height; ++y, dst = blend::rowAfter(dst, b.dstPitch), src = blend::rowAfter(src, b.srcPitch)) {
+        const intptr_t delta = ahead(dst, src);
+        if (Variant == 0 && (delta <= 0 || delta >= rowBytes)) {
+            std::memmove(dst, src, static_cast<size_t>(rowBytes));
+        } else if (delta > 0 && delta < V::Pixels * 4) {
+            blend::RowsScalar[Variant](dst, src, b.width, p);
+        } else {
+            rowSimd<V, Variant, false>(dst, src, nullptr, 0, b.width, p, c);
+        }
+    }
+}
+
+// A sampled block; its caller makes sure source and destination do not meet.
+template <class V, int Variant>
+void sampledSimd(const blend::SampledBlock& b, const RowParams& p) {
+    const Constants<V> c(p);
+    uint32_t* dst = b.dst;
+    for (int j = 0; j < b.height; ++j, dst = blend::rowAfter(dst, b.dstPitch))
+        rowSimd<V, Variant, true>(dst, blend::sampledRow(b, j), b.cols, b.srcWidth, b.width, p, c);
 }
 
 }  // namespace

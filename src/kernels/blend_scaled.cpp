@@ -1,8 +1,10 @@
-// BLTdrawScaled: nearest-pixel zoom and mirroring with 16.16 steps. The
-// reference walks every destination pixel as the stepping describes; the fast
-// paths compute the first visible pixel and each sampled column in closed form,
-// gather a run of source pixels and hand it to the unscaled row loops. Pixels
-// whose sample would fall outside the source surface are skipped.
+// BLTblendScaled: nearest-pixel zoom and mirroring with 16.16 steps. The
+// reference walks every visible destination pixel in order, stepping the
+// source as the 16.16 steps describe; the fast paths compute each sampled
+// column once per call and hand the SIMD loops a row of column indices. Where
+// source and destination meet in one buffer the reference walk runs on every
+// instruction set, since its order decides which pixels are read already
+// drawn. Pixels whose sample would fall outside the source are skipped.
 #include "kernels/blend.h"
 #include "kernels/blend_setup.h"
 
@@ -21,6 +23,8 @@ Axis axisOf(int64_t srcFrom, int64_t srcTo, int64_t dstSize) {
     const int64_t ratio = ((srcTo - srcFrom) * 65536) / dstSize;  // truncated toward zero
     return Axis{srcFrom, ratio < 0 ? -1 : (ratio > 0 ? 1 : 0), ratio < 0 ? -ratio : ratio};
 }
+
+int64_t sampleOf(const Axis& axis, int64_t i) { return axis.start + axis.sign * ((i * axis.step) >> 16); }
 
 // Narrows [lo, hi) to the steps i whose sample lies in [0, limit).
 void keepInside(const Axis& axis, int64_t limit, int64_t& lo, int64_t& hi) {
@@ -41,89 +45,134 @@ void keepInside(const Axis& axis, int64_t limit, int64_t& lo, int64_t& hi) {
     if (end < hi) hi = end;
 }
 
-// The walk as the stepping describes it, pixel by pixel: the reference.
-void walkReference(const Rect64& dr, const Rect64& clip, const Axis& ax, const Axis& ay, const Surface& src,
-                   uint8_t* srcPixels, const Surface& dst, uint8_t* dstPixels, const DrawSetup& setup) {
-    const RowFn pixel = RowsScalar[setup.variant];
-    const int64_t wholeX = (ax.step >> 16) * ax.sign, fracX = ax.step & 0xFFFF;
-    const int64_t wholeY = (ay.step >> 16) * ay.sign, fracY = ay.step & 0xFFFF;
-    int64_t row = ay.start, accY = 0;
-    for (int64_t y = dr.top; y < dr.bottom; ++y) {
-        if (y >= clip.bottom) break;
-        if (y >= clip.top) {
-            int64_t col = ax.start, accX = 0;
-            for (int64_t x = dr.left; x < dr.right; ++x) {
-                if (x >= clip.right) break;
-                if (x >= clip.left && col >= 0 && col < src.width && row >= 0 && row < src.height)
-                    pixel(pixelAt(dstPixels, dst.pitchBytes, x, y), pixelAt(srcPixels, src.pitchBytes, col, row), 1,
-                          setup.params);
-                col += wholeX;
-                accX += fracX;
-                if (accX >= 65536) col += ax.sign, accX -= 65536;
-            }
-        }
-        row += wholeY;
-        accY += fracY;
-        if (accY >= 65536) row += ay.sign, accY -= 65536;
+// The destination steps [iLo, iHi) x [jLo, jHi) inside the clip.
+struct Span {
+    int64_t iLo, iHi, jLo, jHi;
+    bool empty() const { return iHi <= iLo || jHi <= jLo; }
+};
+
+Span visible(const Rect64& dr, const Rect64& clip) {
+    return Span{clip.left > dr.left ? clip.left - dr.left : 0, (clip.right < dr.right ? clip.right : dr.right) - dr.left,
+                clip.top > dr.top ? clip.top - dr.top : 0, (clip.bottom < dr.bottom ? clip.bottom : dr.bottom) - dr.top};
+}
+
+// A walk position on one axis after i steps, as the 16.16 stepping reaches it.
+struct Stepper {
+    int64_t pos, acc, whole, frac;
+    int sign;
+    Stepper(const Axis& a, int64_t i)
+        : pos(sampleOf(a, i)), acc((i * (a.step & 0xFFFF)) & 0xFFFF), whole((a.step >> 16) * a.sign),
+          frac(a.step & 0xFFFF), sign(a.sign) {}
+    void next() {
+        pos += whole;
+        acc += frac;
+        if (acc >= 65536) pos += sign, acc -= 65536;
+    }
+};
+
+struct Walk {
+    const BlitInfo& info;
+    Rect64 dr;
+    Axis ax, ay;
+    Span span;  // inside the clip
+    DrawSetup setup;
+};
+
+// The walk as the stepping describes it, pixel by pixel, from the first
+// visible row and column: the reference.
+void walkReference(const Walk& w) {
+    const RowFn pixel = RowsScalar[w.setup.variant];
+    const BlitPlane& src = w.info.src;
+    Stepper row(w.ay, w.span.jLo);
+    for (int64_t j = w.span.jLo; j < w.span.jHi; ++j, row.next()) {
+        if (row.pos < 0 || row.pos >= src.height) continue;
+        Stepper col(w.ax, w.span.iLo);
+        for (int64_t i = w.span.iLo; i < w.span.iHi; ++i, col.next())
+            if (col.pos >= 0 && col.pos < src.width)
+                pixel(pixelAt(w.info.dst, w.dr.left + i, w.dr.top + j), pixelAt(src, col.pos, row.pos), 1,
+                      w.setup.params);
     }
 }
 
-void walkFast(const Rect64& dr, const Rect64& clip, const Axis& ax, const Axis& ay, const Surface& src,
-              uint8_t* srcPixels, const Surface& dst, uint8_t* dstPixels, const DrawSetup& setup) {
-    int64_t iLo = clip.left > dr.left ? clip.left - dr.left : 0;
-    int64_t iHi = (clip.right < dr.right ? clip.right : dr.right) - dr.left;
-    int64_t jLo = clip.top > dr.top ? clip.top - dr.top : 0;
-    int64_t jHi = (clip.bottom < dr.bottom ? clip.bottom : dr.bottom) - dr.top;
-    keepInside(ax, src.width, iLo, iHi);
-    keepInside(ay, src.height, jLo, jHi);
-    if (iHi <= iLo || jHi <= jLo) return;
-
-    const RowFn row = activeRows()[setup.variant];
-    const bool plainCopy = setup.variant == 0;  // untoned, unkeyed, no alpha: gather into place
-    constexpr int Run = 256;
-    uint32_t gathered[Run];
-    for (int64_t j = jLo; j < jHi; ++j) {
-        const int64_t srcRow = ay.start + ay.sign * ((j * ay.step) >> 16);
-        const uint32_t* from = pixelAt(srcPixels, src.pitchBytes, 0, srcRow);
-        uint32_t* to = pixelAt(dstPixels, dst.pitchBytes, dr.left + iLo, dr.top + j);
-        int64_t pos = iLo * ax.step;
-        for (int64_t i = iLo; i < iHi;) {
-            const int n = static_cast<int>(iHi - i < Run ? iHi - i : Run);
-            uint32_t* out = plainCopy ? to : gathered;
-            for (int k = 0; k < n; ++k, pos += ax.step) out[k] = from[ax.start + ax.sign * (pos >> 16)];
-            if (!plainCopy) row(to, gathered, n, setup.params);
-            to += n;
-            i += n;
+// Each sampled column and row computed once per run of up to Run of them, then
+// the run drawn by the SIMD loops. Source and destination do not meet, so the
+// order of the runs does not matter.
+void walkFast(const Walk& w) {
+    Span s = w.span;
+    keepInside(w.ax, w.info.src.width, s.iLo, s.iHi);
+    keepInside(w.ay, w.info.src.height, s.jLo, s.jHi);
+    if (s.empty()) return;
+    const SampledFn draw = activeSampled()[w.setup.variant];
+    constexpr int Run = 512;
+    int32_t cols[Run], rows[Run];
+    for (int64_t i0 = s.iLo; i0 < s.iHi; i0 += Run) {
+        const int width = static_cast<int>(s.iHi - i0 < Run ? s.iHi - i0 : Run);
+        for (int k = 0; k < width; ++k) cols[k] = static_cast<int32_t>(sampleOf(w.ax, i0 + k));
+        for (int64_t j0 = s.jLo; j0 < s.jHi; j0 += Run) {
+            const int height = static_cast<int>(s.jHi - j0 < Run ? s.jHi - j0 : Run);
+            for (int k = 0; k < height; ++k) rows[k] = static_cast<int32_t>(sampleOf(w.ay, j0 + k));
+            const SampledBlock block{pixelAt(w.info.dst, w.dr.left + i0, w.dr.top + j0), w.info.dst.pitchBytes,
+                                     w.info.src.pixels, w.info.src.pitchBytes, w.info.src.width, cols, width, rows,
+                                     height};
+            draw(block, w.setup.params);
         }
     }
+}
+
+// The bytes from the first to one past the last pixel of r in p.
+struct ByteSpan {
+    uintptr_t lo, hi;
+};
+ByteSpan bytesOf(const BlitPlane& p, const Rect64& r) {
+    const auto at = [&](int64_t x, int64_t y) {
+        return reinterpret_cast<uintptr_t>(p.pixels) + static_cast<uintptr_t>(y * p.pitchBytes + x * 4);
+    };
+    return ByteSpan{at(r.left, r.top), at(r.right, r.bottom - 1)};
+}
+
+// Whether the sampled source area and the drawn destination area share a
+// pixel: a rectangle test within one plane, a byte-range test for two views
+// of one buffer.
+bool sourceMeetsDestination(const Walk& w) {
+    Span s = w.span;
+    keepInside(w.ax, w.info.src.width, s.iLo, s.iHi);
+    keepInside(w.ay, w.info.src.height, s.jLo, s.jHi);
+    if (s.empty()) return false;
+    const auto range = [](const Axis& a, int64_t lo, int64_t hi, int64_t& from, int64_t& to) {
+        const int64_t first = sampleOf(a, lo), last = sampleOf(a, hi - 1);
+        from = first < last ? first : last;
+        to = (first < last ? last : first) + 1;
+    };
+    Rect64 read{};
+    range(w.ax, s.iLo, s.iHi, read.left, read.right);
+    range(w.ay, s.jLo, s.jHi, read.top, read.bottom);
+    const Rect64 written{w.dr.left + s.iLo, w.dr.top + s.jLo, w.dr.left + s.iHi, w.dr.top + s.jHi};
+    const BlitPlane &src = w.info.src, &dst = w.info.dst;
+    if (src.pixels == dst.pixels && src.pitchBytes == dst.pitchBytes) return meet(read, written);
+    const ByteSpan a = bytesOf(src, read), b = bytesOf(dst, written);
+    return a.lo < b.hi && b.lo < a.hi;
 }
 
 }  // namespace
 
-int BLTdrawScaled(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint32_t*, int srcSurface,
-                  const Rect* srcRect, const Rect*, const uint32_t*, int32_t, int32_t, int32_t, const int32_t*,
-                  const uint32_t* addColour, int32_t, uint32_t colourKey) {
-    const Sprite* record = CurrentDrawRecord;
-    if (!record || !dstRect || !srcRect) return 0;
-    const Rect64 dr = widen(*dstRect);
+int BLTblendScaled(const BlitInfo& info) {
+    const Rect64 dr = widen(info.dstRect);
     if (isEmpty(dr)) return 1;
-    Surface* src = DXGLgetSurf(srcSurface);
-    Surface* dst = DXGLgetSurf(dstSurface);
-    if (!src || !dst) return 0;
-    uint8_t* srcPixels = DXGLlockSurf(srcSurface, 1);
-    uint8_t* dstPixels = DXGLlockSurf(dstSurface, 1);
-    if (!srcPixels || !dstPixels) return 0;
-
-    const DrawSetup setup = setupFrom(*record, addColour, colourKey);
+    if (!info.src.pixels || !info.dst.pixels) return 0;
     // The clip never reaches outside the destination, given or not.
-    Rect64 clip = boundsOf(*dst), unused{};
-    if (dstClip) clipMoving(clip, widen(*dstClip), unused);
+    Rect64 clip = boundsOf(info.dst), unused{};
+    if (info.hasDstClip) clipMoving(clip, widen(info.dstClip), unused);
     if (isEmpty(clip)) return 1;
-    const Axis ax = axisOf(srcRect->left, srcRect->right, dr.right - dr.left);
-    const Axis ay = axisOf(srcRect->top, srcRect->bottom, dr.bottom - dr.top);
-    if (BLTisa() == KernelIsa::Reference)
-        walkReference(dr, clip, ax, ay, *src, srcPixels, *dst, dstPixels, setup);
+    const Walk w{info,
+                 dr,
+                 axisOf(info.srcRect.left, info.srcRect.right, dr.right - dr.left),
+                 axisOf(info.srcRect.top, info.srcRect.bottom, dr.bottom - dr.top),
+                 visible(dr, clip),
+                 setupFrom(info)};
+    if (w.span.empty()) return 1;
+    if (BLTisa() == KernelIsa::Reference || sourceMeetsDestination(w))
+        walkReference(w);
     else
-        walkFast(dr, clip, ax, ay, *src, srcPixels, *dst, dstPixels, setup);
+        walkFast(w);
     return 1;
 }

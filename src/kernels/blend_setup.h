@@ -1,14 +1,14 @@
 // What the plain sprite kernels share besides the pixel arithmetic: 64-bit
 // rectangles for clipping without overflow, the set-up read from the draw
-// record, and the row loops of the selected instruction set. Internal.
+// settings, and the loops of the selected instruction set. Internal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "display/sprite.h"
-#include "display/surface.h"
 #include "kernels/blend_pixel.h"
-#include "kernels/kernel_table.h"
+#include "kernels/blit_info.h"
+#include "kernels/cpu_simd.h"
 
 namespace blend {
 
@@ -16,9 +16,12 @@ struct Rect64 {
     int64_t left, top, right, bottom;
 };
 
-inline Rect64 widen(const Rect& r) { return Rect64{r.left, r.top, r.right, r.bottom}; }
+inline Rect64 widen(const BlitRect& r) { return Rect64{r.left, r.top, r.right, r.bottom}; }
 inline bool isEmpty(const Rect64& r) { return r.right <= r.left || r.bottom <= r.top; }
-inline Rect64 boundsOf(const Surface& s) { return Rect64{0, 0, s.width, s.height}; }
+inline Rect64 boundsOf(const BlitPlane& p) { return Rect64{0, 0, p.width, p.height}; }
+inline bool meet(const Rect64& a, const Rect64& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 // Cuts b to c and moves the same edges of a by the same amounts; true when b
 // is still non-empty.
@@ -36,33 +39,40 @@ struct DrawSetup {
 };
 
 // Alpha and tone clamped, the mode normalised, per-pixel alpha, tone and key.
-inline DrawSetup setupFrom(const Sprite& record, const uint32_t* addColour, uint32_t colourKey) {
+inline DrawSetup setupFrom(const BlitInfo& info) {
     auto clamp255 = [](int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
-    int alpha = clamp255(record.alpha);
-    const int tone = clamp255(record.toneLevel);
-    int mode = record.alphaMode;
+    int alpha = clamp255(info.draw.alpha);
+    const int tone = clamp255(info.draw.toneLevel);
+    int mode = info.draw.alphaMode;
     if (mode == 1 && alpha == 255) mode = 0;
     if (mode < 1 || mode > 3) alpha = 255, mode = 0;
-    const bool perPixel = (record.drawFlags & 2u) == 0;
-    const bool toned = tone < 255;
-    const bool keyed = colourKey != NoColourKey;
-    DrawSetup setup{variantOf(keyed, perPixel, mode, toned), RowParams{colourKey, alpha, (tone + 1) >> 1, {}}};
-    for (int i = 0; i < 4; ++i)
-        setup.params.add[i] = addColour ? static_cast<int16_t>(addColour[i] & 0xFFFFu) : int16_t{0};
+    const bool keyed = info.colourKey != BlitNoKey;
+    DrawSetup setup{variantOf(keyed, !info.draw.ignorePixelAlpha, mode, tone < 255),
+                    RowParams{info.colourKey, alpha, (tone + 1) >> 1, {}}};
+    for (size_t i = 0; i < 4; ++i) setup.params.add[i] = static_cast<int16_t>(info.addColour[i] & 0xFFFFu);
     return setup;
 }
 
-inline const RowFn* activeRows() {
+inline const BlockFn* activeBlocks() {
     switch (BLTisa()) {
-        case KernelIsa::Avx2: return RowsAvx2;
-        case KernelIsa::Sse2: return RowsSse2;
+        case KernelIsa::Avx2: return BlocksAvx2;
+        case KernelIsa::Sse2: return BlocksSse2;
         case KernelIsa::Reference: break;
     }
-    return RowsScalar;
+    return BlocksScalar;
 }
 
-inline uint32_t* pixelAt(uint8_t* base, int32_t pitch, int64_t x, int64_t y) {
-    return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + x;
+inline const SampledFn* activeSampled() {
+    switch (BLTisa()) {
+        case KernelIsa::Avx2: return SampledAvx2;
+        case KernelIsa::Sse2: return SampledSse2;
+        case KernelIsa::Reference: break;
+    }
+    return SampledScalar;
+}
+
+inline uint32_t* pixelAt(const BlitPlane& p, int64_t x, int64_t y) {
+    return reinterpret_cast<uint32_t*>(p.pixels + static_cast<ptrdiff_t>(y) * p.pitchBytes) + x;
 }
 
 }  // namespace blend

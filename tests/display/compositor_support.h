@@ -10,8 +10,9 @@
 #include "display/compositor.h"
 #include "display/sprite.h"
 #include "display/surface.h"
-#include "kernels/effect_params.h"
-#include "kernels/kernel_table.h"
+#include "display/effect_params.h"
+#include "display/kernel_table.h"
+#include "kernels/cpu_simd.h"
 #include "platform/window/cursor.h"
 
 namespace ct {

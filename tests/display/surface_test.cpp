@@ -2,11 +2,11 @@
 // clipping, aliases, the plain blits and backup and restore per kind.
 #include <gtest/gtest.h>
 
-#include "kernels/kernel_support.h"
+#include "surface_support.h"
 
 namespace {
 
-using namespace kt;
+using namespace st;
 
 class Surfaces : public SurfaceFixture {};
 

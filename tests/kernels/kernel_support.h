@@ -1,80 +1,59 @@
-// Small helpers for the surface and kernel tests: a fixture that leaves the
-// surface table empty, pixel access, and kernel calls with a chosen record.
+// Small helpers for the kernel tests, which run on plain buffers: a pixel
+// buffer with an optional padded pitch, the record of one kernel call, and the
+// instruction sets this processor runs.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "display/sprite.h"
-#include "display/surface.h"
 #include "kernels/blend.h"
-#include "kernels/kernel_table.h"
+#include "kernels/blit_info.h"
+#include "kernels/cpu_simd.h"
 
 namespace kt {
 
-inline void releaseAll() {
-    for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
-}
-
-class SurfaceFixture : public ::testing::Test {
-protected:
-    void SetUp() override { releaseAll(); }
-    void TearDown() override {
-        releaseAll();
-        CurrentDrawRecord = nullptr;
-        BLTinitTable();
+// w x h pixels, each row padded by pad pixels (which the kernels must not touch).
+struct Plane {
+    int w, h, pitch;
+    std::vector<uint32_t> pixels;
+    Plane(int width, int height, uint32_t fill = 0, int pad = 0)
+        : w(width), h(height), pitch(width + pad), pixels(static_cast<size_t>(width + pad) * height, fill) {}
+    uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * pitch + x]; }
+    BlitPlane view() { return BlitPlane{reinterpret_cast<uint8_t*>(pixels.data()), pitch * 4, w, h}; }
+    // The pixels row by row, padding left out.
+    std::vector<uint32_t> dump() const {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.push_back(pixels[static_cast<size_t>(y) * pitch + x]);
+        return out;
     }
 };
 
-inline uint32_t* pixelPtr(int n, int x, int y) {
-    Surface* s = DXGLgetSurf(n);
-    uint8_t* base = DXGLlockSurf(n, 1);
-    return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * s->pitchBytes) + x;
-}
-inline uint32_t pixel(int n, int x, int y) { return *pixelPtr(n, x, y); }
-inline void setPixel(int n, int x, int y, uint32_t v) { *pixelPtr(n, x, y) = v; }
+constexpr bool IgnoreAlpha = true;  // drawFlags bit 1 set
+constexpr bool UseAlpha = false;    // bit 1 clear: per-pixel alpha
 
-// Creates surface n and fills every pixel with v.
-inline void makeFilled(int n, int w, int h, uint32_t v, uint32_t kind = SurfHeap) {
-    ASSERT_EQ(DXGLcreateSurf(static_cast<uint32_t>(n), w, h, kind), 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) setPixel(n, x, y, v);
+inline BlitDraw drawOf(int alphaMode, int alpha, int tone, bool ignorePixelAlpha) {
+    return BlitDraw{alpha, tone, alphaMode, ignorePixelAlpha};
 }
 
-// The whole surface as rows of pixels (pitch padding left out).
-inline std::vector<uint32_t> dump(int n) {
-    Surface* s = DXGLgetSurf(n);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < s->height; ++y)
-        for (int x = 0; x < s->width; ++x) out.push_back(pixel(n, x, y));
-    return out;
-}
-
-// A sprite-shaped record with the fields the kernels read.
-inline Sprite record(int alphaMode, int alpha, int tone, uint32_t drawFlags) {
-    Sprite s{};
-    s.alphaMode = alphaMode;
-    s.alpha = alpha;
-    s.toneLevel = tone;
-    s.drawFlags = drawFlags;
-    return s;
-}
-
-constexpr uint32_t IgnoreAlpha = 0x10003;  // drawFlags bit 1 set
-constexpr uint32_t UseAlpha = 0x10001;     // bit 1 clear: per-pixel alpha
-
-inline int draw(Sprite& rec, int dst, Rect dstRect, const Rect* dstClip, int src, Rect srcRect,
-                const Rect* srcClip, const uint32_t add[4], uint32_t key) {
-    CurrentDrawRecord = &rec;
-    return BLTdraw(dst, &dstRect, dstClip, nullptr, src, &srcRect, srcClip, nullptr, 0, 0, 0, nullptr, add, 0, key);
-}
-inline int drawScaled(Sprite& rec, int dst, Rect dstRect, const Rect* dstClip, int src, Rect srcRect,
-                      const uint32_t add[4], uint32_t key) {
-    CurrentDrawRecord = &rec;
-    return BLTdrawScaled(dst, &dstRect, dstClip, nullptr, src, &srcRect, nullptr, nullptr, 0, 0, 0, nullptr, add, 0,
-                         key);
+// One kernel call: dst and src are planes (possibly the same), clips optional.
+inline BlitInfo call(BlitDraw draw, BlitPlane dst, BlitRect dstRect, const BlitRect* dstClip, BlitPlane src,
+                     BlitRect srcRect, const BlitRect* srcClip, std::array<uint32_t, 4> add = {},
+                     uint32_t key = BlitNoKey) {
+    BlitInfo info{};
+    info.dst = dst;
+    info.src = src;
+    info.dstRect = dstRect;
+    info.srcRect = srcRect;
+    if (dstClip) info.dstClip = *dstClip, info.hasDstClip = true;
+    if (srcClip) info.srcClip = *srcClip, info.hasSrcClip = true;
+    info.addColour = add;
+    info.colourKey = key;
+    info.draw = draw;
+    return info;
 }
 
 // Every instruction set this processor runs, the reference first.
@@ -82,11 +61,17 @@ inline std::vector<KernelIsa> availableIsas() {
     std::vector<KernelIsa> out{KernelIsa::Reference};
     for (KernelIsa isa : {KernelIsa::Sse2, KernelIsa::Avx2})
         if (BLTsetIsa(isa)) out.push_back(isa);
-    BLTinitTable();
+    BLTsetIsa(BLTbestIsa());
     return out;
 }
 inline const char* isaName(KernelIsa isa) {
     return isa == KernelIsa::Reference ? "reference" : isa == KernelIsa::Sse2 ? "sse2" : "avx2";
 }
+
+// Leaves the best loops selected after each test.
+class IsaFixture : public ::testing::Test {
+protected:
+    void TearDown() override { BLTsetIsa(BLTbestIsa()); }
+};
 
 }  // namespace kt
