@@ -1,7 +1,9 @@
 // Sprite commands end to end: a compiled main script in a packed game folder
 // loads packed PNG pictures, makes and changes sprites, and the headless run
 // saves the presented screen at chosen frames. Each screen must equal the page
-// this test composes itself from the same pictures with the reference kernels.
+// this test composes itself from the same pictures with the reference kernels,
+// and a few pixels of each kind of draw must hold the bytes worked out by hand
+// from the blend formulas (so a fault the reference kernels share shows too).
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -29,7 +31,7 @@ constexpr int ScreenW = 800, ScreenH = 600;
 constexpr int RefPage = 20;  // the surface the expected page is composed on
 
 // The pictures every scene's game folder holds, loaded into surfaces 10 to 14
-// by the script's first lines. Pixels are 0xAARRGGBB; all are opaque.
+// by the script's first lines. Pixels are 0xAARRGGBB; all but "pc" are opaque.
 struct Picture {
     const char* name;
     int surface, w, h;
@@ -53,10 +55,13 @@ const Picture kPictures[] = {
          const int d = (x < 8 ? 7 - x : x - 8) + (y < 8 ? 7 - y : y - 8);
          return d < 8 ? 0xFF30A0F0u - uint32_t(d) : KeyColour;
      }},
+    // One colour whose alpha grows by 17 a column, from 0 to 255.
+    {"pc", 15, 16, 12, [](int x, int) { return uint32_t(x * 17) << 24 | 0x00F08040u; }},
 };
 constexpr const char* kLoads =
     ":start\n"
     "LoadPic 10, \"bg\"\nLoadPic 11, \"pa\"\nLoadPic 12, \"pb\"\nLoadPic 13, \"strip\"\nLoadPic 14, \"keyed\"\n"
+    "LoadPic 15, \"pc\"\n"
     "CMake 0, 10, 0, 0, 800, 600, 0, 0, 0, 0\nCShow 0, 1\nWait 69\n";
 // The first tick runs the start-up's settle frames at once; a scene starts
 // after them, at logic frame 70, and its shots count from there (1 = 70).
@@ -90,6 +95,7 @@ struct RefSprite {
     int alpha = 255, alphaMode = 0, tone = 255;
     uint32_t toneColour = 0;
     uint32_t key = NoColourKey;
+    bool perPixelAlpha = false;
 };
 
 RefSprite background() { return {10, Rect{0, 0, ScreenW, ScreenH}, 0, 0}; }
@@ -98,11 +104,19 @@ RefSprite whole(int surface, int x, int y) {
     return {surface, Rect{0, 0, p.w, p.h}, x, y};
 }
 
-// A screen saved at the end of logic frame `frame` and the sprites of its
-// expected page, bottom first.
+// A screen pixel (0xRRGGBB) worked out by hand; the arithmetic is written
+// beside each in the table.
+struct HandPixel {
+    int x, y;
+    uint32_t rgb;
+};
+
+// A screen saved at the end of logic frame `frame`, the sprites of its
+// expected page, bottom first, and pixels of it worked out by hand.
 struct Shot {
     int frame;
     std::vector<RefSprite> page;
+    std::vector<HandPixel> byHand = {};
 };
 
 struct Scene {
@@ -128,7 +142,7 @@ std::vector<uint32_t> composePage(const std::vector<RefSprite>& sprites) {
     const Rect page{0, 0, ScreenW, ScreenH};
     for (const RefSprite& r : sprites) {
         Sprite record{};
-        record.drawFlags = 0x10003;
+        record.drawFlags = r.perPixelAlpha ? 0x10001 : 0x10003;
         record.alpha = r.alpha;
         record.alphaMode = r.alphaMode;
         record.toneLevel = r.tone;
@@ -182,6 +196,12 @@ std::string difference(const std::vector<uint32_t>& got, const std::vector<uint3
     return text;
 }
 
+std::string hex(uint32_t rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", rgb);
+    return text;
+}
+
 // Packs the compiled script and the pictures into a game folder.
 void packGame(const std::filesystem::path& dir, const std::string& source) {
     Bytes image;
@@ -223,25 +243,114 @@ const std::vector<Scene>& scenes() {
           {2, {background(), whole(11, 100, 100), whole(12, 300, 100), whole(12, 340, 100)}},
           {3, {background(), whole(11, 120, 100)}}}},
         // A dark tone, and a tone above 255 towards white (level 511 - 400).
+        // The tone weight is (level + 1) >> 1; the add colour is the tone
+        // colour's byte * (255 - level) / 255.
         {"Tone",
          "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCTone 1, 100\n"
          "CMake 2, 12, 0, 0, 16, 12, 200, 100, 0, 1\nCShow 2, 1\nCTone 2, 400\n",
          {{1,
            {background(), [] { RefSprite r = whole(11, 100, 100); r.tone = 100; return r; }(),
-            [] { RefSprite r = whole(12, 200, 100); r.tone = 111; r.toneColour = 0xFFFFFF; return r; }()}}}},
+            [] { RefSprite r = whole(12, 200, 100); r.tone = 111; r.toneColour = 0xFFFFFF; return r; }()},
+           {// pa(0, 0) = R 128, G 0, B 192 at weight 50: R 128 * 50 >> 7 = 50, B 192 * 50 >> 7 = 75.
+            {100, 100, 0x32004B},
+            // pb(0, 0) = R 32, G 224, B 16 at weight 56, add 255 * 144 / 255 = 144:
+            // R (32 * 56 >> 7) + 144 = 14 + 144 = 158, G 98 + 144 = 242, B 7 + 144 = 151.
+            {200, 100, 0x9EF297}}}}},
         // Twice the size by the 65536-based default, half by an explicit ratio.
         {"Zoom",
          "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCReduct 1, 131072\n"
          "CMake 2, 12, 0, 0, 16, 12, 300, 100, 0, 1\nCShow 2, 1\nCReduct 2, 1, 2\n",
          {{1,
            {background(), [] { RefSprite r = whole(11, 100, 100); r.w = 32; r.h = 24; return r; }(),
-            [] { RefSprite r = whole(12, 300, 100); r.w = 8; r.h = 6; return r; }()}}}},
+            [] { RefSprite r = whole(12, 300, 100); r.w = 8; r.h = 6; return r; }()},
+           {// Zoom 2 steps by 32768: pixel (1, 1) samples pa(0, 0), pixel (3, 0) pa(1, 0) = B 0xC0 + 9.
+            {101, 101, 0x8000C0},
+            {103, 100, 0x8000C9},
+            // Zoom 1/2 steps by 131072: pixel (1, 0) samples pb(2, 0) = R 0x20 + 2 * 13,
+            // pixel (1, 1) pb(2, 2), whose B gains 2 * 7 more.
+            {301, 100, 0x3AE010},
+            {301, 101, 0x3AE01E}}}}},
         {"AlphaAndColourKey",
          "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCAlpha 1, 128\n"
          "CMake 2, 14, 0, 0, 16, 16, 200, 100, 0, 1\nCCKey 2, -65281\nCShow 2, 1\n",
          {{1,
            {background(), [] { RefSprite r = whole(11, 100, 100); r.alpha = 128; r.alphaMode = 1; return r; }(),
-            [] { RefSprite r = whole(14, 200, 100); r.key = KeyColour; return r; }()}}}},
+            [] { RefSprite r = whole(14, 200, 100); r.key = KeyColour; return r; }()},
+           {// pa(0, 0) = R 128, G 0, B 192 over bg(100, 100) = R 100 * 255 / 799 = 31,
+            // G 100 * 255 / 599 = 42, B 64, both terms at weight 64: R 64 + 15 = 79,
+            // G 0 + 21 = 21, B 96 + 32 = 128.
+            {100, 100, 0x4F1580},
+            // The diamond's corner is the key: bg(200, 100) shows, R 200 * 255 / 799 = 63.
+            {200, 100, 0x3F2A40},
+            // Its centre is drawn as it is.
+            {208, 108, 0x30A0F0}}}}},
+        // Add at alpha 128 and subtract at 255: d + T(s, 128) and d - s per byte.
+        {"AddAndSubtract",
+         "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCAlphaM 1, 128, 2\n"
+         "CMake 2, 12, 0, 0, 16, 12, 200, 100, 0, 1\nCShow 2, 1\nCAlphaM 2, 255, 3\n",
+         {{1,
+           {background(), [] { RefSprite r = whole(11, 100, 100); r.alpha = 128; r.alphaMode = 2; return r; }(),
+            [] { RefSprite r = whole(12, 200, 100); r.alphaMode = 3; return r; }()},
+           {// bg(100, 100) = R 31, G 42, B 64 plus pa(0, 0) at weight 64:
+            // R 31 + (128 * 64 >> 7) = 95, G 42 + 0, B 64 + (192 * 64 >> 7) = 160.
+            {100, 100, 0x5F2AA0},
+            // bg(200, 100) = R 63, G 42, B 64 less pb(0, 0) = R 32, G 224, B 16:
+            // R 31, G clamped to 0, B 48.
+            {200, 100, 0x1F0030}}}}},
+        // A negative zoom x mirrors: the source is read from column 15 down, and
+        // the origin is measured from the right edge, so at x 100 the image
+        // covers 100 - 16 - 1 = 83 to 98.
+        {"Mirror",
+         "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCReductXY 1, -65536, 65536, 65536\n",
+         {{1,
+           {background(), RefSprite{11, Rect{15, 0, -1, 12}, 83, 100, 16, 12}},
+           {// pa(15, 0) = 0xFF8000C0 + 15 * 9: B 0xC0 + 0x87 carries into G.
+            {83, 100, 0x800147},
+            {98, 100, 0x8000C0},
+            // bg(99, 100): R 99 * 255 / 799 = 31.
+            {99, 100, 0x1F2A40}}}}},
+        // The origin (4, 3) moves the image up and left of the position, by
+        // the zoomed origin when zoomed.
+        {"Origin",
+         "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCSrcC 1, 0, 0, 16, 12, 4, 3\n"
+         "CMake 2, 11, 0, 0, 16, 12, 300, 100, 0, 1\nCShow 2, 1\nCSrcC 2, 0, 0, 16, 12, 4, 3\n"
+         "CReduct 2, 131072\n",
+         {{1,
+           {background(), whole(11, 96, 97), RefSprite{11, Rect{0, 0, 16, 12}, 292, 94, 32, 24}},
+           {// pa(0, 0) at (100 - 4, 100 - 3); the position shows pa(4, 3) = B 0xC0 + 36, G 3 * 17.
+            {96, 97, 0x8000C0},
+            {100, 100, 0x8033E4},
+            // bg(95, 97): R 95 * 255 / 799 = 30, G 97 * 255 / 599 = 41.
+            {95, 97, 0x1E2940},
+            // Zoom 2: pa(0, 0) at (300 - 8, 100 - 6), pa(4, 3) again at the position.
+            {292, 94, 0x8000C0},
+            {300, 100, 0x8033E4},
+            // bg(291, 94): R 291 * 255 / 799 = 92, G 94 * 255 / 599 = 40.
+            {291, 94, 0x5C2840}}}}},
+        // Per-pixel alpha: pc's column x has alpha 17x over R 0xF0, G 0x80, B 0x40;
+        // the second sprite's alpha 128 scales it first.
+        {"PerPixelAlpha",
+         "CMake 1, 15, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCDrawMode 1, 2, 2\n"
+         "CMake 2, 15, 0, 0, 16, 12, 200, 100, 0, 1\nCShow 2, 1\nCDrawMode 2, 2, 2\nCAlpha 2, 128\n",
+         {{1,
+           {background(), [] { RefSprite r = whole(15, 100, 100); r.perPixelAlpha = true; return r; }(),
+            [] {
+                RefSprite r = whole(15, 200, 100);
+                r.perPixelAlpha = true;
+                r.alpha = 128;
+                r.alphaMode = 1;
+                return r;
+            }()},
+           {// Alpha 0 leaves bg(100, 100); alpha 255 copies the colour.
+            {100, 100, 0x1F2A40},
+            {115, 100, 0xF08040},
+            // Alpha 136: weights (136 + 1) >> 1 = 68 and (119 + 1) >> 1 = 60 over
+            // bg(108, 100) = R 108 * 255 / 799 = 34, G 42, B 64:
+            // R (240 * 68 >> 7) + (34 * 60 >> 7) = 127 + 15 = 142, G 68 + 19 = 87, B 34 + 30 = 64.
+            {108, 100, 0x8E5740},
+            // Alpha 136 under 128: (136 * 129 - 1) >> 8 = 68, weights 34 and 94 over
+            // bg(208, 100) = R 66, G 42, B 64: R 63 + 48 = 111, G 34 + 30 = 64, B 17 + 47 = 64.
+            {208, 100, 0x6F4040}}}}},
         // Each CSrcA shows its cell and holds it for two frames.
         {"AnimationFrames",
          "CMake 1, 13, 0, 0, 8, 8, 100, 100, 0, 1\nCShow 1, 1\nWait 1\n"
@@ -293,6 +402,9 @@ TEST_P(SpriteScreen, PresentedScreenEqualsTheComposedPage) {
         const std::vector<uint32_t> screen = readScreenPng(pngs.path() / name);
         ASSERT_EQ(screen.size(), size_t{ScreenW * ScreenH}) << name;
         EXPECT_EQ(difference(screen, composePage(shot.page)), "") << "frame " << shot.frame;
+        for (const HandPixel& p : shot.byHand)
+            EXPECT_EQ(hex(screen[static_cast<size_t>(p.y * ScreenW + p.x)]), hex(p.rgb))
+                << "frame " << shot.frame << " pixel (" << p.x << ", " << p.y << ")";
     }
 }
 
