@@ -1,7 +1,8 @@
 // Compositor benchmarks on the headless screen: a full redraw of a busy scene
 // (an opaque 800 x 600 background and 200 alpha sprites of 64 x 64, some toned,
 // some zoomed) with its whole-page present, and a dirty-rectangle tick in which
-// one overlay sprite moves over it with a background keeper. Prints each as a fraction of the 16 ms frame.
+// one overlay sprite moves over it with a background keeper. Prints each as a
+// fraction of the 16 ms frame, the busy scene on the closing line.
 #include <benchmark/benchmark.h>
 
 #include "time_reporter.h"
@@ -128,8 +129,9 @@ void BM_OneSpriteMoves(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneSpriteMoves)->Unit(benchmark::kMicrosecond);
+// Five repetitions each, so the closing figures are medians (the machine is shared).
+BENCHMARK(BM_OneSpriteMoves)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -137,12 +139,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;  // microseconds per iteration
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto median = [&](const std::string& name) {  // named "NAME/repeats:5_median"
+        for (const auto& [run, time] : reporter.times)
+            if (run.rfind(name + "/", 0) == 0 && run.size() > 7 && run.compare(run.size() - 7, 7, "_median") == 0)
+                return time;
+        return -1.0;
+    };
     std::printf("\n");
-    for (const char* name : {"BM_FullRedraw", "BM_OneSpriteMoves"}) {
-        const auto t = reporter.times.find(name);
-        if (t != reporter.times.end())
-            std::printf("%s: %.0f us = %.1f%% of the 16 ms frame\n", name, t->second, t->second / 160.0);
-    }
+    if (const double t = median("BM_OneSpriteMoves"); t >= 0)
+        std::printf("one moving overlay sprite: %.0f us = %.1f%% of the 16 ms frame\n", t, t / 160.0);
+    if (const double t = median("BM_FullRedraw"); t >= 0)
+        std::printf("busy scene, full redraw with its present: %.0f us = %.1f%% of the 16 ms frame (goal <= 10%%)\n", t,
+                    t / 160.0);
     benchmark::Shutdown();
     return 0;
 }

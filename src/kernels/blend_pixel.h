@@ -110,7 +110,8 @@ using RowFn = void (*)(uint32_t* dst, const uint32_t* src, int count, const RowP
 using BlockFn = void (*)(const Block& block, const RowParams& p);
 
 // A block of rows sampled from a source: destination pixel (i, j) from source
-// pixel (cols[i], rows[j]).
+// pixel (cols[i], rows[j]); at most SampledRunMax columns.
+constexpr int SampledRunMax = 512;
 struct SampledBlock {
     uint32_t* dst;  // destination pixel (0, 0)
     ptrdiff_t dstPitch;

@@ -22,16 +22,39 @@ struct V256 {
     static T set16(int16_t v) { return _mm256_set1_epi16(v); }
     static T set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
     static T load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-    // Eight sampled pixels. Columns run monotonically, so when the eight lie
-    // within eight neighbours (zoom 1 or more) one load and one permute fetch
-    // them; otherwise the hardware gather does.
-    static T sample(const uint32_t* row, const int32_t* cols, int width) {
-        const T index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols));
-        const int32_t lo = cols[0] < cols[7] ? cols[0] : cols[7];
-        const int32_t hi = cols[0] < cols[7] ? cols[7] : cols[0];
-        if (hi - lo < 8 && lo + 8 <= width)
-            return _mm256_permutevar8x32_epi32(load(row + lo), _mm256_sub_epi32(index, _mm256_set1_epi32(lo)));
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), index, 4);
+    // Sampled columns, planned once per block in groups of eight. Columns run
+    // monotonically, so a group within eight neighbours (zoom 1 or more) is
+    // one load of eight pixels that hold it, kept inside the row, and one
+    // permute; any other group is fetched by the hardware gather.
+    struct Plan {
+        const int32_t* cols;
+        int32_t first[blend::SampledRunMax / Pixels];  // where the group's load starts, or -1: gather
+        T index[blend::SampledRunMax / Pixels];        // permute lanes, or the columns to gather
+    };
+    static void planColumns(Plan& plan, const int32_t* cols, int count, int srcWidth) {
+        plan.cols = cols;
+        for (int g = 0; g * Pixels + Pixels <= count; ++g) {
+            const int32_t* c = cols + g * Pixels;
+            const int32_t lo = c[0] < c[Pixels - 1] ? c[0] : c[Pixels - 1];
+            const int32_t hi = c[0] < c[Pixels - 1] ? c[Pixels - 1] : c[0];
+            const int32_t start = lo + Pixels <= srcWidth ? lo : srcWidth - Pixels;
+            const bool near = start >= 0 && hi - start < Pixels;
+            plan.first[g] = near ? start : -1;
+            plan.index[g] = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)),
+                                             _mm256_set1_epi32(near ? start : 0));
+        }
+    }
+    static bool allNear(const Plan& plan, int count) {
+        for (int g = 0; g * Pixels + Pixels <= count; ++g)
+            if (plan.first[g] < 0) return false;
+        return true;
+    }
+    template <bool Near>
+    static T sample(const uint32_t* row, const Plan& plan, int i) {
+        const int g = i / Pixels;
+        const int32_t first = plan.first[g];
+        if (Near || first >= 0) return _mm256_permutevar8x32_epi32(load(row + first), plan.index[g]);
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), plan.index[g], 4);
     }
     static void store(uint32_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
     static T mullo16(T a, T b) { return _mm256_mullo_epi16(a, b); }

@@ -57,11 +57,17 @@ inline typename V::T tone(typename V::T s0, const Constants<V>& c) {
     return V::or_(even, V::template slli16<8>(odd));
 }
 
-// One row of count pixels. Contiguous: dst[i] from src[i]. Sampled: dst[i]
-// from src[cols[i]], src being a source row of srcWidth pixels.
-template <class V, int Variant, bool Sampled>
-inline __attribute__((always_inline)) void rowSimd(uint32_t* dst, const uint32_t* src, const int32_t* cols,
-                                                   int srcWidth, int count, const RowParams& p,
+// Where a row's source pixels come from.
+enum class From {
+    Row,      // dst[i] from src[i]
+    Sampled,  // dst[i] from src[cols[i]], src being a source row, the columns planned
+    Near,     // the same, every group of the plan within one load
+};
+
+// One row of count pixels.
+template <class V, int Variant, From Source>
+inline __attribute__((always_inline)) void rowSimd(uint32_t* dst, const uint32_t* src,
+                                                   const typename V::Plan* plan, int count, const RowParams& p,
                                                    const Constants<V>& c) {
     using T = typename V::T;
     constexpr bool keyed = Variant & blend::VarKeyed;
@@ -71,7 +77,9 @@ inline __attribute__((always_inline)) void rowSimd(uint32_t* dst, const uint32_t
 
     int i = 0;
     for (; i + V::Pixels <= count; i += V::Pixels) {
-        const T s0 = Sampled ? V::sample(src, cols + i, srcWidth) : V::load(src + i);
+        T s0;
+        if constexpr (Source == From::Row) s0 = V::load(src + i);
+        else s0 = V::template sample<Source == From::Near>(src, *plan, i);
         const T s = toned ? tone<V>(s0, c) : s0;
         T r = s;
         T d{};
@@ -112,7 +120,7 @@ inline __attribute__((always_inline)) void rowSimd(uint32_t* dst, const uint32_t
         V::store(dst + i, r);
     }
     if (i < count) {
-        if constexpr (Sampled) blend::SampledRowsScalar[Variant](dst + i, src, cols + i, count - i, p);
+        if constexpr (Source != From::Row) blend::SampledRowsScalar[Variant](dst + i, src, plan->cols + i, count - i, p);
         else blend::RowsScalar[Variant](dst + i, src + i, count - i, p);
     }
 }
@@ -142,7 +150,7 @@ void blockSimd(const blend::Block& b, const RowParams& p) {
         } else if (delta > 0 && delta < V::Pixels * 4) {
             blend::RowsScalar[Variant](dst, src, b.width, p);
         } else {
-            rowSimd<V, Variant, false>(dst, src, nullptr, 0, b.width, p, c);
+            rowSimd<V, Variant, From::Row>(dst, src, nullptr, b.width, p, c);
         }
     }
 }
@@ -151,9 +159,14 @@ void blockSimd(const blend::Block& b, const RowParams& p) {
 template <class V, int Variant>
 void sampledSimd(const blend::SampledBlock& b, const RowParams& p) {
     const Constants<V> c(p);
+    typename V::Plan plan;
+    V::planColumns(plan, b.cols, b.width, b.srcWidth);
     uint32_t* dst = b.dst;
-    for (int j = 0; j < b.height; ++j, dst = blend::rowAfter(dst, b.dstPitch))
-        rowSimd<V, Variant, true>(dst, blend::sampledRow(b, j), b.cols, b.srcWidth, b.width, p, c);
+    const bool near = V::allNear(plan, b.width);
+    for (int j = 0; j < b.height; ++j, dst = blend::rowAfter(dst, b.dstPitch)) {
+        if (near) rowSimd<V, Variant, From::Near>(dst, blend::sampledRow(b, j), &plan, b.width, p, c);
+        else rowSimd<V, Variant, From::Sampled>(dst, blend::sampledRow(b, j), &plan, b.width, p, c);
+    }
 }
 
 }  // namespace

@@ -15,9 +15,17 @@ struct V128 {
     static T set16(int16_t v) { return _mm_set1_epi16(v); }
     static T set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
     static T load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static T sample(const uint32_t* row, const int32_t* cols, int) {
-        return _mm_setr_epi32(static_cast<int>(row[cols[0]]), static_cast<int>(row[cols[1]]),
-                              static_cast<int>(row[cols[2]]), static_cast<int>(row[cols[3]]));
+    // Sampled columns: four loads a step.
+    struct Plan {
+        const int32_t* cols;
+    };
+    static void planColumns(Plan& plan, const int32_t* cols, int, int) { plan.cols = cols; }
+    static bool allNear(const Plan&, int) { return false; }
+    template <bool>
+    static T sample(const uint32_t* row, const Plan& plan, int i) {
+        const int32_t* c = plan.cols + i;
+        return _mm_setr_epi32(static_cast<int>(row[c[0]]), static_cast<int>(row[c[1]]), static_cast<int>(row[c[2]]),
+                              static_cast<int>(row[c[3]]));
     }
     static void store(uint32_t* p, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
     static T mullo16(T a, T b) { return _mm_mullo_epi16(a, b); }

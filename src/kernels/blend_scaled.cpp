@@ -103,7 +103,7 @@ void walkFast(const Walk& w) {
     keepInside(w.ay, w.info.src.height, s.jLo, s.jHi);
     if (s.empty()) return;
     const SampledFn draw = activeSampled()[w.setup.variant];
-    constexpr int Run = 512;
+    constexpr int Run = SampledRunMax;
     int32_t cols[Run], rows[Run];
     for (int64_t i0 = s.iLo; i0 < s.iHi; i0 += Run) {
         const int width = static_cast<int>(s.iHi - i0 < Run ? s.iHi - i0 : Run);
