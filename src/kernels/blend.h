@@ -1,7 +1,7 @@
 // The plain sprite kernels on plain buffers: BLTblend (unscaled: colour key,
 // tone, per-pixel alpha, blend, add and subtract) and BLTblendScaled
-// (nearest-pixel zoom and mirroring). Pixels are written in the order rows top
-// to bottom, pixels left to right, each from the bytes in memory when it is
+// (nearest-pixel zoom and mirroring). Every draw gives the bytes of drawing
+// rows top to bottom and pixels left to right, each pixel read when it is
 // reached, so a draw within one surface gives the same bytes on every
 // instruction set.
 #pragma once
