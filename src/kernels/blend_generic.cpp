@@ -44,6 +44,6 @@ int BLTblend(const BlitInfo& info) {
     const DrawSetup setup = setupFrom(info);
     const Block block{pixelAt(info.dst, d.left, d.top), pixelAt(info.src, s.left, s.top), info.dst.pitchBytes,
                       info.src.pitchBytes, static_cast<int>(d.right - d.left), static_cast<int>(d.bottom - d.top)};
-    activeBlocks()[setup.variant](block, setup.params);
+    activeLoops().blocks[static_cast<size_t>(setup.variant)](block, setup.params);
     return 1;
 }

@@ -3,8 +3,10 @@
 // reference the SIMD loops must equal) and the loop tables. Internal.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace blend {
 
@@ -167,20 +169,19 @@ void sampledScalar(const SampledBlock& b, const RowParams& p) {
         sampledRowScalar<Variant>(dst, sampledRow(b, j), b.cols, b.width, p);
 }
 
-// Expands F(v) for every variant v, to fill the per-instruction-set tables.
-#define BLEND_EACH_VARIANT(F)                                                                  \
-    F(0) F(1) F(2) F(3) F(4) F(5) F(6) F(7) F(8) F(9) F(10) F(11) F(12) F(13) F(14) F(15) F(16) \
-        F(17) F(18) F(19) F(20) F(21) F(22) F(23) F(24) F(25) F(26) F(27) F(28) F(29) F(30) F(31)
+// The loops of one instruction set, by variant.
+struct Loops {
+    std::array<BlockFn, VariantCount> blocks;
+    std::array<SampledFn, VariantCount> sampled;
+};
+using AllVariants = std::make_integer_sequence<int, VariantCount>;
 
-// The loops per variant for each instruction set (blend_rows_*.cpp); the SIMD
-// tables are all null where their instruction set is not compiled.
-extern const RowFn RowsScalar[VariantCount];
-extern const SampledRowFn SampledRowsScalar[VariantCount];
-extern const BlockFn BlocksScalar[VariantCount];
-extern const SampledFn SampledScalar[VariantCount];
-extern const BlockFn BlocksSse2[VariantCount];
-extern const SampledFn SampledSse2[VariantCount];
-extern const BlockFn BlocksAvx2[VariantCount];
-extern const SampledFn SampledAvx2[VariantCount];
+// The plain loops (blend_rows_scalar.cpp) and the SIMD ones (blend_rows_sse2.cpp,
+// blend_rows_avx2.cpp; all null where their instruction set is not compiled).
+extern const std::array<RowFn, VariantCount> RowsScalar;
+extern const std::array<SampledRowFn, VariantCount> SampledRowsScalar;
+extern const Loops LoopsScalar;
+extern const Loops LoopsSse2;
+extern const Loops LoopsAvx2;
 
 }  // namespace blend

@@ -84,14 +84,7 @@ struct V256 {
 
 }  // namespace
 
-namespace blend {
-#define BLEND_AVX2_BLOCK(v) &blockSimd<V256, v>,
-#define BLEND_AVX2_SAMPLED(v) &sampledSimd<V256, v>,
-const BlockFn BlocksAvx2[VariantCount] = {BLEND_EACH_VARIANT(BLEND_AVX2_BLOCK)};
-const SampledFn SampledAvx2[VariantCount] = {BLEND_EACH_VARIANT(BLEND_AVX2_SAMPLED)};
-#undef BLEND_AVX2_BLOCK
-#undef BLEND_AVX2_SAMPLED
-}  // namespace blend
+constinit const blend::Loops blend::LoopsAvx2 = simdLoops<V256>(blend::AllVariants{});
 
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -100,8 +93,5 @@ const SampledFn SampledAvx2[VariantCount] = {BLEND_EACH_VARIANT(BLEND_AVX2_SAMPL
 #endif
 
 #else
-namespace blend {
-const BlockFn BlocksAvx2[VariantCount] = {};
-const SampledFn SampledAvx2[VariantCount] = {};
-}  // namespace blend
+constinit const blend::Loops blend::LoopsAvx2{};
 #endif

@@ -4,17 +4,25 @@
 
 namespace blend {
 
-#define BLEND_SCALAR_ROW(v) &rowScalar<v>,
-#define BLEND_SCALAR_BLOCK(v) &blockScalar<v>,
-#define BLEND_SCALAR_SAMPLED_ROW(v) &sampledRowScalar<v>,
-#define BLEND_SCALAR_SAMPLED(v) &sampledScalar<v>,
-const RowFn RowsScalar[VariantCount] = {BLEND_EACH_VARIANT(BLEND_SCALAR_ROW)};
-const BlockFn BlocksScalar[VariantCount] = {BLEND_EACH_VARIANT(BLEND_SCALAR_BLOCK)};
-const SampledRowFn SampledRowsScalar[VariantCount] = {BLEND_EACH_VARIANT(BLEND_SCALAR_SAMPLED_ROW)};
-const SampledFn SampledScalar[VariantCount] = {BLEND_EACH_VARIANT(BLEND_SCALAR_SAMPLED)};
-#undef BLEND_SCALAR_ROW
-#undef BLEND_SCALAR_BLOCK
-#undef BLEND_SCALAR_SAMPLED_ROW
-#undef BLEND_SCALAR_SAMPLED
+namespace {
+
+template <int... V>
+constexpr Loops scalarLoops(std::integer_sequence<int, V...>) {
+    return Loops{{&blockScalar<V>...}, {&sampledScalar<V>...}};
+}
+template <int... V>
+constexpr std::array<RowFn, VariantCount> scalarRows(std::integer_sequence<int, V...>) {
+    return {&rowScalar<V>...};
+}
+template <int... V>
+constexpr std::array<SampledRowFn, VariantCount> scalarSampledRows(std::integer_sequence<int, V...>) {
+    return {&sampledRowScalar<V>...};
+}
+
+}  // namespace
+
+constinit const std::array<RowFn, VariantCount> RowsScalar = scalarRows(AllVariants{});
+constinit const std::array<SampledRowFn, VariantCount> SampledRowsScalar = scalarSampledRows(AllVariants{});
+constinit const Loops LoopsScalar = scalarLoops(AllVariants{});
 
 }  // namespace blend

@@ -237,4 +237,10 @@ void sampledSimd(const blend::SampledBlock& b, const RowParams& p) {
     }
 }
 
+// The loops of instruction set V, by variant.
+template <class V, int... Variant>
+constexpr blend::Loops simdLoops(std::integer_sequence<int, Variant...>) {
+    return blend::Loops{{&blockSimd<V, Variant>...}, {&sampledSimd<V, Variant>...}};
+}
+
 }  // namespace

@@ -57,18 +57,8 @@ struct V128 {
 
 }  // namespace
 
-namespace blend {
-#define BLEND_SSE2_BLOCK(v) &blockSimd<V128, v>,
-#define BLEND_SSE2_SAMPLED(v) &sampledSimd<V128, v>,
-const BlockFn BlocksSse2[VariantCount] = {BLEND_EACH_VARIANT(BLEND_SSE2_BLOCK)};
-const SampledFn SampledSse2[VariantCount] = {BLEND_EACH_VARIANT(BLEND_SSE2_SAMPLED)};
-#undef BLEND_SSE2_BLOCK
-#undef BLEND_SSE2_SAMPLED
-}  // namespace blend
+constinit const blend::Loops blend::LoopsSse2 = simdLoops<V128>(blend::AllVariants{});
 
 #else
-namespace blend {
-const BlockFn BlocksSse2[VariantCount] = {};
-const SampledFn SampledSse2[VariantCount] = {};
-}  // namespace blend
+constinit const blend::Loops blend::LoopsSse2{};
 #endif

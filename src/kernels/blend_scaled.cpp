@@ -81,7 +81,7 @@ struct Walk {
 // The walk as the stepping describes it, pixel by pixel, from the first
 // visible row and column: the reference.
 void walkReference(const Walk& w) {
-    const RowFn pixel = RowsScalar[w.setup.variant];
+    const RowFn pixel = RowsScalar[static_cast<size_t>(w.setup.variant)];
     const BlitPlane& src = w.info.src;
     Stepper row(w.ay, w.span.jLo);
     for (int64_t j = w.span.jLo; j < w.span.jHi; ++j, row.next()) {
@@ -102,7 +102,7 @@ void walkFast(const Walk& w) {
     keepInside(w.ax, w.info.src.width, s.iLo, s.iHi);
     keepInside(w.ay, w.info.src.height, s.jLo, s.jHi);
     if (s.empty()) return;
-    const SampledFn draw = activeSampled()[w.setup.variant];
+    const SampledFn draw = activeLoops().sampled[static_cast<size_t>(w.setup.variant)];
     constexpr int Run = SampledRunMax;
     int32_t cols[Run], rows[Run];
     for (int64_t i0 = s.iLo; i0 < s.iHi; i0 += Run) {

@@ -53,22 +53,14 @@ inline DrawSetup setupFrom(const BlitInfo& info) {
     return setup;
 }
 
-inline const BlockFn* activeBlocks() {
+// The loops of the selected instruction set.
+inline const Loops& activeLoops() {
     switch (BLTisa()) {
-        case KernelIsa::Avx2: return BlocksAvx2;
-        case KernelIsa::Sse2: return BlocksSse2;
+        case KernelIsa::Avx2: return LoopsAvx2;
+        case KernelIsa::Sse2: return LoopsSse2;
         case KernelIsa::Reference: break;
     }
-    return BlocksScalar;
-}
-
-inline const SampledFn* activeSampled() {
-    switch (BLTisa()) {
-        case KernelIsa::Avx2: return SampledAvx2;
-        case KernelIsa::Sse2: return SampledSse2;
-        case KernelIsa::Reference: break;
-    }
-    return SampledScalar;
+    return LoopsScalar;
 }
 
 inline uint32_t* pixelAt(const BlitPlane& p, int64_t x, int64_t y) {

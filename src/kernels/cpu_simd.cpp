@@ -13,8 +13,8 @@ namespace {
 
 bool runs(KernelIsa isa, const CpuSimd& simd) {
     switch (isa) {
-        case KernelIsa::Avx2: return simd.avx2 && blend::BlocksAvx2[0];
-        case KernelIsa::Sse2: return simd.sse2 && blend::BlocksSse2[0];
+        case KernelIsa::Avx2: return simd.avx2 && blend::LoopsAvx2.blocks[0];
+        case KernelIsa::Sse2: return simd.sse2 && blend::LoopsSse2.blocks[0];
         case KernelIsa::Reference: break;
     }
     return true;
