@@ -1,12 +1,15 @@
-// The command table: its signature, a sample of rows, the token table and the
-// handlers that are shared or do nothing.
+// The command table: its signature, every row against a frozen copy, a
+// sample of rows, the token table and the handlers that are shared or do
+// nothing.
 #include "script/command_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "command_table_frozen_rows.h"
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
 #include "script/table/command_table.h"
@@ -32,6 +35,33 @@ TEST(CommandTable, SignatureChangesWithAnyNamePropertyOrOrder) {
     EXPECT_TRUE(changed([](auto& t) { std::swap(t[200], t[201]); }));
     EXPECT_TRUE(changed([](auto& t) { t[398 - 1].maxArgs = 998; }));
     EXPECT_FALSE(changed([](auto& t) { t[132].exec = nullptr; }));  // handlers do not enter it
+}
+
+// The signature leaves the handlers out, so every field of every row, the
+// handler and the terminator included, is compared with the frozen copy.
+TEST(CommandTable, EveryRowMatchesTheFrozenCopyFieldByField) {
+    ASSERT_EQ(std::size(FrozenCommandRows), CommandRows.size());
+    for (size_t i = 0; i < CommandRows.size(); ++i) {
+        const FrozenCommandRow& want = FrozenCommandRows[i];
+        const CommandRecord& got = CommandRows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << " " << (want.name ? want.name : "(terminator)")
+                                        << ", handler " << want.execName);
+        if (want.name) {
+            EXPECT_STREQ(got.name, want.name);
+        } else {
+            EXPECT_EQ(got.name, nullptr);
+        }
+        EXPECT_EQ(got.emitter, want.emitter);
+        EXPECT_EQ(got.exec, want.exec);
+        EXPECT_EQ(got.flags, want.flags);
+        EXPECT_EQ(got.token, want.token);
+        EXPECT_EQ(got.classBits, want.classBits);
+        EXPECT_EQ(got.precedence, want.precedence);
+        EXPECT_EQ(got.leftOperands, want.leftOperands);
+        EXPECT_EQ(got.minArgs, want.minArgs);
+        EXPECT_EQ(got.maxArgs, want.maxArgs);
+        EXPECT_EQ(got.results, want.results);
+    }
 }
 
 struct Row {
