@@ -22,23 +22,45 @@ constexpr uint32_t CmdRightGroup = 0x1000000;  // equal precedence groups to the
 constexpr uint32_t CmdNoArgList = 0x2000000;   // closed at once with an implicit ")"
 
 // Class bits: the compiler states in which a name is recognised.
-constexpr uint32_t ClassStatement = 0x1;
-constexpr uint32_t ClassAfterOperand = 0x100;
-constexpr uint32_t ClassOperand = 0x1000;
-constexpr uint32_t ClassText = 0x10000;
-constexpr uint32_t ClassText2 = 0x100000;
-constexpr uint32_t ClassEscAfterOperand = 0x1000000;
-constexpr uint32_t ClassEscOperand = 0x10000000;
+constexpr uint32_t ClassStatement = 0x1;                 // statement start
+constexpr uint32_t ClassAfterOperand = 0x100;            // after an operand of a statement
+constexpr uint32_t ClassOperand = 0x1000;                // operand expected in a statement
+constexpr uint32_t ClassText = 0x10000;                  // message text, before a text run
+constexpr uint32_t ClassTextRun = 0x100000;              // inside a text run
+constexpr uint32_t ClassEscAfterOperand = 0x1000000;     // after an operand inside an escape's arguments
+constexpr uint32_t ClassEscOperand = 0x10000000;         // operand expected inside an escape's arguments
+// The states the rows name together: wherever an operand is expected (unary
+// operators, built-ins, "("), wherever one has just been read (two-operand
+// operators), and message text (the escapes).
+constexpr uint32_t ClassOperandStates = ClassOperand | ClassEscOperand;
+constexpr uint32_t ClassOperatorStates = ClassAfterOperand | ClassEscAfterOperand;
+constexpr uint32_t ClassTextStates = ClassText | ClassTextRun;
 
-// Structural precedences.
+// Structural precedences. The openers' value also marks every statement,
+// built-in and escape: an operator never reduces them, only a closer, a ","
+// or a statement end does.
 constexpr int32_t PrecOpener = -997;
 constexpr int32_t PrecCloser = -998;
 constexpr int32_t PrecComma = -996;
 constexpr int32_t PrecStatementEnd = -999;
+// Operator binding strengths, higher binds tighter.
+constexpr int32_t PrecUnary = 15;           // + - ~ ! @ @@ with one operand
+constexpr int32_t PrecMultiplicative = 12;  // * / %
+constexpr int32_t PrecAdditive = 11;        // + - with two operands
+constexpr int32_t PrecShift = 10;           // << >>
+constexpr int32_t PrecRelational = 9;       // <= < >= >
+constexpr int32_t PrecEquality = 8;         // == !=
+constexpr int32_t PrecBitAnd = 7;           // &
+constexpr int32_t PrecBitXor = 6;           // ^
+constexpr int32_t PrecBitOr = 5;            // |
+constexpr int32_t PrecLogicalAnd = 4;       // &&
+constexpr int32_t PrecLogicalOr = 3;        // ||
+constexpr int32_t PrecAssign = 1;           // =
 constexpr int32_t AnyArgs = 999;
 
 // Fixed token ids.
 enum CommandToken : int32_t {
+    TokNone = -1,  // the record has no token id
     TokMsgOut = 0, TokOpenBrace = 1, TokCloseBrace = 2, TokStatementEnd = 3, TokOpenParen = 4,
     TokOpenBracket = 5, TokCloseParen = 6, TokCloseBracket = 7, TokEscSeparator = 8, TokComma = 9,
     TokLocalReg = 10, TokGlobalReg = 11, TokIf2 = 12, TokElse = 13, TokEndIf = 14, TokSwitch = 15,
@@ -59,16 +81,16 @@ using CommandExecFn = void (*)(ArgCursor* cursor);
 
 struct CommandRecord {
     const char* name;        // Shift-JIS name as written; null ends the table
-    CommandEmitter emitter;  // compiler emitter family
     CommandExecFn exec;      // handler; null for the pure punctuation records
-    uint32_t flags;
-    int32_t token;           // -1 or 0..20
-    uint32_t classBits;
+    uint32_t flags;          // Cmd* bits
+    int32_t token;           // TokNone or 0..20
+    uint32_t classBits;      // Class* bits
     int32_t precedence;      // 1..15, or one of the structural values
     int32_t leftOperands;
     int32_t minArgs;
-    int32_t maxArgs;         // 999: any number
+    int32_t maxArgs;         // AnyArgs: any number
     int32_t results;
+    CommandEmitter emitter = CommandEmitter::Command;  // compiler emitter family
 };
 
 // The 398 records and the terminator; the index is the command index. The

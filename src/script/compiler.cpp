@@ -21,7 +21,7 @@ constexpr uint32_t StStatement = ClassStatement;
 constexpr uint32_t StAfterOperand = ClassAfterOperand;
 constexpr uint32_t StOperand = ClassOperand;
 constexpr uint32_t StText = ClassText;
-constexpr uint32_t StTextRun = ClassText2;
+constexpr uint32_t StTextRun = ClassTextRun;
 constexpr uint32_t StEscAfter = ClassEscAfterOperand;
 constexpr uint32_t StEscOperand = ClassEscOperand;
 
