@@ -25,7 +25,7 @@ void APPshutdown() {
     if (FullScreen) {
         APPtrace("APPtoWindowed");
         APPtoWindowed();
-        GBLflagSet(21);  // the next start opens in full screen again
+        GBLflagSet(GflagFullScreen);  // the next start opens in full screen again
     }
     OsCursor = 0;  // no screen-saver hooks are ever installed on this host
     APPtrace("APPterm");
@@ -35,7 +35,7 @@ void APPshutdown() {
 
 void APPterm() {
     const auto actions = static_cast<uint32_t>(REGget(RegExitActions));
-    if (actions & 0x10000u) {
+    if (actions & ExitPushSnapshot) {
         APPtrace("SAVcaptureThumb");
         if (SAVcaptureThumb()) {
             APPtrace("QSVpush");
@@ -44,7 +44,7 @@ void APPterm() {
     }
     if (ExitVoiceId != 0) {
         int32_t group = 0, selector = 0;
-        APPexitVoiceArgs(ExitVoiceId, GBLvalGet(27), group, selector);
+        APPexitVoiceArgs(ExitVoiceId, GBLvalGet(GvalSystemVoiceMode), group, selector);
         APPtrace("SVOplay");
         SVOplay(7, group, selector);
     }
@@ -59,7 +59,7 @@ void APPterm() {
     DXGLrelease();
     APPtrace("HideWindow");
     WNDshow(false);
-    if (actions & 0x80000000u) {
+    if (actions & ExitWriteRing) {
         APPtrace("QSVwriteFile");
         QSVwriteFile();
     }

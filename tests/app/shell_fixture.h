@@ -34,7 +34,7 @@ protected:
         APPinitEnv();
         ScreenWidth = 800;
         ScreenHeight = 600;
-        GBLflagSet(21);
+        GBLflagSet(GflagFullScreen);
         APPtraceEnable(true);
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "host/window.h"
 #include "platform/media/movie.h"
 #include "platform/window/ime.h"
+#include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 #include "script/system/saves.h"
 #include "script/system/snapshot_ring.h"
@@ -112,15 +113,15 @@ TEST_F(Tick, ExitTimeActionsFollowRegister23AndTheExitVoice) {
     EXPECT_EQ(stepsFrom("APPterm"), expected);  // no snapshot pushed: no thumbnail was made
 }
 
-TEST_F(Tick, ClosingInFullScreenLeavesFlag21Set) {
+TEST_F(Tick, ClosingInFullScreenLeavesTheFullScreenFlagSet) {
     for (int32_t flagBefore : {1, 0}) {
         HEADresetEngine();
         APPinitEnv();
-        if (flagBefore) GBLflagSet(21);
+        if (flagBefore) GBLflagSet(GflagFullScreen);
         startEngine(1);
         HOSTpostEvent({HostEventKind::Close});
         EXPECT_EQ(APPrunLoop(), ExitNormal);
-        EXPECT_EQ(GBLflagGet(21), 1) << flagBefore;
+        EXPECT_EQ(GBLflagGet(GflagFullScreen), 1) << flagBefore;
         EXPECT_EQ(FullScreen, 0);
         EXPECT_EQ(countOf("APPtoWindowed"), 1);
         HOSTwindowDestroy();

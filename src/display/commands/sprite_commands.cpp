@@ -502,10 +502,7 @@ void CMove(ArgCursor* cursor) {
     s->y = wrapAdd(s->y, dy);
 }
 
-void CRedraw(ArgCursor* cursor) {
-    argInt(cursor);
-    (void)SCRreplayGuard();
-}
+void CRedraw(ArgCursor* cursor) { argInt(cursor); }  // no effect on drawing
 
 void CSrcC(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);

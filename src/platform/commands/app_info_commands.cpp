@@ -9,13 +9,11 @@
 #include "host/text.h"
 #include "host/window.h"
 #include "platform/window/window.h"
-#include "script/shared/play_mode.h"
+#include "script/replay_guard.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
 
 namespace {
-
-bool replaying() { return (PlayModeFlags & 0x800u) && ReplayThread && RunningSprite == ReplayThread; }
 
 // Byte i of the register file from cell `first` on (little-endian cells).
 uint8_t registerByte(size_t first, size_t i) {
@@ -34,7 +32,7 @@ void setRegisterByte(size_t first, size_t i, uint8_t byte) {
 void GetAppInfo(ArgCursor* cursor) {
     int32_t reg = 0, cells = 0, key = 0;
     VMargInt(VMargInt(VMargInt(cursor, &reg), &cells), &key);
-    if (replaying() || reg < 0 || reg >= RegisterCount || cells <= 0) return;
+    if (SCRreplayGuard() || reg < 0 || reg >= RegisterCount || cells <= 0) return;
     const AppInfoField* field = WNDappInfo(key);
     if (!field) return;
     if (!field->isText) {
@@ -54,7 +52,7 @@ void GetAppInfo(ArgCursor* cursor) {
 void SetAppInfo(ArgCursor* cursor) {
     int32_t key = 0, reg = 0;
     VMargInt(VMargInt(cursor, &key), &reg);
-    if (replaying() || reg < 0 || reg >= RegisterCount) return;
+    if (SCRreplayGuard() || reg < 0 || reg >= RegisterCount) return;
     AppInfoField* field = WNDappInfo(key);
     if (!field) return;
     if (!field->isText) {

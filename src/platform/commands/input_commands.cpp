@@ -13,16 +13,10 @@
 #include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
 #include "platform/window/window.h"
+#include "script/replay_guard.h"
 #include "script/script_slots.h"
-#include "script/shared/play_mode.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
-
-namespace {
-
-bool replaying() { return (PlayModeFlags & 0x800u) && ReplayThread && RunningSprite == ReplayThread; }
-
-}  // namespace
 
 void KeyJump(ArgCursor* cursor) {
     int32_t mask = 0, mode = 0;
@@ -47,7 +41,7 @@ void KeyJump(ArgCursor* cursor) {
 void KeyStsGet(ArgCursor* cursor) {
     int32_t which = 0, reg = 0;
     VMargInt(VMargInt(cursor, &which), &reg);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     uint32_t value = 0;
     switch (which) {
         case 1: value = ButtonMask.repeat; break;
@@ -67,7 +61,7 @@ void KeyStsGet(ArgCursor* cursor) {
 void KeyStsSet(ArgCursor* cursor) {
     int32_t which = 0, value = 0, op = 0;
     VMargInt(VMargInt(VMargInt(cursor, &which), &value), &op);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     uint32_t* word = nullptr;
     switch (which) {
         case 1: word = &ButtonMask.repeat; break;
@@ -89,12 +83,12 @@ void KeyStsSet(ArgCursor* cursor) {
 void KeyMouse(ArgCursor* cursor) {
     int32_t n = 0;
     VMargInt(cursor, &n);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     KeyMouseMode = static_cast<uint32_t>(n);
 }
 
 void KeyReset(ArgCursor*) {
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     INPresetRepeat();
     INPclearLatches(1, 1, 1, 1);
     INPcopyForScripts();
@@ -104,7 +98,7 @@ void Mouse(ArgCursor* cursor) {
     int32_t mode = 0;
     char name[260] = "";
     VMargStr(VMargInt(cursor, &mode), name);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     if (mode == 255) {
         CursorVisibility.forced = 1;
     } else if (mode == -255) {
@@ -119,14 +113,14 @@ void Mouse(ArgCursor* cursor) {
 void MPos(ArgCursor* cursor) {
     int32_t x = 0, y = 0;
     VMargInt(VMargInt(cursor, &x), &y);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     INPwarpCursor(x, y);
 }
 
 void MClip(ArgCursor* cursor) {
     int32_t x = 0, y = 0, w = 0, h = 0;
     VMargInt(VMargInt(VMargInt(VMargInt(cursor, &x), &y), &w), &h);
-    if (replaying() || !FullScreen) return;
+    if (SCRreplayGuard() || !FullScreen) return;
     const MouseClip clip{x, y, w, h, 1};
     INPsetMouseClip(&clip, 1);
     INPsetCursorPos(x + w / 2, y + 8);
@@ -140,7 +134,7 @@ void CurCtrl(ArgCursor* cursor) {
     if (op == 0x101) {
         char name[260] = "";
         VMargStr(cursor, name);
-        if (replaying()) return;
+        if (SCRreplayGuard()) return;
         INPdropCursors();
         DXGLloadSurf(998, name, 0);
         DXGLloadSurf(999, name, 0);
@@ -148,7 +142,7 @@ void CurCtrl(ArgCursor* cursor) {
     } else if (op == 0x103) {
         std::array<int32_t, 10> v{};  // shape, frame, x, y, w, h, hot x, hot y, duration, next
         for (int32_t& value : v) cursor = VMargInt(cursor, &value);
-        if (replaying()) return;
+        if (SCRreplayGuard()) return;
         const int32_t shape = v[0], frame = v[1];
         if (shape < 0 || shape >= CursorShapeCount || frame < 0 || frame >= CursorFrameCount) return;
         CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)] = {v[8], v[9], v[2], v[3],
@@ -157,7 +151,7 @@ void CurCtrl(ArgCursor* cursor) {
     } else if (op == 0x203) {
         int32_t slot = 0, value = 0;
         VMargInt(VMargInt(cursor, &slot), &value);
-        if (replaying()) return;
+        if (SCRreplayGuard()) return;
         if (slot >= 0 && slot < CursorShapeCount) CursorShape[static_cast<size_t>(slot)] = value;
     }
 }

@@ -11,14 +11,13 @@
 #include "platform/media/sound.h"
 #include "platform/ogg_facade.h"
 #include "platform/window/window.h"
+#include "script/replay_guard.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
 
 namespace {
 
 bool validChannel(int32_t channel) { return channel >= 0 && channel < SoundSlotCount; }
-bool replaying() { return SoundReplayGuard && SoundReplayGuard(); }
-
 std::span<char> nameBuffer(char (&buffer)[260]) {
     buffer[0] = '\0';
     return {buffer, sizeof(buffer)};
@@ -33,7 +32,7 @@ void writeRegister(int32_t n, int32_t value) {
 }  // namespace
 
 void SndInit(ArgCursor*) {
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     MOVIEreset();
     OGSterm();
     DSLrelease();
@@ -50,7 +49,7 @@ void Config(ArgCursor* cursor) {
     VMargInt(cursor, &rVoice);
     VMargInt(cursor, &rSe);
     VMargInt(cursor, &rBgm);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     SNDconfigFormats(op, registerCell(r1), registerCell(rVoice), registerCell(rSe), registerCell(rBgm));
 }
 
@@ -97,7 +96,7 @@ void readPair(ArgCursor* cursor, int32_t& left, int32_t& right) {
 
 void PcmPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     PCMplay(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
@@ -106,20 +105,20 @@ void PcmLoad(ArgCursor* cursor) {
     char file[260];
     VMargInt(cursor, &channel);
     VMargStr(cursor, nameBuffer(file));
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     PCMload(file, channel);
 }
 
 void PcmLPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     PCMplayLoaded(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
 void PcmStop(ArgCursor* cursor) {
     int32_t channel = 0;
     VMargInt(cursor, &channel);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     if (channel >= 0) {
         PCMstop(channel);
         return;
@@ -136,7 +135,7 @@ void PcmStop(ArgCursor* cursor) {
 
 void PcmVol(ArgCursor* cursor) {
     const VolumeArgs a = readVolume(cursor);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     PCMsetVolume(a.channel, a.left, a.right, a.mode);
 }
 
@@ -144,7 +143,7 @@ void PcmGetPos(ArgCursor* cursor) {
     int32_t channel = 0, reg = -1;
     VMargInt(cursor, &channel);
     VMargInt(cursor, &reg);
-    if (replaying() || !validChannel(channel)) return;
+    if (SCRreplayGuard() || !validChannel(channel)) return;
     switch (PcmChannel[channel].kind) {
         case SoundFormatNone: writeRegister(reg, -1); break;
         case SoundFormatWav: writeRegister(reg, DSLgetPosition(channel)); break;
@@ -160,33 +159,33 @@ void MLoad(ArgCursor* cursor) {
     VMargStr(cursor, nameBuffer(file));
     VMargInt(cursor, &loopStart);
     VMargInt(cursor, &loopEnd);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     BGMload(file, channel);
     if (CurrentBgm.kind == SoundFormatOgg) OGSsetLoop(channel, loopStart, loopEnd);
 }
 
 void MLPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     BGMplayLoaded(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
 void MPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     BGMplay(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
 void MStop(ArgCursor* cursor) {
     int32_t channel = 0;
     VMargInt(cursor, &channel);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     BGMstop(channel);
 }
 
 void MVol(ArgCursor* cursor) {
     const VolumeArgs a = readVolume(cursor);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     BGMsetVolume(a.channel, a.left, a.right, a.mode);
 }
 
@@ -194,7 +193,7 @@ void MGetPos(ArgCursor* cursor) {
     int32_t channel = 0, reg = -1;
     VMargInt(cursor, &channel);
     VMargInt(cursor, &reg);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     switch (CurrentBgm.kind) {
         case SoundFormatNone: writeRegister(reg, -1); break;
         case SoundFormatWav: writeRegister(reg, validChannel(channel) ? DSLgetPosition(channel) : -1); break;
@@ -206,20 +205,20 @@ void MGetPos(ArgCursor* cursor) {
 void SeMVol(ArgCursor* cursor) {
     int32_t left = 100, right = 100;
     readPair(cursor, left, right);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     SNDsetSeMaster(left, right);
 }
 
 void VoiceMVol(ArgCursor* cursor) {
     int32_t left = 100, right = 100;
     readPair(cursor, left, right);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     SNDsetVoiceMaster(left, right);
 }
 
 void BgmMVol(ArgCursor* cursor) {
     int32_t left = 100, right = 100;
     readPair(cursor, left, right);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     SNDsetBgmMaster(left, right);
 }

@@ -7,12 +7,11 @@
 
 #include "platform/media/sound.h"
 #include "platform/media/voices.h"
+#include "script/replay_guard.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
 
 namespace {
-
-bool replaying() { return SoundReplayGuard && SoundReplayGuard(); }
 
 std::span<char> textBuffer(std::array<char, 32>& text) {
     text.fill('\0');
@@ -26,7 +25,7 @@ void VoiceInit(ArgCursor* cursor) {
     std::array<int32_t, 4> ids = VoiceInitInts;
     for (auto& t : texts) VMargStr(cursor, {t.data(), t.size()});
     for (int32_t& id : ids) VMargInt(cursor, &id);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     VoiceInitTexts = texts;
     VoiceInitInts = ids;
 }
@@ -39,7 +38,7 @@ void VoiceChrSet(ArgCursor* cursor) {
     VMargInt(cursor, &v.settingA);
     for (int32_t& s : v.settingsBE) VMargInt(cursor, &s);
     for (auto& t : v.texts) VMargStr(cursor, textBuffer(t));  // cut to 31 bytes, characters kept whole
-    if (replaying() || character < 0 || character >= VoiceCharacterCount) return;
+    if (SCRreplayGuard() || character < 0 || character >= VoiceCharacterCount) return;
     VoiceCharacters[static_cast<size_t>(character)] = v;
 }
 
@@ -48,7 +47,7 @@ void VoiceChrGet(ArgCursor* cursor) {
     VMargInt(cursor, &reg);
     VMargInt(cursor, &character);
     VMargInt(cursor, &op);
-    if (replaying() || reg < 0 || character < 0 || character >= VoiceCharacterCount) return;
+    if (SCRreplayGuard() || reg < 0 || character < 0 || character >= VoiceCharacterCount) return;
     const VoiceCharacter& v = VoiceCharacters[static_cast<size_t>(character)];
     if (op >= 0 && op <= 5) {
         if (reg + 1 > RegisterCount) return;
@@ -67,7 +66,7 @@ void VoiceChrGet(ArgCursor* cursor) {
 void SysVoice(ArgCursor* cursor) {
     int32_t op = -1;
     VMargInt(cursor, &op);
-    if (replaying()) return;
+    if (SCRreplayGuard()) return;
     switch (op) {
         case 0: SVOclear(); break;
         case 1: {

@@ -24,7 +24,6 @@ SoundRecord CurrentBgm = {};
 int32_t BgmCatalogId = 0;
 int32_t BgmFormat = 0;
 SoundParams BgmParams = {};
-int32_t (*SoundReplayGuard)() = nullptr;
 int32_t (*SoundCatalogFind)(const char* name, size_t n) = nullptr;
 
 namespace {
@@ -505,10 +504,11 @@ int32_t SNDsetBgmMaster(int32_t left, int32_t right) {
 }
 
 void SNDregisterSoundName(char (&name)[20]) {
-    // Registers 40 to 44 hold the text; it ends before register 45.
-    char packed[20];
-    for (int i = 0; i < 5; ++i) {
-        const uint32_t cell = static_cast<uint32_t>(Register[40 + i]);
+    // The text fills the five cells up to the channel's.
+    constexpr int cells = RegKeptSoundChannel - RegKeptSoundName;
+    char packed[4 * cells];
+    for (int i = 0; i < cells; ++i) {
+        const uint32_t cell = static_cast<uint32_t>(Register[RegKeptSoundName + i]);
         for (int b = 0; b < 4; ++b) packed[4 * i + b] = static_cast<char>(cell >> (8 * b));
     }
     const size_t n = TXTsafeCut(std::string_view(packed, sizeof(packed)), sizeof(name) - 1);
@@ -536,13 +536,14 @@ void SNDconfigFormats(int32_t op, int32_t*, int32_t* voice, int32_t* se, int32_t
     if (SoundFormatLimits[kLimitSe] != oldSe) {
         char name[20];
         SNDregisterSoundName(name);
-        const int32_t channel = Register[45];
+        const int32_t channel = Register[RegKeptSoundChannel];
         const char* ext = FILEgetExt(name);
         if (validChannel(channel)) {
             if (equalNoCase(ext, "ogg")) OGSstop(channel);
             else if (equalNoCase(ext, "WAV")) DSLstop(channel);
         }
-        if (SoundFormatLimits[kLimitSe] != 0) PCMplay(name, channel, Register[46], Register[47], Register[48], Register[49]);
+        if (SoundFormatLimits[kLimitSe] != 0) PCMplay(name, channel, Register[RegKeptSoundLoopStart], Register[RegKeptSoundLoopEnd],
+                                                      Register[RegKeptSoundLeft], Register[RegKeptSoundRight]);
     }
 
     if (SoundFormatLimits[kLimitBgm] != oldBgm && haveBgm()) {

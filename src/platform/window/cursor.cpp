@@ -69,7 +69,7 @@ int32_t CURdraw(uint32_t reset) {
     bool drawn = false;
     for (const MessageWindow& w : MessageWindows) {
         if (!w.words[MwIconFlag]) continue;
-        if (((CursorHide >> 8) & 0xFF) == 0 && MsgHideState == 0 && sheetsExist()) {
+        if ((CursorHide & CursorHideWaitIcon) == 0 && MsgHideState == 0 && sheetsExist()) {
             const int64_t slot = int64_t{1} + w.words[MwIconKind];
             if (slot >= 0 && slot < CursorShapeCount) {
                 const int32_t shape = CursorShape[static_cast<size_t>(slot)];
@@ -88,7 +88,7 @@ int32_t CURdraw(uint32_t reset) {
         INPupdateCursor(0);
     } else if (!MovieWindowVisible) {
         const bool wanted = CursorVisibility.forced ||
-                            (CursorVisibility.shown && (CursorHide & 0xFF) == 0 && (MsgHideState & 0xFF) == 0);
+                            (CursorVisibility.shown && (CursorHide & CursorHideMouse) == 0 && (MsgHideState & 0xFF) == 0);
         const int32_t shape = CursorShape[0];
         if (wanted && sheetsExist() && shape >= 0 && shape < CursorShapeCount) {
             const int32_t frame = CURanimate(shape, TickFrameCount);

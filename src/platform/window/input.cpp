@@ -256,37 +256,47 @@ void poll() {
     InputCurrent[0] = InputPressed[0] = InputReleased[0] = 0;
 }
 
-// Sets flags through the page module and reports the new word.
+// The skip and auto keys: at most one of the four checks acts per frame, each
+// change through the page module, which derives the running bits.
 void skipAndAutoKeys() {
-    const uint32_t A = INPbuttonsAsync(0xFFFFFFFFu, 0x8001);
-    const uint32_t R = ButtonMask.released;
-    const uint32_t F = PlayModeFlags;
-    const uint32_t S = MessageKeyState;
-    const auto& M = MessageKeyMasks;
-    const bool r150 = REGget(150) == 0;
-    const bool blocked = (CursorHide & 0xFF0000u) != 0 || MsgHideState != 0;
-    const bool skipAllowed = (F & 0x1000000u) && !(F & 0x10000000u) && (S & 4) && !blocked;
-    const bool autoAllowed = (F & 0x2000000u) && !(F & 0x20000000u) && (S & 0x40) && !blocked;
-    const uint32_t heldOrReleased = ButtonMask.held | R;
-    if ((F & 0x10000u) && !(F & 0x100010u) && (S & 8) && r150 && (A & M[3]) &&
-        !((skipAllowed && (heldOrReleased & M[2])) || (autoAllowed && (F & 0x20000u) && (heldOrReleased & M[4])))) {
-        SKIPsetFlags(0x100000u, 1);
-    } else if (skipAllowed && !(F & 0x10000u) && (R & M[2])) {
-        if (F & 0x200u) SKIPsetFlags(0x20200u, 2);
-        SKIPsetFlags(0x10000u, 1);
-    } else if ((F & 0x20000u) && !(F & 0x200010u) && (S & 0x80) && r150 && (A & M[5])) {
-        SKIPsetFlags(0x200000u, 1);
-    } else if (autoAllowed && !(F & 0x20000u) && (R & M[4])) {
-        if (F & 0x100u) {
-            SKIPsetFlags(0x10100u, 2);
+    const uint32_t down = INPbuttonsAsync(0xFFFFFFFFu, 0x8001);  // down now or pressed since the last frame
+    const uint32_t released = ButtonMask.released;
+    const uint32_t mode = PlayModeFlags;
+    const uint32_t keys = MessageKeyState;
+    const auto& masks = MessageKeyMasks;
+    const uint32_t skipToggleKey = masks[MsgKeyMaskSkipToggle], skipHeldKey = masks[MsgKeyMaskSkipHeld];
+    const uint32_t autoToggleKey = masks[MsgKeyMaskAutoToggle], autoHeldKey = masks[MsgKeyMaskAutoHeld];
+    const bool heldKeysOn = REGget(RegHeldKeysOff) == 0;
+    const bool blocked = (CursorHide & CursorHideKeysBlocked) != 0 || MsgHideState != 0;
+    const bool skipAllowed = (mode & PlayModeSkipToggleKey) && !(mode & PlayModeSkipToggleKeyOff) &&
+                             (keys & MsgKeySkipToggle) && !blocked;
+    const bool autoAllowed = (mode & PlayModeAutoToggleKey) && !(mode & PlayModeAutoToggleKeyOff) &&
+                             (keys & MsgKeyAutoToggle) && !blocked;
+    const uint32_t heldOrReleased = ButtonMask.held | released;
+    if ((mode & PlayModeSkipRequest) && !(mode & (PlayModeSkipKeyHeld | PlayModeRequestMark)) &&
+        (keys & MsgKeySkipHeld) && heldKeysOn && (down & skipHeldKey) &&
+        !((skipAllowed && (heldOrReleased & skipToggleKey)) ||
+          (autoAllowed && (mode & PlayModeAutoRequest) && (heldOrReleased & autoToggleKey)))) {
+        SKIPsetFlags(PlayModeSkipKeyHeld, 1);
+    } else if (skipAllowed && !(mode & PlayModeSkipRequest) && (released & skipToggleKey)) {
+        if (mode & PlayModeAutoRunning) SKIPsetFlags(PlayModeAutoRequest | PlayModeAutoRunning, 2);
+        SKIPsetFlags(PlayModeSkipRequest, 1);
+    } else if ((mode & PlayModeAutoRequest) && !(mode & (PlayModeAutoKeyHeld | PlayModeRequestMark)) &&
+               (keys & MsgKeyAutoHeld) && heldKeysOn && (down & autoHeldKey)) {
+        SKIPsetFlags(PlayModeAutoKeyHeld, 1);
+    } else if (autoAllowed && !(mode & PlayModeAutoRequest) && (released & autoToggleKey)) {
+        if (mode & PlayModeSkipping) {
+            SKIPsetFlags(PlayModeSkipRequest | PlayModeSkipping, 2);
         } else {
-            SKIPsetFlags(0x20000u, 1);
+            SKIPsetFlags(PlayModeAutoRequest, 1);
         }
     }
-    if (PlayModeFlags & 0x10u) {
-        const bool released = ((S & 4) && !(A & M[2])) || ((S & 0x40) && !(A & M[4])) || ((S & 8) && !(A & M[3])) ||
-                              ((S & 0x80) && !(A & M[5]));
-        if (released) PlayModeFlags &= ~0x10u;
+    if (PlayModeFlags & PlayModeRequestMark) {
+        const bool letGo = ((keys & MsgKeySkipToggle) && !(down & skipToggleKey)) ||
+                           ((keys & MsgKeyAutoToggle) && !(down & autoToggleKey)) ||
+                           ((keys & MsgKeySkipHeld) && !(down & skipHeldKey)) ||
+                           ((keys & MsgKeyAutoHeld) && !(down & autoHeldKey));
+        if (letGo) PlayModeFlags &= ~PlayModeRequestMark;
     }
 }
 

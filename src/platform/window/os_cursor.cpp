@@ -66,7 +66,7 @@ int32_t INPloadCursor(const char* name) {
     }
     std::string given(name, strnlen(name, kWorkingName));
     const char* extensions[] = {"ANI", "CUR", "OVL"};
-    size_t first = GBLflagGet(11) ? 0 : 2;
+    size_t first = GBLflagGet(GflagCursorFiles) ? 0 : 2;
     std::string n, candidate;
     for (size_t e = first; e < 3; ++e) {
         n = withExtension(given, extensions[e]);
@@ -104,7 +104,7 @@ void INPupdateCursor(int32_t force) {
     if (CursorVisibility.forced) {
         shown = OsCursor != 0;
     } else {
-        shown = CursorVisibility.shown != 0 && (CursorHide & 0xFFu) == 0 && MsgHideState == 0 && OsCursor != 0;
+        shown = CursorVisibility.shown != 0 && (CursorHide & CursorHideMouse) == 0 && MsgHideState == 0 && OsCursor != 0;
     }
     if (!force && shown == CursorLastChoice.shown && overFrame == CursorLastChoice.overFrame) return;
     CursorLastChoice = {shown, overFrame};

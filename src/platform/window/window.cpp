@@ -38,7 +38,6 @@ void present(const HostRect* rect) {
     if (WindowShell.present) WindowShell.present(rect);
 }
 
-constexpr int32_t kPositionBias = 0x10000;  // a stored position of 0 means none
 constexpr int32_t kScanReturn = 0x1C;
 constexpr int32_t kScanF4 = 0x3E;
 constexpr int32_t kEventCloseQuery = 0x1F1;
@@ -72,11 +71,11 @@ void modeSwitchDone(int32_t toFull) {
     INPloadCursor(SavedCursorName.data());
     if (!QuitInProgress) {
         if (toFull) {
-            GBLflagSet(21);
+            GBLflagSet(GflagFullScreen);
         } else {
-            GBLflagClear(21);
+            GBLflagClear(GflagFullScreen);
         }
-        REGset(31, 1);
+        REGset(RegModeSwitched, 1);
     }
     DisplaySwitching = 0;
     if (EngineAlive) present(nullptr);
@@ -203,9 +202,9 @@ int32_t WNDcalcPos(int32_t* x, int32_t* y) {
     // The host places client areas: the outer size is the client size, with no
     // frame or caption to measure.
     const int32_t width = 800, height = 600, frame = 0, caption = 0;
-    if (GBLvalGet(11) == 0 || GBLvalGet(12) == 0) WNDsavePos((DesktopWidth - width) / 2, (DesktopHeight - height) / 2);
-    int32_t px = GBLvalGet(11) - kPositionBias;
-    int32_t py = GBLvalGet(12) - kPositionBias;
+    if (GBLvalGet(GvalWindowX) == 0 || GBLvalGet(GvalWindowY) == 0) WNDsavePos((DesktopWidth - width) / 2, (DesktopHeight - height) / 2);
+    int32_t px = GBLvalGet(GvalWindowX) - GvalWindowBias;
+    int32_t py = GBLvalGet(GvalWindowY) - GvalWindowBias;
     const int32_t left = 0, top = 0, right = DesktopWidth, bottom = DesktopHeight;
     bool moved = false;
     if (px + frame + ScreenWidth / 2 <= left) { px = left; moved = true; }
@@ -219,8 +218,8 @@ int32_t WNDcalcPos(int32_t* x, int32_t* y) {
 }
 
 int32_t WNDsavePos(int32_t x, int32_t y) {
-    GBLvalSet(11, x + kPositionBias);
-    GBLvalSet(12, y + kPositionBias);
+    GBLvalSet(GvalWindowX, x + GvalWindowBias);
+    GBLvalSet(GvalWindowY, y + GvalWindowBias);
     return 1;
 }
 

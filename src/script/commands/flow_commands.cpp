@@ -24,7 +24,6 @@
 namespace {
 
 constexpr size_t NameBufferSize = 260;
-constexpr int32_t DefaultSubBase = 2100;
 
 using Name = std::array<char, NameBufferSize>;
 
@@ -255,14 +254,14 @@ void GetExtLabel(ArgCursor* cursor) {
 
 void CallSub(ArgCursor* cursor) {
     const Name label = argText(cursor);
-    storeValues(cursor, argInt(cursor, DefaultSubBase));
+    storeValues(cursor, argInt(cursor, RegCallSubBase));
     callLabel(label.data(), false);
 }
 
 void ExtCallSub(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const Name label = argText(cursor);
-    storeValues(cursor, argInt(cursor, DefaultSubBase));
+    storeValues(cursor, argInt(cursor, RegCallSubBase));
     extCall(file.data(), label.data(), false);
 }
 

@@ -10,6 +10,17 @@
 constexpr int GlobalFlagCount = 3200;   // stored as 100 words, flag n = bit n%32 of word n/32
 constexpr int GlobalValueCount = 400;
 
+// Flags and values with a fixed meaning.
+constexpr int32_t GflagCursorFiles = 11;      // set: cursor files are "ANI" (else "OVL")
+constexpr int32_t GflagFullScreen = 21;       // start in full screen; follows the mode after each switch
+constexpr int32_t GvalWindowX = 11;           // window position plus GvalWindowBias; 0: not stored yet
+constexpr int32_t GvalWindowY = 12;
+constexpr int32_t GvalWindowBias = 0x10000;
+constexpr int32_t GvalEventWaitPress = 25;    // at least 1: event waits of the map screen need a press
+constexpr int32_t GvalSystemVoiceMode = 27;   // how the exit voice and the extended-command voices are picked
+constexpr int32_t GvalFontType = 31;          // the text renderers' font type
+constexpr int32_t GvalTextSmoothing = 32;     // 0 turns text smoothing off
+
 extern std::array<uint32_t, GlobalFlagCount / 32> GlobalFlags;
 extern std::array<int32_t, GlobalValueCount> GlobalValues;
 extern int32_t GlobalFileWriteEnable;   // 0 at start; scripts set it

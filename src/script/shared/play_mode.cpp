@@ -12,14 +12,14 @@ void SKIPsetFlags(uint32_t bits, int32_t mode) {
     } else {
         PlayModeFlags = bits;
     }
-    if (PlayModeFlags & 0x20000u) {
-        PlayModeFlags |= 0x210u;
+    if (PlayModeFlags & PlayModeAutoRequest) {
+        PlayModeFlags |= PlayModeAutoRunning | PlayModeRequestMark;
     } else {
-        PlayModeFlags &= ~0x200u;
+        PlayModeFlags &= ~PlayModeAutoRunning;
     }
-    if (PlayModeFlags & 0x10000u) {
-        PlayModeFlags |= 0x110u;
+    if (PlayModeFlags & PlayModeSkipRequest) {
+        PlayModeFlags |= PlayModeSkipping | PlayModeRequestMark;
     } else {
-        PlayModeFlags &= ~0x100u;
+        PlayModeFlags &= ~PlayModeSkipping;
     }
 }

@@ -48,6 +48,11 @@ extern int32_t MsgHideListCount;
 extern std::array<int32_t, 2> MsgHideRequests;  // hide request, show request
 extern int32_t MsgHideState;
 extern uint32_t CursorHide;
+// CursorHide parts: byte 0 hides the mouse cursor, byte 1 the wait icon; while
+// any bit of byte 2 is set the skip and auto keys are ignored and page ends wait.
+constexpr uint32_t CursorHideMouse = 0xFF;
+constexpr uint32_t CursorHideWaitIcon = 0xFF00;
+constexpr uint32_t CursorHideKeysBlocked = 0xFF0000;
 constexpr int MsgHideBlockBytes = 32 * 8 + 4 + 2 * 4 + 4 + 4;
 static_assert(MsgHideBlockBytes == 276);
 
@@ -74,6 +79,18 @@ extern ChoiceMenuSet ChoiceMenuSetA;
 extern uint32_t MsgNoWaitAll;
 extern std::array<uint32_t, 6> MessageKeyMasks;  // 0xA010, 0xA010, 0x8000, 0xA03F, 0x2000, 0xA03F
 extern uint32_t MessageKeyState;                 // 0xCF
+// MessageKeyMasks entries with a use in the base.
+constexpr int MsgKeyMaskAdvance = 1;     // ends a page wait
+constexpr int MsgKeyMaskSkipToggle = 2;  // the skip toggle key
+constexpr int MsgKeyMaskSkipHeld = 3;    // skip while held
+constexpr int MsgKeyMaskAutoToggle = 4;  // the auto toggle key
+constexpr int MsgKeyMaskAutoHeld = 5;    // auto while held; also stops auto
+// MessageKeyState bits.
+constexpr uint32_t MsgKeyClickEndsWait = 0x2;  // a click may end a page wait
+constexpr uint32_t MsgKeySkipToggle = 0x4;     // the skip toggle key is enabled
+constexpr uint32_t MsgKeySkipHeld = 0x8;       // key-held skip is enabled
+constexpr uint32_t MsgKeyAutoToggle = 0x40;    // the auto toggle key is enabled
+constexpr uint32_t MsgKeyAutoHeld = 0x80;      // key-held auto is enabled and the auto key stops auto
 
 extern int32_t TextSmoothOff;       // 1 when global value 32 is 0 at start
 extern int32_t GlobalValue31Copy;   // global value 31 as the text renderers read it

@@ -30,32 +30,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kJump = 101, kWait = 115, kProbe = 99;  // Jump, Wait and DebugPrintf records
+constexpr int kProbe = 99;  // the DebugPrintf record
 
-// Jump and Wait as the flow commands will do them, for the length of a test;
-// DebugPrintf stands for a replay of the running thread when its first value is 1.
+// DebugPrintf stands for the start of a history-page replay by the running
+// thread when its first value is 1 and for its end when it is 0.
 class InputCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {CommandTable[kJump].exec, CommandTable[kWait].exec, CommandTable[kProbe].exec};
-        CommandTable[kJump].exec = [](ArgCursor* c) {
-            char label[64] = "";
-            VMargStr(c, label);
-            VmPc = LBLfind(CurrentScriptSlot, label, 1);
-            VmStatus |= StatusJump;
-        };
-        CommandTable[kWait].exec = [](ArgCursor*) { VmStatus = StatusYield; };
+        saved_ = CommandTable[kProbe].exec;
         CommandTable[kProbe].exec = [](ArgCursor* c) {
             int32_t replay = 0;
             VMargInt(c, &replay);
-            PlayModeFlags = replay ? PlayModeFlags | 0x800u : PlayModeFlags & ~0x800u;
+            PlayModeFlags = replay ? PlayModeFlags | PlayModeReplay : PlayModeFlags & ~PlayModeReplay;
             ReplayThread = replay ? RunningSprite : nullptr;
         };
     }
     void TearDown() override {
-        CommandTable[kJump].exec = saved_[0];
-        CommandTable[kWait].exec = saved_[1];
-        CommandTable[kProbe].exec = saved_[2];
+        CommandTable[kProbe].exec = saved_;
         HEADresetEngine();
         HOSTprocessEnd();
     }
@@ -79,7 +70,7 @@ protected:
         return state;
     }
     TempDir game;
-    std::array<CommandExecFn, 3> saved_{};
+    CommandExecFn saved_ = nullptr;
 };
 
 TEST_F(InputCommandTest, ScriptsReadMasksAndAClickAdvances) {
@@ -120,17 +111,24 @@ TEST_F(InputCommandTest, ScriptsReadMasksAndAClickAdvances) {
 
 TEST_F(InputCommandTest, ReplayLeavesOnlyKeyJumpAndMouseResetActive) {
     writeScript(
+        ":boot\n"
+        "Mouse 1 \"_arrow_\"\n"              // a cursor shown before any replay
         ":start\n"
-        "DebugPrintf 1 0\n"                 // this thread replays from here
-        "KeyMouse 5\nKeyStsGet 0 150\nCurCtrl 0 515 0 7\n"
+        "DebugPrintf 1 0\n"                  // this thread replays from here
+        "KeyMouse 5\nKeyStsGet 0 152\nCurCtrl 0 515 0 7\nMouse 255\n"
+        "MouseReset\n"
         "KeyJump 16 1 \"held\"\n"
-        "Wait 1\nJump \"start\"\n"
-        ":held\n@151 = 1\nWait 1\nJump \"start\"\n");
+        "DebugPrintf 0 0\nWait 1\nJump \"start\"\n"
+        ":held\nDebugPrintf 0 0\n@151 = 1\nWait 1\nJump \"start\"\n");
     const EngineRunState state = run(80, "70 key down 0x1C\n");
     EXPECT_EQ(state.registers[151], 1);   // KeyJump still jumps
-    EXPECT_EQ(state.registers[150], 0);   // KeyStsGet did nothing
+    EXPECT_EQ(state.registers[152], 0);   // KeyStsGet did nothing
     EXPECT_EQ(KeyMouseMode & 0xFFu, 0u);
     EXPECT_EQ(CursorShape[0], 0);
+    EXPECT_EQ(CursorVisibility.forced, 0);
+    // MouseReset still drops the cursor that was shown.
+    EXPECT_EQ(CursorName[0], '\0');
+    EXPECT_EQ(CursorVisibility.shown, 0);
 }
 
 TEST_F(InputCommandTest, CursorCommandsKeepTheirIndicesInTheTables) {
@@ -199,7 +197,7 @@ TEST_F(InputCommandTest, CursorNamesAreSearchedInOrder) {
     put("a.CUR");
     put("Cursor/a.ANI");
     put("Cursor/b.CUR");
-    GBLflagSet(11);
+    GBLflagSet(GflagCursorFiles);
     struct Case {
         const char* given;
         const char* name;
@@ -222,13 +220,13 @@ TEST_F(InputCommandTest, CursorNamesAreSearchedInOrder) {
     ASSERT_GT(first, 0);
     EXPECT_EQ(INPloadCursor("A.ani"), 1);
     EXPECT_EQ(OsCursor, first);
-    // With flag 11 clear only "OVL" names are tried, and none is a cursor.
-    GBLflagClear(11);
+    // With the cursor-files flag clear only "OVL" names are tried, and none is a cursor.
+    GBLflagClear(GflagCursorFiles);
     EXPECT_EQ(INPloadCursor("b"), 0);
     EXPECT_EQ(OsCursor, 0);
     EXPECT_EQ(std::string(CursorName.data()), "b.OVL");
     // Shown only while the scripts ask and nothing hides it, unless forced.
-    GBLflagSet(11);
+    GBLflagSet(GflagCursorFiles);
     INPloadCursor("a");
     CursorVisibility = {1, 0};
     INPupdateCursor(1);

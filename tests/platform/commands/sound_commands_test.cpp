@@ -10,8 +10,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "display/sprite.h"
+#include "platform/commands/voice_commands.h"
 #include "platform/dsl_wav.h"
+#include "platform/media/voices.h"
 #include "platform/ogg_fixture.h"
+#include "script/shared/play_mode.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
 #include "text/shared/text_services.h"
@@ -67,12 +71,13 @@ protected:
         OggTest::SetUp();
         SNDreset();
         Register.fill(0);
-        SoundReplayGuard = nullptr;
         SoundCatalogFind = nullptr;
     }
     void TearDown() override {
-        SoundReplayGuard = nullptr;
         SoundCatalogFind = nullptr;
+        PlayModeFlags = 0;
+        ReplayThread = nullptr;
+        RunningSprite = nullptr;
         OggTest::TearDown();
     }
     void put(const std::string& name, const std::string& format) {
@@ -291,14 +296,70 @@ TEST_F(SoundCommandsTest, VoiceWaitFollowsTheReadStateAndItsChannels) {
     VoiceWaitChannels = {};
 }
 
-TEST_F(SoundCommandsTest, ReplayAndBadChannelsChangeNothing) {
+// The thread that replays a history page finds every sound and voice command
+// without effect; any other thread, and every thread outside a replay, is
+// served as usual.
+TEST_F(SoundCommandsTest, CommandsDoNothingForTheThreadThatReplays) {
     put("SEa.wav", "wav");
-    SoundReplayGuard = [] { return int32_t{1}; };
-    call(PcmPlay, {num(3), text("SEa"), num(-1), num(0), num(100), num(100)});
-    call(SeMVol, {num(1), num(1)});
-    EXPECT_STREQ(PcmChannel[3].name, "");
-    EXPECT_EQ(MasterVolumes[2], 100);
-    SoundReplayGuard = nullptr;
+    put("music.wav", "wav");
+    static Sprite running{}, other{};
+    struct Replay {
+        const char* name;
+        uint32_t flags;
+        Sprite* replaying;
+        bool skipped;
+    };
+    const Replay replays[] = {
+        {"no replay", 0, nullptr, false},
+        {"the running thread replays", PlayModeReplay, &running, true},
+        {"another thread replays", PlayModeReplay, &other, false},
+        {"the replaying thread is kept but the replay bit is clear", PlayModeSkipRequest | PlayModeSkipping, &running,
+         false},
+    };
+    struct Command {
+        const char* name;
+        void (*run)();
+        bool (*acted)();
+    };
+    const Command commands[] = {
+        {"PcmPlay", [] { call(PcmPlay, {num(3), text("SEa"), num(-1), num(0), num(100), num(100)}); },
+         [] { return PcmChannel[3].name[0] != '\0'; }},
+        {"PcmLoad", [] { call(PcmLoad, {num(4), text("SEa")}); }, [] { return PcmChannel[4].name[0] != '\0'; }},
+        {"PcmGetPos", [] { call(PcmGetPos, {num(5), num(200)}); }, [] { return Register[200] == -1; }},
+        {"MPlay", [] { call(MPlay, {num(6), text("music"), num(-1), num(0), num(100), num(100)}); },
+         [] { return CurrentBgm.name[0] != '\0'; }},
+        {"MGetPos", [] { call(MGetPos, {num(6), num(201)}); }, [] { return Register[201] == -1; }},
+        {"SeMVol", [] { call(SeMVol, {num(40), num(60)}); }, [] { return MasterVolumes[2] == 40; }},
+        {"VoiceMVol", [] { call(VoiceMVol, {num(40), num(60)}); }, [] { return MasterVolumes[0] == 40; }},
+        {"BgmMVol", [] { call(BgmMVol, {num(40), num(60)}); }, [] { return MasterVolumes[4] == 40; }},
+        {"Config", [] { call(Config, {num(0), num(-1), num(210), num(-1), num(-1)}); },
+         [] { return Register[210] == 4; }},
+        {"VoiceInit", [] { call(VoiceInit, {text("a"), text("b", kTextReg + 20), num(1), num(2), num(3), num(4)}); },
+         [] { return VoiceInitInts[0] == 1; }},
+        {"VoiceChrSet", [] { call(VoiceChrSet, {num(7), num(9)}); }, [] { return VoiceCharacters[7].voiceFlag == 9; }},
+        {"VoiceChrGet", [] { call(VoiceChrGet, {num(220), num(8), num(0)}); }, [] { return Register[220] == 9; }},
+        {"SysVoice", [] { call(SysVoice, {num(1), num(2), num(3), num(5), num(1), text("SEa")}); },
+         [] { return SysVoiceTable[2 * SysVoiceEntries + 3].name[0] != '\0'; }},
+    };
+    for (const Replay& r : replays) {
+        for (const Command& c : commands) {
+            SNDreset();
+            SVOclear();
+            Register.fill(0);
+            VoiceInitInts = {};
+            VoiceCharacters = {};
+            VoiceCharacters[8].voiceFlag = 9;  // what VoiceChrGet reads back
+            RunningSprite = &running;
+            PlayModeFlags = r.flags;
+            ReplayThread = r.replaying;
+            c.run();
+            EXPECT_EQ(c.acted(), !r.skipped) << c.name << ": " << r.name;
+        }
+    }
+}
+
+TEST_F(SoundCommandsTest, BadChannelsChangeNothing) {
+    put("SEa.wav", "wav");
     for (const int32_t channel : {-1, 32, 5000}) {
         EXPECT_EQ(PCMplay("SEa", channel, -1, 0, 100, 100), 0);
         EXPECT_EQ(PCMload("SEa", channel), 0);

@@ -4,6 +4,7 @@
 
 #include "host/sdl/sdl_services.h"
 #include "platform/window/input_fixture.h"
+#include "script/shared/play_mode.h"
 #include "script/shared/registers.h"
 #include "text/shared/text_services.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 constexpr int kE = 0x12;   // button 15: the skip toggle mask (2)
 constexpr int kD = 0x20;   // button 13: the auto toggle and key-held auto masks (4, 5)
+
+// A requested mode with its running bit and the request mark.
+constexpr uint32_t SkipRunning = PlayModeSkipRequest | PlayModeSkipping | PlayModeRequestMark;
+constexpr uint32_t AutoRunning = PlayModeAutoRequest | PlayModeAutoRunning | PlayModeRequestMark;
 
 TEST_F(InputTest, SkipAndAutoKeysChangeThePlayMode) {
     struct Case {
@@ -21,18 +26,21 @@ TEST_F(InputTest, SkipAndAutoKeysChangeThePlayMode) {
         bool tap;          // pressed in one frame, released in the next; else held
         uint32_t expected;
     };
+    constexpr uint32_t SkipKey = PlayModeSkipToggleKey, AutoKey = PlayModeAutoToggleKey;
+    constexpr uint32_t AutoUnmarked = PlayModeAutoRequest | PlayModeAutoRunning;
     const Case cases[] = {
-        {"skip toggle", 0x1000000, 0, kE, true, 0x1000000 | 0x10000 | 0x100 | 0x10},
-        {"skip toggle blocked while the menus hide", 0x1000000, 0x10000, kE, true, 0x1000000},
-        {"skip toggle not offered", 0x1000000 | 0x10000000, 0, kE, true, 0x1000000 | 0x10000000},
+        {"skip toggle", SkipKey, 0, kE, true, SkipKey | SkipRunning},
+        {"skip toggle blocked while the menus hide", SkipKey, 0x10000, kE, true, SkipKey},
+        {"skip toggle not offered", SkipKey | PlayModeSkipToggleKeyOff, 0, kE, true,
+         SkipKey | PlayModeSkipToggleKeyOff},
         // A running mode carries the request mark, so holding the key does not
         // turn it into a key-held mode first.
-        {"skip toggle ends auto", 0x1000000 | 0x20000 | 0x200 | 0x10, 0, kE, true, 0x1000000 | 0x10000 | 0x100 | 0x10},
-        {"holding a key of mask 5 while auto runs unmarked makes it key-held", 0x1000000 | 0x20000 | 0x200, 0, kE,
-         false, 0x1000000 | 0x200000 | 0x20000 | 0x200},
-        {"auto toggle", 0x2000000, 0, kD, true, 0x2000000 | 0x20000 | 0x200 | 0x10},
-        {"auto toggle while skipping only stops the skip", 0x2000000 | 0x10000 | 0x100 | 0x10, 0, kD, true, 0x2000000},
-        {"key-held auto", 0x20000 | 0x200, 0, kD, false, 0x200000 | 0x20000 | 0x200 | 0x10},
+        {"skip toggle ends auto", SkipKey | AutoRunning, 0, kE, true, SkipKey | SkipRunning},
+        {"holding a key of mask 5 while auto runs unmarked makes it key-held", SkipKey | AutoUnmarked, 0, kE, false,
+         SkipKey | PlayModeAutoKeyHeld | AutoUnmarked},
+        {"auto toggle", AutoKey, 0, kD, true, AutoKey | AutoRunning},
+        {"auto toggle while skipping only stops the skip", AutoKey | SkipRunning, 0, kD, true, AutoKey},
+        {"key-held auto", AutoUnmarked, 0, kD, false, PlayModeAutoKeyHeld | AutoRunning},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -44,28 +52,28 @@ TEST_F(InputTest, SkipAndAutoKeysChangeThePlayMode) {
             keyUp(c.key);
             frame();
         }
-        EXPECT_EQ(PlayModeFlags & ~0x10u, c.expected & ~0x10u) << c.name;
+        EXPECT_EQ(PlayModeFlags & ~PlayModeRequestMark, c.expected & ~PlayModeRequestMark) << c.name;
     }
 }
 
 TEST_F(InputTest, RequestMarkClearsOnceAnEnabledKeyIsUp) {
-    PlayModeFlags = 0x10000 | 0x100 | 0x10;
+    PlayModeFlags = SkipRunning;
     keyDown(kE);
     keyDown(kD);  // with E every mask 2 to 5 is met
     frame();
     frame();
-    EXPECT_TRUE(PlayModeFlags & 0x10);
+    EXPECT_TRUE(PlayModeFlags & PlayModeRequestMark);
     keyUp(kD);
     frame();
-    EXPECT_FALSE(PlayModeFlags & 0x10);
-    EXPECT_FALSE(PlayModeFlags & 0x100000) << "the mark still stood when the key-held test ran";
+    EXPECT_FALSE(PlayModeFlags & PlayModeRequestMark);
+    EXPECT_FALSE(PlayModeFlags & PlayModeSkipKeyHeld) << "the mark still stood when the key-held test ran";
     // Key-held skip (E is in mask 3) also waits for register 150 to be 0.
-    REGset(150, 1);
+    REGset(RegHeldKeysOff, 1);
     frame();
-    EXPECT_FALSE(PlayModeFlags & 0x100000);
-    REGset(150, 0);
+    EXPECT_FALSE(PlayModeFlags & PlayModeSkipKeyHeld);
+    REGset(RegHeldKeysOff, 0);
     frame();
-    EXPECT_TRUE(PlayModeFlags & 0x100000);
+    EXPECT_TRUE(PlayModeFlags & PlayModeSkipKeyHeld);
 }
 
 TEST(ScanCodes, SdlKeysMapToPcScanCodes) {

@@ -6,6 +6,7 @@
 #include "app/shell_fixture.h"
 #include "host/window.h"
 #include "platform/window/input.h"
+#include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 #include "script/system/system_events.h"
 
@@ -26,10 +27,10 @@ TEST_F(WindowTest, AltEnterSwitchesBothWaysThroughTheCompletionMessage) {
     startEngine(1);
     struct Step {
         int32_t fullScreenAfter;
-        int32_t flag21;
+        int32_t fullScreenFlag;
     };
     for (const Step& step : {Step{0, 0}, Step{1, 1}}) {
-        REGset(31, 0);
+        REGset(RegModeSwitched, 0);
         SettleRequest = 0;
         ButtonMask.held = 0x10;
         WNDproc({HostEventKind::SysKey, kScanReturn});
@@ -45,8 +46,8 @@ TEST_F(WindowTest, AltEnterSwitchesBothWaysThroughTheCompletionMessage) {
         dispatch();
         EXPECT_EQ(ModeSwitchGuard, 0);
         EXPECT_EQ(DisplaySwitching, 0);
-        EXPECT_EQ(GBLflagGet(21), step.flag21);
-        EXPECT_EQ(REGget(31), 1);
+        EXPECT_EQ(GBLflagGet(GflagFullScreen), step.fullScreenFlag);
+        EXPECT_EQ(REGget(RegModeSwitched), 1);
         EXPECT_TRUE(HOSTwindowState().visible);
         EXPECT_EQ(HOSTwindowState().fullScreen, step.fullScreenAfter == 1);
     }
@@ -159,35 +160,35 @@ TEST_F(WindowTest, WindowedPositionIsStoredAndPulledBackOnScreen) {
     };
     const Case cases[] = {
         {"first start: centred", 0, 0, (1024 - 800) / 2, (768 - 600) / 2, true},
-        {"caption above the screen", 0x10000 + 50, 0x10000 - 500, 50, 0, true},
-        {"middle left of the screen", 0x10000 - 500, 0x10000 + 10, 0, 10, true},
-        {"below the screen, x still reachable", 0x10000 - 300, 0x10000 + 800, -300, 768 - 600, true},
-        {"kept as it is", 0x10000 - 200, 0x10000 + 20, -200, 20, false},
+        {"caption above the screen", GvalWindowBias + 50, GvalWindowBias - 500, 50, 0, true},
+        {"middle left of the screen", GvalWindowBias - 500, GvalWindowBias + 10, 0, 10, true},
+        {"below the screen, x still reachable", GvalWindowBias - 300, GvalWindowBias + 800, -300, 768 - 600, true},
+        {"kept as it is", GvalWindowBias - 200, GvalWindowBias + 20, -200, 20, false},
     };
     for (const Case& c : cases) {
-        GBLvalSet(11, c.value11);
-        GBLvalSet(12, c.value12);
+        GBLvalSet(GvalWindowX, c.value11);
+        GBLvalSet(GvalWindowY, c.value12);
         int32_t x = 0, y = 0;
         ASSERT_EQ(WNDcalcPos(&x, &y), 1);
         EXPECT_EQ(x, c.x) << c.name;
         EXPECT_EQ(y, c.y) << c.name;
         if (c.stored) {
-            EXPECT_EQ(GBLvalGet(11), c.x + 0x10000) << c.name;
-            EXPECT_EQ(GBLvalGet(12), c.y + 0x10000) << c.name;
+            EXPECT_EQ(GBLvalGet(GvalWindowX), c.x + GvalWindowBias) << c.name;
+            EXPECT_EQ(GBLvalGet(GvalWindowY), c.y + GvalWindowBias) << c.name;
         } else {
-            EXPECT_EQ(GBLvalGet(11), c.value11) << c.name;
+            EXPECT_EQ(GBLvalGet(GvalWindowX), c.value11) << c.name;
         }
     }
     // A move of the running windowed window is saved; in full screen it is not.
     startEngine(0);
     WNDproc({HostEventKind::Move, 123, 45});
-    EXPECT_EQ(GBLvalGet(11), 123 + 0x10000);
-    EXPECT_EQ(GBLvalGet(12), 45 + 0x10000);
+    EXPECT_EQ(GBLvalGet(GvalWindowX), 123 + GvalWindowBias);
+    EXPECT_EQ(GBLvalGet(GvalWindowY), 45 + GvalWindowBias);
     WNDplace();
     EXPECT_EQ(HOSTwindowState().x, 123);
     FullScreen = 1;
     WNDproc({HostEventKind::Move, 0, 0});
-    EXPECT_EQ(GBLvalGet(11), 123 + 0x10000);
+    EXPECT_EQ(GBLvalGet(GvalWindowX), 123 + GvalWindowBias);
 }
 
 }  // namespace
