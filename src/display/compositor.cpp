@@ -191,7 +191,7 @@ int32_t CMPdrawOverlays(uint32_t force) {
         k.y = saved.srcY;
         k.zoomX = k.zoomY = 1.0f;
         k.alpha = 255;
-        k.alphaMode = 0;
+        k.alphaMode = AlphaModePlain;
         k.toneLevel = 255;
         k.toneColour = 0;
         k.colourKey = NoColourKey;
@@ -265,18 +265,18 @@ void CMPdrawSprite(int32_t dst, int32_t id, const Rect* rect) {
     };
     const int32_t alpha = sp->alpha;
     switch (sp->alphaMode) {
-        case 1:
+        case AlphaModeBlend:
             if (alpha < 255) {
                 setWeights(static_cast<uint32_t>(alpha), static_cast<uint32_t>(wrapSub(255, alpha)));
             } else if (scaled) {
                 setWeights(255, 0);
             }
             break;
-        case 2:
+        case AlphaModeAdd:
             if (alpha <= 0) return;
             setWeights(static_cast<uint32_t>(alpha), 255);
             break;
-        case 3:
+        case AlphaModeSubtract:
             if (alpha <= 0) return;
             setWeights(static_cast<uint32_t>(wrapNeg(alpha)), 255);
             break;

@@ -12,6 +12,12 @@ constexpr int MainContextId = 1500;    // the main script context
 constexpr int DrawingPage = 1001;      // default target surface
 constexpr uint32_t NoColourKey = 0x00FFFFFF;
 
+// Sprite alphaMode values; any other value draws as AlphaModePlain.
+constexpr int32_t AlphaModePlain = 0;     // alpha ignored: opaque, or per-pixel alpha
+constexpr int32_t AlphaModeBlend = 1;     // source x alpha + destination x (255 - alpha)
+constexpr int32_t AlphaModeAdd = 2;       // destination + source x alpha
+constexpr int32_t AlphaModeSubtract = 3;  // destination - source x alpha
+
 struct Sprite {
     // Display part.
     int32_t target;           // 0: surface the sprite is drawn onto
@@ -42,7 +48,7 @@ struct Sprite {
     int32_t clipIndex;        // 108: ClipRectTable index
     int32_t toneLevel;        // 112: 255 = no tone
     int32_t alpha;            // 116: 0 never drawn, 255/256 opaque
-    int32_t alphaMode;        // 120: 0 plain, 1 blend, 2 add, 3 subtract
+    int32_t alphaMode;        // 120: AlphaMode*
     uint32_t toneColour;      // 124: 0x00RRGGBB
     uint32_t colourKey;       // 128: 0x00FFFFFF none
     int32_t work[4];          // 132..144: the scripts' work registers

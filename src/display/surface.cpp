@@ -375,7 +375,7 @@ int plainBlt(int src, const Rect* srcRect, int dst, const Rect* dstRect, uint32_
     DefaultDrawRecord.drawFlags = 0x10003;
     DefaultDrawRecord.toneLevel = 255;
     DefaultDrawRecord.alpha = 255;
-    DefaultDrawRecord.alphaMode = 0;
+    DefaultDrawRecord.alphaMode = AlphaModePlain;
     DefaultDrawRecord.toneColour = 0;
     CurrentDrawRecord = &DefaultDrawRecord;
     static const uint32_t noAdd[4] = {0, 0, 0, 0};

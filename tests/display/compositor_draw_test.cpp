@@ -80,21 +80,21 @@ TEST_F(DrawSpriteTest, SlotWeightsAndAddColourFollowTheDisplayFields) {
     };
     const Case cases[] = {
         {"plain", [](Sprite&) {}, 0, kPlainSrc, kZero, kZero},
-        {"blend mode with alpha 255 unscaled stays slot 0", [](Sprite& s) { s.alphaMode = 1; }, 0, kPlainSrc, kZero, kZero},
-        {"blend mode with alpha 256 (CMake's opaque) too", [](Sprite& s) { s.alphaMode = 1; s.alpha = 256; }, 0, kPlainSrc, kZero, kZero},
-        {"blend 128", [](Sprite& s) { s.alphaMode = 1; s.alpha = 128; }, 6, all(128), all(127), kZero},
-        {"add 40", [](Sprite& s) { s.alphaMode = 2; s.alpha = 40; }, 6, all(40), all(255), kZero},
-        {"subtract 40", [](Sprite& s) { s.alphaMode = 3; s.alpha = 40; }, 6, all(u(-40)), all(255), kZero},
+        {"blend mode with alpha 255 unscaled stays slot 0", [](Sprite& s) { s.alphaMode = AlphaModeBlend; }, 0, kPlainSrc, kZero, kZero},
+        {"blend mode with alpha 256 (CMake's opaque) too", [](Sprite& s) { s.alphaMode = AlphaModeBlend; s.alpha = 256; }, 0, kPlainSrc, kZero, kZero},
+        {"blend 128", [](Sprite& s) { s.alphaMode = AlphaModeBlend; s.alpha = 128; }, 6, all(128), all(127), kZero},
+        {"add 40", [](Sprite& s) { s.alphaMode = AlphaModeAdd; s.alpha = 40; }, 6, all(40), all(255), kZero},
+        {"subtract 40", [](Sprite& s) { s.alphaMode = AlphaModeSubtract; s.alpha = 40; }, 6, all(u(-40)), all(255), kZero},
         {"unknown alpha mode draws plain", [](Sprite& s) { s.alphaMode = 7; s.alpha = 40; }, 0, kPlainSrc, kZero, kZero},
         {"tone with a tone colour", [](Sprite& s) { s.toneLevel = 128; s.toneColour = 0x00FF8040; }, 4,
          {128, 128, 128, 0}, kZero, {0x40 * 127 / 255, 0x80 * 127 / 255, 0xFF * 127 / 255, 0}},
-        {"tone on a blend", [](Sprite& s) { s.toneLevel = 51; s.alphaMode = 1; s.alpha = 100; }, 6,
+        {"tone on a blend", [](Sprite& s) { s.toneLevel = 51; s.alphaMode = AlphaModeBlend; s.alpha = 100; }, 6,
          {20, 20, 20, 100}, all(155), kZero},
         {"colour key", [](Sprite& s) { s.colourKey = 0x00FF00FF; }, 1, kPlainSrc, kZero, kZero},
-        {"key, blend and tone", [](Sprite& s) { s.colourKey = 0; s.alphaMode = 1; s.alpha = 10; s.toneLevel = 0; }, 7,
+        {"key, blend and tone", [](Sprite& s) { s.colourKey = 0; s.alphaMode = AlphaModeBlend; s.alpha = 10; s.toneLevel = 0; }, 7,
          {0, 0, 0, 10}, all(245), kZero},
         {"zoomed", [](Sprite& s) { s.zoomX = 2.0f; }, 8, kPlainSrc, kZero, kZero},
-        {"zoomed blend with alpha 255", [](Sprite& s) { s.zoomY = 0.5f; s.alphaMode = 1; }, 14, all(255), kZero, kZero},
+        {"zoomed blend with alpha 255", [](Sprite& s) { s.zoomY = 0.5f; s.alphaMode = AlphaModeBlend; }, 14, all(255), kZero, kZero},
     };
     for (const Case& c : cases) {
         ct::resetAll();
@@ -228,8 +228,8 @@ TEST_F(DrawSpriteTest, FieldsThatMustNotDraw) {
     const Case cases[] = {
         {"invisible", [](Sprite& s) { s.visible = 0; }, PageSurface},
         {"alpha 0", [](Sprite& s) { s.alpha = 0; }, PageSurface},
-        {"add with a negative alpha", [](Sprite& s) { s.alphaMode = 2; s.alpha = -5; }, PageSurface},
-        {"subtract with alpha 0 is caught by alpha 0", [](Sprite& s) { s.alphaMode = 3; s.alpha = 0; }, PageSurface},
+        {"add with a negative alpha", [](Sprite& s) { s.alphaMode = AlphaModeAdd; s.alpha = -5; }, PageSurface},
+        {"subtract with alpha 0 is caught by alpha 0", [](Sprite& s) { s.alphaMode = AlphaModeSubtract; s.alpha = 0; }, PageSurface},
         {"effect mode past 47", [](Sprite& s) { s.effectMode = 49; }, PageSurface},
         {"negative effect mode", [](Sprite& s) { s.effectMode = -1; }, PageSurface},
         {"missing destination", [](Sprite&) {}, 30},

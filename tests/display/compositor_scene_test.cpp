@@ -42,7 +42,7 @@ void buildScene() {
     paint(11, 64, 64, 2, true);
     ct::makeSprite(0, 10, 0, 0, 800, 600, -10);
     Sprite* half = ct::makeSprite(1, 11, 100, 80, 64, 64, 1);
-    half->alphaMode = 1;
+    half->alphaMode = AlphaModeBlend;
     half->alpha = 128;
     Sprite* toned = ct::makeSprite(2, 11, 130, 100, 64, 64, 2);
     toned->toneLevel = 100;

@@ -92,7 +92,7 @@ struct RefSprite {
     Rect src;
     int x, y;
     int w = 0, h = 0;
-    int alpha = 255, alphaMode = 0, tone = 255;
+    int alpha = 255, alphaMode = AlphaModePlain, tone = 255;
     uint32_t toneColour = 0;
     uint32_t key = NoColourKey;
     bool perPixelAlpha = false;
@@ -274,7 +274,7 @@ const std::vector<Scene>& scenes() {
          "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCAlpha 1, 128\n"
          "CMake 2, 14, 0, 0, 16, 16, 200, 100, 0, 1\nCCKey 2, -65281\nCShow 2, 1\n",
          {{1,
-           {background(), [] { RefSprite r = whole(11, 100, 100); r.alpha = 128; r.alphaMode = 1; return r; }(),
+           {background(), [] { RefSprite r = whole(11, 100, 100); r.alpha = 128; r.alphaMode = AlphaModeBlend; return r; }(),
             [] { RefSprite r = whole(14, 200, 100); r.key = KeyColour; return r; }()},
            {// pa(0, 0) = R 128, G 0, B 192 over bg(100, 100) = R 100 * 255 / 799 = 31,
             // G 100 * 255 / 599 = 42, B 64, both terms at weight 64: R 64 + 15 = 79,
@@ -289,8 +289,8 @@ const std::vector<Scene>& scenes() {
          "CMake 1, 11, 0, 0, 16, 12, 100, 100, 0, 1\nCShow 1, 1\nCAlphaM 1, 128, 2\n"
          "CMake 2, 12, 0, 0, 16, 12, 200, 100, 0, 1\nCShow 2, 1\nCAlphaM 2, 255, 3\n",
          {{1,
-           {background(), [] { RefSprite r = whole(11, 100, 100); r.alpha = 128; r.alphaMode = 2; return r; }(),
-            [] { RefSprite r = whole(12, 200, 100); r.alphaMode = 3; return r; }()},
+           {background(), [] { RefSprite r = whole(11, 100, 100); r.alpha = 128; r.alphaMode = AlphaModeAdd; return r; }(),
+            [] { RefSprite r = whole(12, 200, 100); r.alphaMode = AlphaModeSubtract; return r; }()},
            {// bg(100, 100) = R 31, G 42, B 64 plus pa(0, 0) at weight 64:
             // R 31 + (128 * 64 >> 7) = 95, G 42 + 0, B 64 + (192 * 64 >> 7) = 160.
             {100, 100, 0x5F2AA0},
@@ -338,7 +338,7 @@ const std::vector<Scene>& scenes() {
                 RefSprite r = whole(15, 200, 100);
                 r.perPixelAlpha = true;
                 r.alpha = 128;
-                r.alphaMode = 1;
+                r.alphaMode = AlphaModeBlend;
                 return r;
             }()},
            {// Alpha 0 leaves bg(100, 100); alpha 255 copies the colour.

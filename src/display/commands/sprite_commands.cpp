@@ -117,7 +117,7 @@ void makeSprite(const int32_t* v) {
     s->posScale = 1.0f;
     s->originX = s->originY = 0;
     s->alpha = 256;
-    s->alphaMode = 0;
+    s->alphaMode = AlphaModePlain;
     s->zoomX = s->zoomY = s->zoomZ = 1.0f;
     s->toneLevel = 255;
     s->toneColour = 0;
@@ -466,7 +466,7 @@ void CAlpha(ArgCursor* cursor) {
     const int32_t a = argInt(cursor);
     if (Sprite* s = target(id)) {
         s->alpha = a;
-        s->alphaMode = 1;
+        s->alphaMode = AlphaModeBlend;
         s->dirty = 1;
     }
 }
@@ -477,9 +477,9 @@ void CAlphaM(ArgCursor* cursor) {
     const int32_t mode = argInt(cursor);
     Sprite* s = target(id);
     if (!s) return;
-    const bool blend = mode >= 1 && mode <= 3;
+    const bool blend = mode >= AlphaModeBlend && mode <= AlphaModeSubtract;
     s->alpha = blend ? alpha : 256;
-    s->alphaMode = blend ? mode : 0;
+    s->alphaMode = blend ? mode : AlphaModePlain;
     s->dirty = 1;
 }
 

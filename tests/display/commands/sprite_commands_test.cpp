@@ -59,19 +59,19 @@ TEST_F(SpriteCommands, ToneAlphaZoomAndKeys) {
         float zoomX, zoomY, zoomZ;
     };
     const Case cases[] = {
-        {"CTone 1, 100", 100, 0, 256, 0, 1, 1, 1},
-        {"CTone 1, 256", 255, 0xFFFFFF, 256, 0, 1, 1, 1},  // toward white, no visible tone
-        {"CTone 1, 384", 127, 0xFFFFFF, 256, 0, 1, 1, 1},
-        {"CToneC 1, 0x102030, 9", 9, 0x102030, 256, 0, 1, 1, 1},
-        {"CAlpha 1, 128", 255, 0, 128, 1, 1, 1, 1},
-        {"CAlphaM 1, 77, 2", 255, 0, 77, 2, 1, 1, 1},
-        {"CAlphaM 1, 77, 5", 255, 0, 256, 0, 1, 1, 1},     // no such mode: opaque, plain
-        {"CReduct 1, 32768", 255, 0, 256, 0, 0.5f, 0.5f, 0.5f},
-        {"CReduct 1, -3, 2", 255, 0, 256, 0, -1.5f, -1.5f, -1.5f},  // mirrored
-        {"CReduct 1, 5, 0", 255, 0, 256, 0, 1, 1, 1},       // zero denominator: refused
-        {"CReductXY 1, 65536, 131072", 255, 0, 256, 0, 1, 2, 1},  // z keeps its value
-        {"CReductXY 1, 1, 2, 4, 4", 255, 0, 256, 0, 0.25f, 0.5f, 1},
-        {"CReductXY 1, 1, 2, 4, 0", 255, 0, 256, 0, 1, 1, 1},
+        {"CTone 1, 100", 100, 0, 256, AlphaModePlain, 1, 1, 1},
+        {"CTone 1, 256", 255, 0xFFFFFF, 256, AlphaModePlain, 1, 1, 1},  // toward white, no visible tone
+        {"CTone 1, 384", 127, 0xFFFFFF, 256, AlphaModePlain, 1, 1, 1},
+        {"CToneC 1, 0x102030, 9", 9, 0x102030, 256, AlphaModePlain, 1, 1, 1},
+        {"CAlpha 1, 128", 255, 0, 128, AlphaModeBlend, 1, 1, 1},
+        {"CAlphaM 1, 77, 2", 255, 0, 77, AlphaModeAdd, 1, 1, 1},
+        {"CAlphaM 1, 77, 5", 255, 0, 256, AlphaModePlain, 1, 1, 1},     // no such mode: opaque, plain
+        {"CReduct 1, 32768", 255, 0, 256, AlphaModePlain, 0.5f, 0.5f, 0.5f},
+        {"CReduct 1, -3, 2", 255, 0, 256, AlphaModePlain, -1.5f, -1.5f, -1.5f},  // mirrored
+        {"CReduct 1, 5, 0", 255, 0, 256, AlphaModePlain, 1, 1, 1},       // zero denominator: refused
+        {"CReductXY 1, 65536, 131072", 255, 0, 256, AlphaModePlain, 1, 2, 1},  // z keeps its value
+        {"CReductXY 1, 1, 2, 4, 4", 255, 0, 256, AlphaModePlain, 0.25f, 0.5f, 1},
+        {"CReductXY 1, 1, 2, 4, 0", 255, 0, 256, AlphaModePlain, 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCRslotsReset();
