@@ -123,8 +123,7 @@ int32_t catalogKey(const char* resolved) {
     const char* ext = FILEgetExt(base);
     size_t length = static_cast<size_t>(ext - base);
     if (*ext && length > 0) --length;  // the dot before the extension
-    const int entry = CATfindPrefix(base, length);
-    return entry < 0 ? 0 : CatalogIds[static_cast<size_t>(entry)];
+    return CATprefixKey(base, length);
 }
 
 // Appends a step found through the catalog, or writes the uncounted empty step.

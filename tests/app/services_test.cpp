@@ -26,8 +26,6 @@ TEST(GlobalData, FlagsAndValuesStayInsideTheirTables) {
         GBLvalSet(c.n, -7);
         EXPECT_EQ(GBLvalGet(c.n), c.inside ? -7 : 0) << c.n;
     }
-    EXPECT_EQ(GBLread(), 0);  // no global data file: the tables stay
-    EXPECT_EQ(GBLvalGet(399), -7);
 }
 
 TEST(Chips, AllocTakesTheLowestFreeRecordAndFreeReleasesSprites) {

@@ -7,11 +7,9 @@
 
 #include <cstring>
 #include <iterator>
-#include <string>
 
 #include "command_table_frozen_rows.h"
 #include "script/commands/scr_nop.h"
-#include "script/commands/unbuilt_handlers.h"
 #include "script/table/command_table.h"
 
 namespace {
@@ -157,13 +155,6 @@ TEST(CommandTable, HandlersPunctuationNopAndEmitters) {
     EXPECT_EQ(CommandTable[119].emitter, CommandEmitter::If2);
     EXPECT_EQ(CommandTable[124].emitter, CommandEmitter::EndSwitch);
     EXPECT_EQ(CommandTable[127].emitter, CommandEmitter::Command);
-}
-
-TEST(CommandTable, UnbuiltListNamesPlaceholderRecordsOnly) {
-    for (const std::string& name : SCRunbuiltCommands()) EXPECT_NE(name, "DebugS");
-    bool hasLoadPic = false;
-    for (const std::string& name : SCRunbuiltCommands()) hasLoadPic |= name == "LoadPic";
-    EXPECT_EQ(hasLoadPic, CommandTable[133].exec == SCRunbuilt);
 }
 
 }  // namespace

@@ -447,13 +447,17 @@ TEST_F(VmTest, SystemInitAndTermOwnTheMainContext) {
     SCRsystemInit();
 }
 
-}  // namespace
-
-namespace {
-
-// A handler that leaves fewer results than its record promises (as the
-// placeholder does) must not let the next command read below the stack.
+// A handler that leaves fewer results than its record promises must not let
+// the next command read below the stack.
 TEST_F(VmTest, MissingResultsNeverDriveTheStackBelowItsBase) {
+    // Record 5 ("[") promises one result; this handler reads its two operands
+    // and pushes none.
+    const auto saved = CommandTable[5].exec;
+    CommandTable[5].exec = testTrampoline<5>;
+    on(5, [](ArgCursor* c) {
+        int32_t x = 0, y = 0;
+        VMargInt(VMargInt(c, &x), &y);
+    });
     int32_t count = -1;
     on(CmdB, [&](ArgCursor* c) {
         int32_t v = 0;
@@ -462,9 +466,10 @@ TEST_F(VmTest, MissingResultsNeverDriveTheStackBelowItsBase) {
         VmStatus = StatusYield;
     });
     GsxAssembler a;
-    a.integer(1).integer(2).command(5, 1).command(CmdB, 1);  // "[" still the placeholder
+    a.integer(1).integer(2).command(5, 1).command(CmdB, 1);
     startMain(a.build());
     EXPECT_EQ(VMframe(), 0);
+    CommandTable[5].exec = saved;
     EXPECT_EQ(count, 0);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/dsl.h"
 #include "platform/file_layer.h"
 #include "platform/ogg_facade.h"
+#include "script/shared/file_catalog.h"
 #include "script/shared/registers.h"
 #include "text/shared/text_services.h"
 
@@ -24,7 +25,6 @@ SoundRecord CurrentBgm = {};
 int32_t BgmCatalogId = 0;
 int32_t BgmFormat = 0;
 SoundParams BgmParams = {};
-int32_t (*SoundCatalogFind)(const char* name, size_t n) = nullptr;
 
 namespace {
 
@@ -186,7 +186,7 @@ void catalogCopy(const std::string& candidate, int32_t kind, const SoundParams& 
     const char* ext = FILEgetExt(candidate.c_str());
     size_t n = static_cast<size_t>(ext - candidate.c_str());
     if (*ext || (n && candidate[n - 1] == '.')) n = n ? n - 1 : 0;
-    const int32_t key = SoundCatalogFind ? SoundCatalogFind(candidate.c_str(), n) : 0;
+    const int32_t key = CATprefixKey(candidate.c_str(), n);
     if (!key) {
         BgmCatalogId = 0;
         BgmFormat = 0;

@@ -43,10 +43,6 @@ extern int32_t BgmCatalogId;
 extern int32_t BgmFormat;
 extern SoundParams BgmParams;
 
-// Hook of a module built elsewhere: the file catalog's lookup of the first
-// entry whose name begins with the first n characters of `name` (its key, 0
-// none). A null hook means no catalog entry.
-extern int32_t (*SoundCatalogFind)(const char* name, size_t n);
 
 // Finds a sound by name and class limit; its kind (0 none) with the path in candidate.
 int32_t SNDfindFile(const char* name, int32_t limit, char (&candidate)[260]);

@@ -20,6 +20,11 @@ int CATfindPrefix(const char* text, size_t length) {
     return -1;
 }
 
+int32_t CATprefixKey(const char* text, size_t length) {
+    const int entry = CATfindPrefix(text, length);
+    return entry < 0 ? 0 : CatalogIds[static_cast<size_t>(entry)];
+}
+
 const char* CATname(int32_t key) {
     if (key == 0) return nullptr;
     for (int i = 0; i < CatalogCount; ++i)

@@ -16,6 +16,8 @@ extern std::array<std::array<char, CatalogNameSize>, CatalogCount> CatalogNames;
 // Index of the first used entry whose name begins with the `length` bytes of
 // `text` (compared without case), or -1.
 int CATfindPrefix(const char* text, size_t length);
+// The key of that entry, or 0 when no entry has the prefix.
+int32_t CATprefixKey(const char* text, size_t length);
 // The name of the first entry whose key equals `key`, or null.
 const char* CATname(int32_t key);
 // Frees every entry (keys and names).

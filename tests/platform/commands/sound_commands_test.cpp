@@ -5,8 +5,6 @@
 #include "platform/commands/sound_commands.h"
 #include "platform/media/sound.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <initializer_list>
 
@@ -15,6 +13,7 @@
 #include "platform/dsl_wav.h"
 #include "platform/media/voices.h"
 #include "platform/ogg_fixture.h"
+#include "script/shared/file_catalog.h"
 #include "script/shared/play_mode.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
@@ -71,10 +70,10 @@ protected:
         OggTest::SetUp();
         SNDreset();
         Register.fill(0);
-        SoundCatalogFind = nullptr;
+        CATreset();
     }
     void TearDown() override {
-        SoundCatalogFind = nullptr;
+        CATreset();
         PlayModeFlags = 0;
         ReplayThread = nullptr;
         RunningSprite = nullptr;
@@ -186,9 +185,14 @@ TEST_F(SoundCommandsTest, StopsByChannelPatternAndTheMusicChannelStopsTheMusic) 
 
 TEST_F(SoundCommandsTest, MusicStreamsRecordsItsPageCopyAndIsNotRestartedWhenCurrent) {
     writeOgg("Theme.ogg", 40000, 2);
-    SoundCatalogFind = [](const char* name, size_t n) -> int32_t {
-        return n == 5 && strncasecmp(name, "Theme", 5) == 0 ? 12 : 0;  // the catalog ignores case
+    // The first catalog entry whose name begins with the name played, in any case.
+    const auto enter = [](size_t slot, int32_t key, const char* name) {
+        CatalogIds[slot] = key;
+        std::strncpy(CatalogNames[slot].data(), name, CatalogNameSize - 1);
     };
+    enter(0, 4, "Them");
+    enter(2, 12, "THEME.gks");
+    enter(3, 13, "theme2.gks");
     call(MPlay, {num(6), text("Theme"), num(-1), num(-1), num(100), num(100)});
     EXPECT_EQ(CurrentBgm.kind, 4);
     EXPECT_STREQ(CurrentBgm.name, "Theme.ogg");
