@@ -10,6 +10,7 @@
 #include "host/audio.h"
 #include "host/video.h"
 #include "display/picture_png.h"
+#include "script/shared/registers.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(DemoGame, KeysControllerAndMouseMoveSpritesAndTheThirdClickEndsTheGame) {
     EXPECT_EQ(state.exitCode, 0x6820);
     EXPECT_FALSE(state.runningAtLimit);
     EXPECT_EQ(state.registers[220], 3);  // clicks counted
-    EXPECT_EQ(state.registers[10], 1);   // the quit request
+    EXPECT_EQ(state.registers[RegQuitRequest], 1);
     const auto star = std::find_if(state.sprites.begin(), state.sprites.end(), [](const SpriteState& s) { return s.id == 2; });
     ASSERT_NE(star, state.sprites.end());
     EXPECT_EQ(star->x, 100 + 20 * 4 - 5 * 4);  // 4 pixels a frame: right with the key, left with the stick
@@ -120,7 +121,7 @@ TEST(DemoGameWindow, AltEnterSwitchesToAWindow) {
     runDemo(game, "70 syskey 0x1C\n", 200, pngs, {}, state);
     ASSERT_EQ(state.globalFlags.size(), 3200u);
     EXPECT_EQ(state.globalFlags[21], 0);
-    EXPECT_EQ(state.registers[31], 1);  // set after every display-mode switch
+    EXPECT_EQ(state.registers[RegModeSwitched], 1);  // set after every display-mode switch
     EXPECT_EQ(state.exitCode, 0x6820);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/headless_run.h"
 #include "script/compiler.h"
+#include "script/shared/registers.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -68,11 +69,11 @@ TEST(FlowEngine, TwoFilesCallLoopWaitAndQuit) {
     EXPECT_EQ(state.registers[100], 7);
     EXPECT_EQ(state.registers[110], 3);   // three rounds
     EXPECT_EQ(state.registers[112], 6);   // 1 + 2 + 3 through the subroutine
-    EXPECT_EQ(state.registers[2100], 3);  // the last value handed to it
+    EXPECT_EQ(state.registers[2100], 3);  // the last value handed to it, at the default base
     EXPECT_EQ(state.registers[111], 30);
     EXPECT_EQ(textAt(state.registers, 120), "sum 6 of 3");
     EXPECT_EQ(textAt(state.registers, 130), "0006");
-    EXPECT_EQ(state.registers[10], 1);
+    EXPECT_EQ(state.registers[RegQuitRequest], 1);
     // Frame 1 runs up to the first wait and each round waits two more frames,
     // so the quit request is made in frame 7, the last one that runs.
     EXPECT_EQ(state.framesRun, 7);
