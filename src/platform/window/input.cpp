@@ -259,7 +259,7 @@ void poll() {
 // The skip and auto keys: at most one of the four checks acts per frame, each
 // change through the page module, which derives the running bits.
 void skipAndAutoKeys() {
-    const uint32_t down = INPbuttonsAsync(0xFFFFFFFFu, 0x8001);  // down now or pressed since the last frame
+    const uint32_t down = INPbuttonsAsync(0xFFFFFFFFu, AsyncKeyDown | AsyncKeyPressed);
     const uint32_t released = ButtonMask.released;
     const uint32_t mode = PlayModeFlags;
     const uint32_t keys = MessageKeyState;
@@ -464,11 +464,11 @@ uint32_t INPbuttonsAsync(uint32_t buttons, uint32_t keyBits) {
             uint32_t state = 0;
             if (code >= InputMouseLeft && code <= InputMouseLeft + 4) {
                 const bool down = (host.mouseButtons >> (code - InputMouseLeft)) & 1;
-                state = ((down ? 0x8000u : 0u) | (isSet(InputPressed, code) ? 1u : 0u)) & keyBits;
+                state = ((down ? AsyncKeyDown : 0u) | (isSet(InputPressed, code) ? AsyncKeyPressed : 0u)) & keyBits;
             } else if (code >= 0x100) {
                 state = isSet(InputPressed, code) || isSet(InputCurrent, code);
             } else {
-                state = ((host.keys[code] ? 0x8000u : 0u) | (isSet(InputPressed, code) ? 1u : 0u)) & keyBits;
+                state = ((host.keys[code] ? AsyncKeyDown : 0u) | (isSet(InputPressed, code) ? AsyncKeyPressed : 0u)) & keyBits;
             }
             if (state) {
                 result |= 1u << b;

@@ -109,9 +109,11 @@ void INPsetCursorPos(int32_t x, int32_t y);
 uint32_t INPbuttonsHeld();
 uint32_t INPbuttonsPressed();
 uint32_t INPbuttonsReleased();
-// The selected buttons whose codes are down at this instant (0x8000 of
-// keyBits: down now, 1: pressed since the last frame); 0 while the pointer is
-// off the game area.
+// keyBits of INPbuttonsAsync for the keyboard and mouse-button codes.
+constexpr uint32_t AsyncKeyDown = 0x8000;   // down at this instant
+constexpr uint32_t AsyncKeyPressed = 0x1;   // pressed since the last frame
+// The selected buttons whose codes are down at this instant, as keyBits
+// chooses; 0 while the pointer is off the game area.
 uint32_t INPbuttonsAsync(uint32_t buttons, uint32_t keyBits);
 // The scripts' copies of the live input: the live values, or zeros while
 // input injection is on.

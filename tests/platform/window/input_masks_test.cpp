@@ -104,7 +104,7 @@ TEST_F(InputTest, PointerOffThePageClearsEveryMaskWhileOutside) {
         frame();
         frame();
         EXPECT_EQ(ButtonMask.held | ButtonMaskUnfiltered.held | ButtonMask.repeat, 0u) << x << "," << y;
-        EXPECT_EQ(INPbuttonsAsync(~0u, 0x8001), 0u);
+        EXPECT_EQ(INPbuttonsAsync(~0u, AsyncKeyDown | AsyncKeyPressed), 0u);
     }
     mouse(799, 599);
     frame();
