@@ -1,7 +1,9 @@
 // The command table's rows as they stood before the rows were written with
 // named fields: every field as a plain number and each handler by name (its
 // address is compared, its name printed). Made once from the table and never
-// regenerated: the live table must keep matching it row for row.
+// regenerated: the live table must keep matching it row for row. A handler
+// that takes the place of SCRunbuilt is named in its row here by hand, in the
+// same change.
 #pragma once
 
 #include <cstdint>
