@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -87,10 +88,20 @@ const std::string_view kQuestionLE("?\0", 2);
 }  // namespace
 
 size_t TXTsafeCut(std::string_view text, size_t limit) {
+    const size_t end = std::min(text.size(), limit);
     size_t i = 0;
-    while (i < text.size() && i < limit && text[i] != '\0') {
-        size_t width = TXTisLeadByte(static_cast<uint8_t>(text[i])) ? 2 : 1;
-        if (i + width > limit || i + width > text.size()) break;
+    // Eight bytes at a time while they hold no NUL and no byte of 0x80 or
+    // above (so no lead byte): names and labels are mostly ASCII.
+    constexpr uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+    for (uint64_t word; i + 8 <= end; i += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & Highs) || ((word - Ones) & ~word & Highs)) break;
+    }
+    while (i < end) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        if (c == 0) break;
+        const size_t width = TXTisLeadByte(c) ? 2 : 1;
+        if (i + width > end) break;
         i += width;
     }
     return i;

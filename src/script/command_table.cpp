@@ -1,6 +1,8 @@
 // The installed command table, the table signature and the token table.
 #include "script/command_table.h"
 
+#include "script/fused_statements.h"
+
 namespace {
 // What the table holds before the rows are installed: no record has a name
 // or a handler, so no compiled script checks against it and nothing runs.
@@ -78,4 +80,5 @@ void CMDinstall(std::span<CommandRecord> rows) {
     CommandTable = rows.size() == CommandCount + 1 ? rows : std::span<CommandRecord>(gNoRows);
     CommandTableCount = 0;  // the token table and the signature follow the rows
     CMDbuildTokenTable();
+    SCRfusedReadTable();
 }

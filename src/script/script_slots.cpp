@@ -17,6 +17,7 @@ std::array<ScriptSlot, CachedSlotCount + 1> CachedSlots{};
 std::array<ScriptSlot, FixedSlotCount + 1> FixedSlots{};
 std::array<int8_t, CachedSlotCount> SlotMru{};
 SymbolTable GlobalDefines{};
+ScriptLoadMemo LoadMemo{};
 
 namespace {
 
@@ -94,6 +95,7 @@ void mruRemove(int k) {
 }
 
 void mruFront(int k) {
+    if (SlotMru[0] == k) return;  // already the most recently used
     mruRemove(k);
     for (int j = CachedSlotCount - 1; j > 0; --j) SlotMru[static_cast<size_t>(j)] = SlotMru[static_cast<size_t>(j - 1)];
     SlotMru[0] = static_cast<int8_t>(k);
@@ -242,12 +244,6 @@ int GSXvalidate(std::span<const uint8_t> image, GsxSections& out) {
     return 1;
 }
 
-ScriptSlot* SCRslotGet(int id) {
-    if (id <= -1 && id >= -CachedSlotCount) return &CachedSlots[static_cast<size_t>(-id)];
-    if (id >= 1 && id <= FixedSlotCount) return &FixedSlots[static_cast<size_t>(id)];
-    return nullptr;
-}
-
 int SCRslotFind(int hint, const char* name) {
     if (!name) return 0;
     const std::string_view key = lookupKey(name);
@@ -314,6 +310,7 @@ void SCRslotFree(int id) {
 }
 
 void SCRslotsReset() {
+    LoadMemo = ScriptLoadMemo{};
     for (int k = 1; k <= CachedSlotCount; ++k) CachedSlots[static_cast<size_t>(k)] = ScriptSlot{};
     for (int k = 1; k <= FixedSlotCount; ++k) FixedSlots[static_cast<size_t>(k)] = ScriptSlot{};
     SlotMru.fill(0);
@@ -341,12 +338,33 @@ int SCRloadImage(int id, std::span<const uint8_t> image) {
         SCRsymAdd(slot->labels, text, static_cast<int32_t>(loadU32(label + 12)));
     }
     SCRsymFree(slot->defines);
+    SCRdecode(std::span<const uint8_t>(slot->image).subspan(s.codeOffset, s.instructionCount * GsxInstructionSize),
+              slot->code);
     return 1;
 }
 
 int SCRload(int hint, const char* name) {
     if (!name) return 0;
-    if (const int found = SCRslotFind(hint, name)) return SCRslotAssign(found, name);
+    // What SCRload does for a name depends only on the name, the most
+    // recently used slot and that slot's base name: when all three are as
+    // the last time, it finds that slot again and changes nothing.
+    ScriptLoadMemo& memo = LoadMemo;
+    if (hint < 0 && memo.id < 0 && SlotMru[0] == -memo.id && std::strcmp(name, memo.name) == 0 &&
+        std::strcmp(CachedSlots[static_cast<size_t>(-memo.id)].baseName, memo.baseName) == 0)
+        return memo.id;
+    if (const int found = SCRslotFind(hint, name)) {
+        memo.id = 0;
+        const std::string_view base = baseNameOf(name);
+        ScriptSlot& slot = *SCRslotGet(found);
+        const bool same = sameText(slot.baseName, std::strlen(slot.baseName), base.data(), base.size());
+        SCRslotAssign(found, name);
+        if (hint < 0 && same && std::strlen(name) < sizeof memo.name) {
+            std::strcpy(memo.name, name);
+            std::strcpy(memo.baseName, slot.baseName);
+            memo.id = found;
+        }
+        return found;
+    }
     const int victim = SCRslotVictim(hint, name);
     if (victim) SCRslotFree(victim);
     const int id = SCRslotAssign(victim, name);

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "script/script_code.h"
 #include "script/vm.h"
 
 // Compiled-image layout.
@@ -63,6 +64,7 @@ struct ScriptSlot {
     uint32_t fileTime;             // the compiled file's time when read
     SymbolTable labels;
     SymbolTable defines;           // the compiler's; empty in loaded slots
+    ScriptCode code;               // the decoded code and its label cache; empty unless loaded
 };
 
 // The sections of a compiled image whose layout has been checked.
@@ -77,6 +79,15 @@ extern std::array<ScriptSlot, CachedSlotCount + 1> CachedSlots;  // index k = id
 extern std::array<ScriptSlot, FixedSlotCount + 1> FixedSlots;    // index k = id k (0 unused)
 extern std::array<int8_t, CachedSlotCount> SlotMru;             // cached slot numbers, MRU first, 0 ends
 extern SymbolTable GlobalDefines;                              // the compiler's global defines
+
+// The last name SCRload found in the cached bank without renaming its slot:
+// the name, the slot and the slot's base name then.
+struct ScriptLoadMemo {
+    char name[SlotNameSize];
+    char baseName[SlotNameSize];
+    int id = 0;  // 0: none
+};
+extern ScriptLoadMemo LoadMemo;
 
 // Length of the identifier at text: letters, digits, "_" and double-byte characters.
 int SCRidentLen(const char* text);
@@ -96,7 +107,11 @@ void SCRsymFree(SymbolTable& table);
 int GSXvalidate(std::span<const uint8_t> image, GsxSections& out);
 
 // The slot of an id (-1..-63 cached, 1..31 fixed) or null.
-ScriptSlot* SCRslotGet(int id);
+inline ScriptSlot* SCRslotGet(int id) {
+    if (id <= -1 && id >= -CachedSlotCount) return &CachedSlots[static_cast<size_t>(-id)];
+    if (id >= 1 && id <= FixedSlotCount) return &FixedSlots[static_cast<size_t>(id)];
+    return nullptr;
+}
 // The slot holding the script (hint < 0: cached bank; 1..31 the fixed slot), or 0.
 int SCRslotFind(int hint, const char* name);
 // Binds the name to slot id (0: the first free cached slot) and makes it most

@@ -12,11 +12,12 @@
 #include "host/text.h"
 #include "platform/window/window.h"
 #include "script/command_table.h"
+#include "script/fused_run.h"
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 
 ValueStackRecord ValueStack{};
-std::array<int32_t, LocalRegisterCount * 1501> LocalRegister{};
+std::array<int32_t, LocalRegisterCount * ThreadIdCount> LocalRegister{};
 std::array<int32_t, ActiveThreadMax> ActiveThreadList{};
 int32_t ActiveThreadCount = 0;
 
@@ -46,29 +47,6 @@ namespace {
 constexpr uint32_t SliceEndMask = StatusYield | StatusThreadEnded | StatusFatal;
 constexpr size_t RegisterBytes = sizeof(int32_t) * RegisterCount;
 
-void push(uint16_t kind, uint32_t value) {
-    if (ValueStack.count < 0 || ValueStack.count >= ValueStackSize) return;  // full: dropped
-    ValueStack.entries[static_cast<size_t>(ValueStack.count++)] = VmEntry{0, 0, kind, value};
-}
-
-// The stack entry of the cursor's next argument, or null when none is left.
-const VmEntry* nextArg(const ArgCursor* cursor) {
-    if (cursor->next >= cursor->count) return nullptr;
-    const int index = ValueStack.count + cursor->next;
-    if (index < 0 || index >= ValueStackSize) return nullptr;
-    return &ValueStack.entries[static_cast<size_t>(index)];
-}
-
-int32_t floatBits(uint32_t bits) { return truncToInt(static_cast<double>(std::bit_cast<float>(bits))); }
-
-int32_t localCell(uint32_t n) {
-    if (n >= static_cast<uint32_t>(LocalRegisterCount) || RunningThread < 0 || RunningThread > MainContextId)
-        return 0;
-    return LocalRegister[static_cast<size_t>(RunningThread) * LocalRegisterCount + n];
-}
-
-int32_t globalCell(uint32_t n) { return REGget(n < static_cast<uint32_t>(RegisterCount) ? static_cast<int>(n) : -1); }
-
 // Copies text into buffer with its NUL, cut to fit without splitting a
 // double-byte character; limit bounds the bytes that may be read.
 void copyText(std::span<char> buffer, const char* text, size_t limit) {
@@ -90,24 +68,8 @@ void copyRegisterText(std::span<char> buffer, int32_t n) {
 
 }  // namespace
 
-ArgCursor* VMargInt(ArgCursor* cursor, int32_t* out) {
-    const VmEntry* e = nextArg(cursor);
-    if (!e) return cursor;
-    switch (e->kind) {
-        case KindInt: *out = static_cast<int32_t>(e->value); break;
-        case KindFloat: *out = floatBits(e->value); break;
-        case KindGlobal: *out = globalCell(e->value); break;
-        case KindGlobalFloat: *out = floatBits(static_cast<uint32_t>(globalCell(e->value))); break;
-        case KindLocal: *out = localCell(e->value); break;
-        case KindLocalFloat: *out = floatBits(static_cast<uint32_t>(localCell(e->value))); break;
-        default: break;  // a string leaves the default
-    }
-    ++cursor->next;
-    return cursor;
-}
-
 ArgCursor* VMargStr(ArgCursor* cursor, std::span<char> buffer) {
-    const VmEntry* e = nextArg(cursor);
+    const VmEntry* e = VMnextArg(cursor);
     if (!e) return cursor;
     switch (e->kind) {
         case KindString: {
@@ -122,75 +84,155 @@ ArgCursor* VMargStr(ArgCursor* cursor, std::span<char> buffer) {
             break;
         }
         case KindInt: copyRegisterText(buffer, static_cast<int32_t>(e->value)); break;
-        case KindFloat: copyRegisterText(buffer, floatBits(e->value)); break;
+        case KindFloat: copyRegisterText(buffer, VMsingleToInt(e->value)); break;
         case KindGlobal:
-        case KindGlobalFloat: copyRegisterText(buffer, globalCell(e->value)); break;
+        case KindGlobalFloat: copyRegisterText(buffer, VMglobalCell(e->value)); break;
         case KindLocal:
-        case KindLocalFloat: copyRegisterText(buffer, localCell(e->value)); break;
+        case KindLocalFloat: copyRegisterText(buffer, VMlocalCell(e->value)); break;
         default: break;
     }
     ++cursor->next;
     return cursor;
 }
 
-ArgCursor* VMargRaw(ArgCursor* cursor, VmEntry* out) {
-    const VmEntry* e = nextArg(cursor);
-    if (!e) return cursor;
-    *out = *e;
-    ++cursor->next;
-    return cursor;
+namespace {
+
+// Calls a command's handler with its arguments taken off the stack and
+// returns where the thread goes on (the status is in VmStatus).
+uint32_t callCommand(const VmEntry& command, uint32_t groupStart) {
+    if (const CommandExecFn exec = CommandTable[command.kind].exec) {
+        ArgCursor cursor = std::bit_cast<ArgCursor>(command);
+        ValueStack.count -= std::min<int32_t>(ValueStack.count, cursor.count);
+        exec(&cursor);
+    }
+    if (VmStatus & StatusJump) return VmPc;
+    return (VmStatus & StatusRerun) ? groupStart : NextGroupPc;
 }
 
-ArgCursor* VMpushInt(ArgCursor* cursor, int32_t value) {
-    push(KindInt, static_cast<uint32_t>(value));
-    return cursor;
-}
-
-ArgCursor* VMpushGlobalRef(ArgCursor* cursor, int32_t index) {
-    push(KindGlobal, static_cast<uint32_t>(index));
-    return cursor;
-}
-
-ArgCursor* VMpushLocalRef(ArgCursor* cursor, int32_t index) {
-    push(KindLocal, static_cast<uint32_t>(index));
-    return cursor;
-}
+}  // namespace
 
 uint32_t VMrun(uint32_t pc, uint32_t* status) {
+    // The handlers are read once per run: one that a test puts in place
+    // while the thread runs is used from the thread's next run on.
+    const uint64_t fusedCommands = SCRfusedCommands();
+    // A statement end that stands alone (after a command) just empties the stack.
+    const uint16_t statementEnd = (fusedCommands & SCRstatementEndBit()) ? SCRstatementEndCommand() : DecodedEnd;
+    std::array<int32_t, FusedMaxSteps> results;
+    bool oneByOne = false;  // the group at pc runs without its fused statement
     for (;;) {
         if (!EngineRunning) {
             *status = StatusFatal;
             return pc;
         }
-        const ScriptSlot* slot = SCRslotGet(CurrentScriptSlot);
+        // The slot is looked up for every group a handler may have moved
+        // the thread to.
+        const int32_t slotId = CurrentScriptSlot;
+        const ScriptSlot* slot = SCRslotGet(slotId);
         VmPc = pc;
-        const uint32_t groupStart = pc;
-        VmEntry entry{};
-        // Operands of the group; a thread whose code ends (or that stands
-        // outside its code) ends with the fatal status.
-        for (;;) {
-            if (!slot || !SCRcodeEntry(*slot, pc, entry) || (entry.kind >= CommandCount && entry.kind < KindOperand)) {
-                *status = StatusFatal;
-                return groupStart;
+        // A thread whose code ends (or that stands outside its code) ends
+        // with the fatal status; the decoded code of a slot ends in an entry
+        // that stops the operand run.
+        if (!slot || pc % GsxInstructionSize != 0 || pc / GsxInstructionSize >= slot->code.count) {
+            *status = StatusFatal;
+            return pc;
+        }
+        const ScriptCode& code = slot->code;
+        // Fused statements and lone statement ends run in place, one after
+        // another; the commands that close statements are called between
+        // them, while the thread stays in this script and nothing stops it.
+        // The interpreter words are kept in locals and stored before a
+        // handler runs and when the run leaves this loop.
+        FusedView view(code);
+        FusedReader read{{view.constants, Register.data(), results.data()}, results.data()};
+        int32_t count = ValueStack.count;
+        uint32_t lastGroup = VmPc, nextGroup = NextGroupPc, lastStatus = VmStatus;
+        while (!oneByOne) {
+            const uint32_t index = pc / GsxInstructionSize;
+            if (pc % GsxInstructionSize != 0 || index >= view.count) break;
+            if (view.entries[index].kind == statementEnd) {
+                count = 0;
+                lastGroup = pc;
+                nextGroup = pc += GsxInstructionSize;
+                lastStatus = 0;
+                continue;
             }
-            if (entry.kind < KindOperand) break;
-            push(entry.kind, entry.value);
-            pc += GsxInstructionSize;
+            const int32_t statement = view.at[index];
+            const FusedStatement* st = statement >= 0 ? &view.statements[statement] : nullptr;
+            if (!st || !SCRfusedRun(view, *st, fusedCommands, count, read, results.data())) {
+                oneByOne = true;
+                break;
+            }
+            const int32_t depth = count + static_cast<int32_t>(st->depth);
+            lastGroup = st->lastGroup * GsxInstructionSize;
+            nextGroup = (st->lastCommand + 1) * GsxInstructionSize;
+            lastStatus = 0;
+            const VmEntry& command = view.entries[st->lastCommand];
+            switch (st->end) {
+                case FusedEnd::StatementEnd: count = 0; pc = nextGroup; continue;
+                case FusedEnd::Open: count = depth; pc = nextGroup; continue;
+                case FusedEnd::RegSet:
+                case FusedEnd::RegCopy:
+                case FusedEnd::RegCalc:
+                    // The handler takes its arguments and pushes nothing.
+                    count = depth - command.argCount;
+                    SCRfusedRegisters(view, *st, read);
+                    pc = nextGroup;
+                    continue;
+                case FusedEnd::JumpIf:
+                case FusedEnd::Jump: {
+                    // "If" and "Jump" take their arguments and push nothing; a
+                    // label that is not in the cache is left to the handler.
+                    const bool taken = st->end == FusedEnd::Jump || read(st->condition) != 0;
+                    const LabelCacheEntry& cached = view.labels[st->lastCommand];
+                    if (taken && cached.poolOffset != st->labelOffset) break;
+                    count = depth - command.argCount;
+                    if (taken) {
+                        lastGroup = pc = cached.target;
+                        lastStatus = StatusJump;
+                    } else {
+                        pc = nextGroup;
+                    }
+                    continue;
+                }
+                case FusedEnd::Command: break;
+            }
+            ValueStack.count = depth;
+            VmPc = lastGroup;
+            NextGroupPc = nextGroup;
+            VmStatus = 0;
+            pc = callCommand(command, lastGroup);
+            if (VmStatus & StatusStopMask) {
+                *status = VmStatus;
+                return pc;
+            }
+            if (!EngineRunning || CurrentScriptSlot != slotId) break;
+            // The handler may have reloaded the script.
+            view = FusedView(code);
+            read.bases[0] = view.constants;
+            count = ValueStack.count;
+            lastGroup = VmPc;
+            nextGroup = NextGroupPc;
+            lastStatus = VmStatus;
+        }
+        ValueStack.count = count;
+        VmPc = lastGroup;
+        NextGroupPc = nextGroup;
+        VmStatus = lastStatus;
+        if (!oneByOne) continue;
+
+        // One group by itself: its operands pushed (a push onto a full stack
+        // is dropped), then its command.
+        oneByOne = false;
+        VmPc = pc;
+        const VmEntry* e = code.entries.data() + pc / GsxInstructionSize;
+        for (; e->kind >= KindOperand; ++e) VMpush(*e);
+        if (e->kind == DecodedEnd) {
+            *status = StatusFatal;
+            return pc;
         }
         VmStatus = 0;
-        NextGroupPc = pc + GsxInstructionSize;
-        const CommandRecord& record = CommandTable[entry.kind];
-        if (record.exec) {
-            const int wanted = std::min(255, entry.argCount + record.leftOperands);
-            ArgCursor cursor{0, static_cast<uint8_t>(wanted), entry.kind, entry.value};
-            ValueStack.count -= std::min(ValueStack.count, wanted);
-            record.exec(&cursor);
-        }
-        pc = NextGroupPc;
-        if (VmStatus & StatusJump)
-            pc = VmPc;
-        else if (VmStatus & StatusRerun)
-            pc = groupStart;
+        NextGroupPc = static_cast<uint32_t>(e - code.entries.data() + 1) * GsxInstructionSize;
+        pc = callCommand(*e, pc);
         if (VmStatus & StatusStopMask) {
             *status = VmStatus;
             return pc;

@@ -26,7 +26,11 @@ struct ArgCursor {
 static_assert(sizeof(ArgCursor) == 8);
 
 #include <array>
+#include <bit>
 #include <span>
+
+#include "host/numeric.h"
+#include "script/shared/registers.h"
 
 struct Sprite;
 
@@ -64,7 +68,8 @@ struct ValueStackRecord {
 extern ValueStackRecord ValueStack;
 
 constexpr int LocalRegisterCount = 64;  // per thread id 0..1500
-extern std::array<int32_t, LocalRegisterCount * 1501> LocalRegister;
+constexpr int ThreadIdCount = 1501;     // sprites 0..1499 and the main context
+extern std::array<int32_t, LocalRegisterCount * ThreadIdCount> LocalRegister;
 
 constexpr int ActiveThreadMax = 50;
 extern std::array<int32_t, ActiveThreadMax> ActiveThreadList;
@@ -102,14 +107,14 @@ uint32_t VMrun(uint32_t pc, uint32_t* status);
 
 // Argument readers: read the next argument and advance; with none left they
 // change neither the output nor the cursor.
-ArgCursor* VMargInt(ArgCursor* cursor, int32_t* out);
+inline ArgCursor* VMargInt(ArgCursor* cursor, int32_t* out);
 // Copies text into buffer (cut to fit, never split inside a double-byte character).
 ArgCursor* VMargStr(ArgCursor* cursor, std::span<char> buffer);
-ArgCursor* VMargRaw(ArgCursor* cursor, VmEntry* out);
+inline ArgCursor* VMargRaw(ArgCursor* cursor, VmEntry* out);
 // Result pushes.
-ArgCursor* VMpushInt(ArgCursor* cursor, int32_t value);
-ArgCursor* VMpushGlobalRef(ArgCursor* cursor, int32_t index);
-ArgCursor* VMpushLocalRef(ArgCursor* cursor, int32_t index);
+inline ArgCursor* VMpushInt(ArgCursor* cursor, int32_t value);
+inline ArgCursor* VMpushGlobalRef(ArgCursor* cursor, int32_t index);
+inline ArgCursor* VMpushLocalRef(ArgCursor* cursor, int32_t index);
 
 // Position of id in the ActiveThreadList, or -1.
 int VMthreadPosition(int id);
@@ -117,3 +122,68 @@ int VMthreadPosition(int id);
 int VMthreadAdd(int id);
 // Takes id off the list; later entries (and their call stacks) move down.
 void VMthreadRemove(int id);
+
+// The readers and pushes run inside every handler, so they are inline.
+
+// The stack entry of the cursor's next argument, or null when none is left.
+inline const VmEntry* VMnextArg(const ArgCursor* cursor) {
+    if (cursor->next >= cursor->count) return nullptr;
+    const auto index = static_cast<uint32_t>(ValueStack.count + cursor->next);
+    return index < static_cast<uint32_t>(ValueStackSize) ? &ValueStack.entries[index] : nullptr;
+}
+
+// Global cell n (0 outside the file) and local cell n of the running thread
+// (0 outside its 64 cells).
+inline int32_t VMglobalCell(uint32_t n) { return n < static_cast<uint32_t>(RegisterCount) ? Register[n] : 0; }
+inline int32_t VMlocalCell(uint32_t n) {
+    const auto thread = static_cast<uint32_t>(RunningThread);
+    if (n >= static_cast<uint32_t>(LocalRegisterCount) || thread >= static_cast<uint32_t>(ThreadIdCount)) return 0;
+    return LocalRegister[thread * LocalRegisterCount + n];
+}
+// An IEEE single's bits as an integer, truncated toward zero.
+inline int32_t VMsingleToInt(uint32_t bits) { return truncToInt(static_cast<double>(std::bit_cast<float>(bits))); }
+
+inline ArgCursor* VMargInt(ArgCursor* cursor, int32_t* out) {
+    const VmEntry* e = VMnextArg(cursor);
+    if (!e) return cursor;
+    switch (e->kind) {
+        case KindInt: *out = static_cast<int32_t>(e->value); break;
+        case KindGlobal: *out = VMglobalCell(e->value); break;
+        case KindLocal: *out = VMlocalCell(e->value); break;
+        case KindFloat: *out = VMsingleToInt(e->value); break;
+        case KindGlobalFloat: *out = VMsingleToInt(static_cast<uint32_t>(VMglobalCell(e->value))); break;
+        case KindLocalFloat: *out = VMsingleToInt(static_cast<uint32_t>(VMlocalCell(e->value))); break;
+        default: break;  // a string leaves the default
+    }
+    ++cursor->next;
+    return cursor;
+}
+
+inline ArgCursor* VMargRaw(ArgCursor* cursor, VmEntry* out) {
+    const VmEntry* e = VMnextArg(cursor);
+    if (!e) return cursor;
+    *out = *e;
+    ++cursor->next;
+    return cursor;
+}
+
+// Pushes an entry; a push onto a full stack is dropped.
+inline void VMpush(VmEntry entry) {
+    if (static_cast<uint32_t>(ValueStack.count) < static_cast<uint32_t>(ValueStackSize))
+        ValueStack.entries[static_cast<uint32_t>(ValueStack.count++)] = entry;
+}
+
+inline ArgCursor* VMpushInt(ArgCursor* cursor, int32_t value) {
+    VMpush(VmEntry{0, 0, KindInt, static_cast<uint32_t>(value)});
+    return cursor;
+}
+
+inline ArgCursor* VMpushGlobalRef(ArgCursor* cursor, int32_t index) {
+    VMpush(VmEntry{0, 0, KindGlobal, static_cast<uint32_t>(index)});
+    return cursor;
+}
+
+inline ArgCursor* VMpushLocalRef(ArgCursor* cursor, int32_t index) {
+    VMpush(VmEntry{0, 0, KindLocal, static_cast<uint32_t>(index)});
+    return cursor;
+}

@@ -42,6 +42,49 @@ int32_t argInt(ArgCursor* cursor, int32_t fallback = 0) {
 
 int argsLeft(const ArgCursor* cursor) { return cursor->count > cursor->next ? cursor->count - cursor->next : 0; }
 
+// A label argument of a command that looks it up in the running script. A
+// literal label that this command found before is taken from the running
+// script's label cache; any other label is read as text (at once, as a label
+// held in registers may change before the lookup).
+struct LabelArg {
+    ScriptCode* code = nullptr;  // the cache of a literal label, else null
+    uint32_t index = 0;          // the running command's instruction
+    uint32_t poolOffset = 0;
+    uint32_t cached = LabelNotCached;
+    Name text;                   // read unless cached
+};
+
+LabelArg readLabel(ArgCursor* cursor) {
+    LabelArg label;
+    const VmEntry* e = VMnextArg(cursor);
+    ScriptSlot* slot = SCRslotGet(CurrentScriptSlot);
+    if (e && e->kind == KindString && slot) {
+        label.code = &slot->code;
+        label.index = NextGroupPc / GsxInstructionSize - 1;
+        label.poolOffset = e->value;
+        label.cached = SCRcachedLabel(slot->code, label.index, label.poolOffset);
+        if (label.cached != LabelNotCached) {
+            ++cursor->next;
+            return label;
+        }
+    }
+    label.text[0] = '\0';
+    VMargStr(cursor, label.text);
+    label.text.back() = '\0';
+    return label;
+}
+
+bool isEmpty(const LabelArg& label) { return label.cached == LabelNotCached && !label.text[0]; }
+
+// The label's code offset in the running script (LBLfind), kept in the cache
+// when it was a literal and was found.
+uint32_t findLabel(const LabelArg& label, int showErrors) {
+    if (label.cached != LabelNotCached) return label.cached;
+    const uint32_t at = LBLfind(CurrentScriptSlot, label.text.data(), showErrors);
+    if (label.code && at != NoCodeOffset) SCRcacheLabel(*label.code, label.index, label.poolOffset, at);
+    return at;
+}
+
 void fatal() { VmStatus |= StatusFatal; }
 
 void jumpTo(uint32_t offset) {
@@ -79,9 +122,9 @@ bool pushReturn(bool fatalWhenFull) {
     return false;
 }
 
-void callLabel(const char* label, bool fatalWhenFull) {
+void callLabel(const LabelArg& label, bool fatalWhenFull) {
     if (!pushReturn(fatalWhenFull)) return;
-    const uint32_t at = LBLfind(CurrentScriptSlot, label, 1);
+    const uint32_t at = findLabel(label, 1);
     if (at == NoCodeOffset) return fatal();
     jumpTo(at);
 }
@@ -172,8 +215,7 @@ void Connect(ArgCursor* cursor) {
 }
 
 void Jump(ArgCursor* cursor) {
-    const Name label = argText(cursor);
-    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    const uint32_t at = findLabel(readLabel(cursor), 1);
     if (at == NoCodeOffset) return fatal();
     jumpTo(at);
 }
@@ -204,10 +246,7 @@ void ForceJump(ArgCursor* cursor) {
     }
 }
 
-void Call(ArgCursor* cursor) {
-    const Name label = argText(cursor);
-    callLabel(label.data(), true);
-}
+void Call(ArgCursor* cursor) { callLabel(readLabel(cursor), true); }
 
 void ExtCall(ArgCursor* cursor) {
     const Name file = argText(cursor);
@@ -235,10 +274,10 @@ void ClrRet(ArgCursor*) {
 }
 
 void GetLabel(ArgCursor* cursor) {
-    const Name label = argText(cursor);
+    const LabelArg label = readLabel(cursor);
     const int32_t strReg = argInt(cursor);
     const int32_t intReg = argInt(cursor);
-    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 0);
+    const uint32_t at = findLabel(label, 0);
     if (at == NoCodeOffset) return setRegister(intReg, -1);
     if (strReg >= 0) REGputText(strReg, STKgivenName(RunningSprite));
     setRegister(intReg, static_cast<int32_t>(at));
@@ -253,9 +292,9 @@ void GetExtLabel(ArgCursor* cursor) {
 }
 
 void CallSub(ArgCursor* cursor) {
-    const Name label = argText(cursor);
+    const LabelArg label = readLabel(cursor);
     storeValues(cursor, argInt(cursor, RegCallSubBase));
-    callLabel(label.data(), false);
+    callLabel(label, false);
 }
 
 void ExtCallSub(ArgCursor* cursor) {
@@ -353,9 +392,8 @@ void WaitR(ArgCursor* cursor) {
 
 void If(ArgCursor* cursor) {
     const int32_t cond = argInt(cursor);
-    const Name label = argText(cursor);
-    if (!cond) return;
-    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    if (!cond) return;  // the label is not looked up
+    const uint32_t at = findLabel(readLabel(cursor), 1);
     if (at == NoCodeOffset) return fatal();
     jumpTo(at);
 }
@@ -363,10 +401,11 @@ void If(ArgCursor* cursor) {
 void On(ArgCursor* cursor) {
     const int32_t index = argInt(cursor);
     if (index < 0 || index >= argsLeft(cursor)) return;
-    Name label{};
-    for (int32_t i = 0; i <= index; ++i) label = argText(cursor);
-    if (!label[0]) return;
-    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    VmEntry passed{};
+    for (int32_t i = 0; i < index; ++i) VMargRaw(cursor, &passed);
+    const LabelArg label = readLabel(cursor);
+    if (isEmpty(label)) return;
+    const uint32_t at = findLabel(label, 1);
     if (at == NoCodeOffset) return fatal();
     jumpTo(at);
 }
@@ -406,14 +445,13 @@ void Break(ArgCursor* cursor) {
 
 void Loop(ArgCursor* cursor) {
     const int32_t n = argInt(cursor);
-    const Name label = argText(cursor);
     Sprite* s = RunningSprite;
     if (!s) return;
     if (n < 0) {
         s->loopCounter = 0;
         return;
     }
-    const uint32_t at = LBLfind(CurrentScriptSlot, label.data(), 1);
+    const uint32_t at = findLabel(readLabel(cursor), 1);
     if (s->loopOffset != at) {
         s->loopOffset = at;
         s->loopCounter = n;

@@ -2,7 +2,6 @@
 // interpreter and, for constant operands, by the compiler's folding.
 #include "script/commands/operators.h"
 
-#include <bit>
 #include <cmath>
 
 #include "host/numeric.h"
@@ -11,11 +10,10 @@
 #include "script/shared/registers.h"
 #include "script/shared/trig.h"
 #include "script/vm.h"
+#include "script/vm_operations.h"
 
 
 namespace {
-
-constexpr int LocalCellCount = 1501 * 64;
 
 int32_t arg(ArgCursor* c) {
     int32_t v = 0;
@@ -31,10 +29,18 @@ void binary(ArgCursor* c, F f) {
     VMpushInt(c, f(a, b));
 }
 
+void binary(ArgCursor* c, VmOperation op) {
+    const int32_t a = arg(c);
+    const int32_t b = arg(c);
+    VMpushInt(c, VMoperate(op, a, b));
+}
+
 template <typename F>
 void unary(ArgCursor* c, F f) {
     VMpushInt(c, f(arg(c)));
 }
+
+void unary(ArgCursor* c, VmOperation op) { VMpushInt(c, VMoperate(op, arg(c), 0)); }
 
 }  // namespace
 
@@ -44,56 +50,38 @@ void OPpass(ArgCursor* c) {
     VmEntry e{0, 0, 0x8000, 0};
     VMargRaw(c, &e);
     // The entry goes back as it came: a reference stays a reference, a string a string.
-    if (ValueStack.count >= 0 && ValueStack.count < static_cast<int32_t>(ValueStack.entries.size()))
-        ValueStack.entries[static_cast<size_t>(ValueStack.count++)] = e;
+    VMpush(e);
 }
 
-void OPadd(ArgCursor* c) { binary(c, wrapAdd); }
-void OPbitNot(ArgCursor* c) { unary(c, [](int32_t a) { return ~a; }); }
-void OPnot(ArgCursor* c) { unary(c, [](int32_t a) { return a == 0 ? 1 : 0; }); }
-void OPneg(ArgCursor* c) { unary(c, wrapNeg); }
+void OPadd(ArgCursor* c) { binary(c, VmOperation::Add); }
+void OPbitNot(ArgCursor* c) { unary(c, VmOperation::BitNot); }
+void OPnot(ArgCursor* c) { unary(c, VmOperation::Not); }
+void OPneg(ArgCursor* c) { unary(c, VmOperation::Neg); }
 void OPlocalRef(ArgCursor* c) { VMpushLocalRef(c, arg(c)); }
 void OPglobalRef(ArgCursor* c) { VMpushGlobalRef(c, arg(c)); }
-void OPmul(ArgCursor* c) { binary(c, wrapMul); }
-// Division by 0 and INT_MIN / -1 must not stop the program: they give 0 and
-// INT_MIN (the wrapped quotient); the remainder gives 0 for both.
-void OPdiv(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return safeDiv(a, b); }); }
-void OPmod(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return safeRem(a, b); }); }
-void OPsub(ArgCursor* c) { binary(c, wrapSub); }
-void OPshl(ArgCursor* c) { binary(c, wrapShl); }
-void OPshr(ArgCursor* c) { binary(c, wrapSar); }
-void OPle(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a <= b ? 1 : 0; }); }
-void OPlt(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a < b ? 1 : 0; }); }
-void OPge(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a >= b ? 1 : 0; }); }
-void OPgt(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a > b ? 1 : 0; }); }
-void OPeq(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a == b ? 1 : 0; }); }
-void OPne(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a != b ? 1 : 0; }); }
-void OPand(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a & b; }); }
-void OPxor(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a ^ b; }); }
-void OPor(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a | b; }); }
-void OPlogAnd(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return (a != 0 && b != 0) ? 1 : 0; }); }
-void OPlogOr(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return (a != 0 || b != 0) ? 1 : 0; }); }
+void OPmul(ArgCursor* c) { binary(c, VmOperation::Mul); }
+void OPdiv(ArgCursor* c) { binary(c, VmOperation::Div); }
+void OPmod(ArgCursor* c) { binary(c, VmOperation::Mod); }
+void OPsub(ArgCursor* c) { binary(c, VmOperation::Sub); }
+void OPshl(ArgCursor* c) { binary(c, VmOperation::Shl); }
+void OPshr(ArgCursor* c) { binary(c, VmOperation::Sar); }
+void OPle(ArgCursor* c) { binary(c, VmOperation::Le); }
+void OPlt(ArgCursor* c) { binary(c, VmOperation::Lt); }
+void OPge(ArgCursor* c) { binary(c, VmOperation::Ge); }
+void OPgt(ArgCursor* c) { binary(c, VmOperation::Gt); }
+void OPeq(ArgCursor* c) { binary(c, VmOperation::Eq); }
+void OPne(ArgCursor* c) { binary(c, VmOperation::Ne); }
+void OPand(ArgCursor* c) { binary(c, VmOperation::And); }
+void OPxor(ArgCursor* c) { binary(c, VmOperation::Xor); }
+void OPor(ArgCursor* c) { binary(c, VmOperation::Or); }
+void OPlogAnd(ArgCursor* c) { binary(c, VmOperation::LogAnd); }
+void OPlogOr(ArgCursor* c) { binary(c, VmOperation::LogOr); }
 
 void OPassign(ArgCursor* c) {
     VmEntry target{0, 0, 0x8000, 0};
     VMargRaw(c, &target);
     const int32_t b = arg(c);
-    const uint32_t asSingle = std::bit_cast<uint32_t>(static_cast<float>(b));
-    const int64_t local = static_cast<int64_t>(RunningThread) * 64 + target.value;
-    switch (target.kind) {
-        case 0x8010: REGset(static_cast<int>(target.value < 5000 ? target.value : 5000), b); break;
-        case 0x8011:
-            REGset(static_cast<int>(target.value < 5000 ? target.value : 5000), static_cast<int32_t>(asSingle));
-            break;
-        case 0x8110:
-        case 0x8111:
-            // A local index past the thread's 64 cells is kept inside the one table.
-            if (target.value < 64 && local >= 0 && local < LocalCellCount)
-                LocalRegister[static_cast<size_t>(local)] =
-                    target.kind == 0x8110 ? b : static_cast<int32_t>(asSingle);
-            break;
-        default: break;  // a number or a string names no cell
-    }
+    VMassignCell(target, b);
     VMpushInt(c, b);
 }
 
@@ -112,7 +100,7 @@ void FNainbox(ArgCursor* c) {
 
 void FNfileFlag(ArgCursor* c) { VMpushInt(c, 0); }
 void FNpadAll(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(OPinput.heldButtons)); }
-void FNbitMask(ArgCursor* c) { binary(c, [](int32_t a, int32_t b) { return a & ~b; }); }
+void FNbitMask(ArgCursor* c) { binary(c, VmOperation::BitMask); }
 void FNsinMul(ArgCursor* c) {
     binary(c, [](int32_t angle, int32_t r) { return safeDiv(wrapMul(MATHsin(angle), r), 65536); });
 }
@@ -133,8 +121,4 @@ void FNdist(ArgCursor* c) {
     });
 }
 void FNsqrt(ArgCursor* c) { unary(c, [](int32_t n) { return n < 0 ? 0 : truncToInt(std::sqrt(static_cast<double>(n))); }); }
-void FNbitShr(ArgCursor* c) {
-    binary(c, [](int32_t a, int32_t b) {
-        return static_cast<int32_t>(static_cast<uint32_t>(a) >> (static_cast<uint32_t>(b) & 31u));
-    });
-}
+void FNbitShr(ArgCursor* c) { binary(c, VmOperation::Shr); }

@@ -17,6 +17,7 @@
 #include "host/text.h"
 #include "platform/file_layer.h"
 #include "platform/resource.h"
+#include "script/register_ops.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
 
@@ -151,10 +152,7 @@ size_t REGformatNumber(std::span<char, 68> out, int32_t fullWidth, int32_t width
 
 void RegSet(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
-    for (int64_t i = 0; argsLeft(cursor) > 0; ++i) {
-        const int32_t value = argInt(cursor);
-        if (inRegisters(dst + i)) Register[static_cast<size_t>(dst + i)] = value;
-    }
+    for (int64_t i = 0; argsLeft(cursor) > 0; ++i) REGsetAt(dst + i, argInt(cursor));
 }
 
 void RegSetStr(ArgCursor* cursor) {
@@ -292,10 +290,7 @@ void RegCopy(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t src = argInt(cursor);
     const int32_t count = argInt(cursor);
-    // Only the pairs whose both cells exist, in ascending order.
-    const int64_t from = std::max<int64_t>({0, -int64_t{dst}, -int64_t{src}});
-    const int64_t to = std::min<int64_t>({count, RegisterCount - int64_t{dst}, RegisterCount - int64_t{src}});
-    for (int64_t i = from; i < to; ++i) Register[static_cast<size_t>(dst + i)] = Register[static_cast<size_t>(src + i)];
+    REGcopy(dst, src, count);
 }
 
 void RegFill(ArgCursor* cursor) {
@@ -349,107 +344,9 @@ void RegStrCut(ArgCursor* cursor) {
     base[result.size()] = '\0';
 }
 
-namespace {
-
-// A RegCalc operand: a cell (global, work, local) or an immediate.
-struct CalcOperand {
-    int32_t* cell = nullptr;
-    int32_t immediate = 0;
-    bool valid = true;
-    int32_t bits() const { return cell ? *cell : immediate; }
-};
-
-CalcOperand calcOperand(uint32_t kind, int32_t n) {
-    CalcOperand o;
-    switch (kind) {
-        case 1:
-            if (RunningSprite && n >= 0 && n < 4) o.cell = &RunningSprite->work[n];
-            else o.valid = false;
-            break;
-        case 2:
-            if (n >= 0 && n < LocalRegisterCount && RunningThread >= 0 && RunningThread <= MainContextId)
-                o.cell = &LocalRegister[static_cast<size_t>(RunningThread) * LocalRegisterCount + static_cast<size_t>(n)];
-            else o.valid = false;
-            break;
-        case 3: o.immediate = n; break;
-        default:
-            if (inRegisters(n)) o.cell = &Register[static_cast<size_t>(n)];
-            else o.valid = false;
-            break;
-    }
-    return o;
-}
-
-float asFloat(int32_t bits) { return std::bit_cast<float>(bits); }
-
-// A double as single-precision bits; values beyond the single range become
-// infinities rather than an undefined conversion.
-int32_t floatBits(double v) {
-    float f;
-    if (std::isnan(v)) f = std::numeric_limits<float>::quiet_NaN();
-    else if (v > FLT_MAX) f = std::numeric_limits<float>::infinity();
-    else if (v < -FLT_MAX) f = -std::numeric_limits<float>::infinity();
-    else f = static_cast<float>(v);
-    return std::bit_cast<int32_t>(f);
-}
-
-// Integer operations; false leaves a unchanged (unknown codes, division by 0).
-bool intOp(int code, int32_t a, int32_t b, int32_t& r) {
-    switch (code) {
-        case 0: r = b; return true;
-        case 1: r = a | b; return true;
-        case 2: r = a & ~b; return true;
-        case 3: r = a & b; return true;
-        case 4: r = a ^ b; return true;
-        case 16: r = wrapAdd(a, b); return true;
-        case 17: r = wrapSub(a, b); return true;
-        case 18: case 34: r = wrapMul(a, b); return true;
-        case 19: if (b == 0) return false; r = safeDiv(a, b); return true;
-        case 20: if (b == 0) return false; r = safeRem(a, b); return true;
-        case 35: if (b == 0) return false; r = static_cast<int32_t>(static_cast<uint32_t>(a) / static_cast<uint32_t>(b)); return true;
-        case 128: r = b > 0 ? 1 : (b < 0 ? -1 : 0); return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
 void RegCalc(ArgCursor* cursor) {
-    const int32_t aIndex = argInt(cursor);
-    const int32_t bIndex = argInt(cursor);
-    const auto op = static_cast<uint32_t>(argInt(cursor));
-    const int code = static_cast<int>(op & 0xFF);
-    const uint32_t kindA = (op >> 24) & 0xF, kindB = (op >> 16) & 0xF;
-    const bool floatA = op & 0x10000000u, floatB = op & 0x100000u;
-    const CalcOperand a = calcOperand(kindA, aIndex);
-    const CalcOperand b = calcOperand(kindB, bIndex);
-    if (!a.valid || !b.valid || !a.cell) return;  // an immediate a keeps nothing
-
-    const int32_t aBits = a.bits();
-    if (!floatA && !floatB) {
-        int32_t r = 0;
-        if (intOp(code, aBits, b.bits(), r)) *a.cell = r;
-        return;
-    }
-    const double av = floatA ? asFloat(aBits) : aBits;
-    double bv = b.bits();
-    if (floatB) bv = b.cell ? asFloat(b.bits()) : static_cast<float>(b.immediate);
-    const auto store = [&](double v) { *a.cell = floatA ? floatBits(v) : truncToInt(v); };
-    switch (code) {
-        case 0: store(bv); break;
-        case 16: store(av + bv); break;
-        case 17: store(av - bv); break;
-        case 18: store(av * bv); break;
-        case 19: if (bv != 0.0) store(av / bv); break;
-        case 128: store(bv > 0 ? 1 : (bv < 0 ? -1 : 0)); break;
-        case 1: case 2: case 3: case 4: case 20: case 34: case 35: {
-            int32_t r = 0;
-            if (!intOp(code, truncToInt(av), truncToInt(bv), r)) break;
-            if (!floatA) *a.cell = r;
-            else if (code == 34 || code == 35) *a.cell = floatBits(static_cast<double>(static_cast<uint32_t>(r)));
-            else *a.cell = floatBits(static_cast<double>(r));
-            break;
-        }
-        default: break;
-    }
+    const int32_t a = argInt(cursor);
+    const int32_t b = argInt(cursor);
+    const int32_t op = argInt(cursor);
+    REGcalc(a, b, static_cast<uint32_t>(op));
 }

@@ -35,6 +35,8 @@ constexpr uint32_t ExitWriteRing = 0x80000000u;    // write the ring file
 extern std::array<int32_t, RegisterCount> Register;
 
 // Cell n, or 0 for n outside 0..4999.
-int32_t REGget(int n);
+inline int32_t REGget(int n) { return n >= 0 && n < RegisterCount ? Register[static_cast<size_t>(n)] : 0; }
 // Sets cell n; does nothing for n outside 0..4999.
-void REGset(int n, int32_t value);
+inline void REGset(int n, int32_t value) {
+    if (n >= 0 && n < RegisterCount) Register[static_cast<size_t>(n)] = value;
+}

@@ -1,0 +1,104 @@
+// The interpreter's run of fused statements, inline in its loop (vm.cpp).
+#pragma once
+
+#include <array>
+
+#include "script/fused_statements.h"
+#include "script/register_ops.h"
+#include "script/script_code.h"
+
+// The reads that need a branch: local cells and computed cell indices.
+inline int32_t SCRfusedReadCell(const FusedOperand& o, const int32_t* results) {
+    switch (o.read) {
+        case FusedRead::Local: return VMlocalCell(o.value);
+        case FusedRead::GlobalAt: return VMglobalCell(static_cast<uint32_t>(results[o.value]));
+        case FusedRead::LocalAt: return VMlocalCell(static_cast<uint32_t>(results[o.value]));
+        default: return 0;
+    }
+}
+
+// Reads through the bases of the direct reads (constants, registers, results).
+struct FusedReader {
+    const int32_t* bases[FusedDirectReads];
+    const int32_t* results;
+    int32_t operator()(const FusedOperand& o) const {
+        const auto read = static_cast<uint8_t>(o.read);
+        return read < FusedDirectReads ? bases[read][o.value] : SCRfusedReadCell(o, results);
+    }
+};
+
+inline void SCRfusedStore(const FusedOperand& cell, int32_t b, const int32_t* results) {
+    switch (cell.read) {
+        case FusedRead::Global: Register[cell.value] = b; break;
+        case FusedRead::Local: VMassignCell(VmEntry{0, 0, KindLocal, cell.value}, b); break;
+        case FusedRead::GlobalAt: VMassignCell(VmEntry{0, 0, KindGlobal, static_cast<uint32_t>(results[cell.value])}, b); break;
+        case FusedRead::LocalAt: VMassignCell(VmEntry{0, 0, KindLocal, static_cast<uint32_t>(results[cell.value])}, b); break;
+        default: break;  // a number names no cell
+    }
+}
+
+// The arrays of a script's decoded code and fused statements, read into
+// locals once (they change only when a handler reloads the script).
+struct FusedView {
+    explicit FusedView(const ScriptCode& code)
+        : entries(code.entries.data()), count(code.count), at(code.fused.at.data()),
+          statements(code.fused.statements.data()), steps(code.fused.steps.data()), images(code.fused.images.data()),
+          patches(code.fused.patches.data()), arguments(code.fused.arguments.data()), labels(code.labels.data()),
+          constants(code.fused.constants.data()) {}
+    const VmEntry* entries;
+    uint32_t count;
+    const int32_t* at;
+    const FusedStatement* statements;
+    const FusedStep* steps;
+    const VmEntry* images;
+    const FusedPatch* patches;
+    const FusedOperand* arguments;
+    const LabelCacheEntry* labels;
+    const int32_t* constants;
+};
+
+// Runs the steps of a fused statement and leaves its stack image above
+// `count`; false (nothing done) when it may not run now: a command it stands
+// for has another handler than the table's own (`commands` holds those that
+// have theirs), or the stack lacks room, so a push would be dropped.
+[[gnu::always_inline]] inline bool SCRfusedRun(const FusedView& fused, const FusedStatement& st, uint64_t commands,
+                                               int32_t count, const FusedReader& read, int32_t* results) {
+    if (static_cast<uint32_t>(count) > st.roomAbove || (st.commands & ~commands)) return false;
+    const FusedStep* step = fused.steps + st.firstStep;
+    for (uint32_t i = 0; i < st.stepCount; ++i, ++step) {
+        const int32_t b = read(step->b);
+        int32_t r;
+        switch (step->op) {
+            case FusedValueStep: r = read(step->a); break;
+            case FusedStoreStep: SCRfusedStore(step->a, b, results); r = b; break;
+            default: r = VMoperate(static_cast<VmOperation>(step->op), read(step->a), b); break;
+        }
+        results[i] = r;
+    }
+    VmEntry* const stack = ValueStack.entries.data() + count;
+    const VmEntry* const image = fused.images + st.firstImage;
+    for (uint32_t p = 0; p < st.maxDepth; ++p) stack[p] = image[p];
+    const FusedPatch* patch = fused.patches + st.firstPatch;
+    for (uint32_t i = 0; i < st.patchCount; ++i, ++patch)
+        stack[patch->position].value = static_cast<uint32_t>(results[patch->step]);
+    return true;
+}
+
+
+// Runs the register command that closes a statement, on its arguments.
+inline void SCRfusedRegisters(const FusedView& fused, const FusedStatement& st, const FusedReader& read) {
+    const FusedOperand* argument = fused.arguments + st.firstArgument;
+    switch (st.end) {
+        case FusedEnd::RegSet: {
+            // The values are read one by one between the stores, as the handler reads them.
+            const int32_t dst = st.argumentCount > 0 ? read(argument[0]) : 0;
+            for (uint32_t i = 1; i < st.argumentCount; ++i) REGsetAt(int64_t{dst} + (i - 1), read(argument[i]));
+            break;
+        }
+        case FusedEnd::RegCopy: REGcopy(read(argument[0]), read(argument[1]), read(argument[2])); break;
+        case FusedEnd::RegCalc:
+            REGcalc(read(argument[0]), read(argument[1]), static_cast<uint32_t>(read(argument[2])));
+            break;
+        default: break;
+    }
+}
