@@ -99,6 +99,10 @@ size_t TXTsafeCut(std::string_view text, size_t limit) {
     }
     while (i < end) {
         const auto c = static_cast<uint8_t>(text[i]);
+        if (static_cast<uint8_t>(c - 1) < 0x7F) {  // 0x01 .. 0x7F: one byte, no lead byte
+            ++i;
+            continue;
+        }
         if (c == 0) break;
         const size_t width = TXTisLeadByte(c) ? 2 : 1;
         if (i + width > end) break;

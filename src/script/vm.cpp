@@ -99,7 +99,7 @@ namespace {
 
 // Calls a command's handler with its arguments taken off the stack and
 // returns where the thread goes on (the status is in VmStatus).
-uint32_t callCommand(const VmEntry& command, uint32_t groupStart) {
+[[gnu::always_inline]] inline uint32_t callCommand(const VmEntry& command, uint32_t groupStart) {
     if (const CommandExecFn exec = CommandTable[command.kind].exec) {
         ArgCursor cursor = std::bit_cast<ArgCursor>(command);
         ValueStack.count -= std::min<int32_t>(ValueStack.count, cursor.count);
