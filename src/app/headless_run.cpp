@@ -347,6 +347,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     const fs::path startDir = fs::current_path(ec);
     HOSTselectBackend(HostBackend::Headless);
     HEADresetEngine();
+    HOSTsetFixedSeed(run.seed);
     std::string folder = gameDir.string();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     HOSTsetExecutablePath(folder + "/velmora");

@@ -35,6 +35,7 @@ struct HeadlessRun {
     std::string pngDir;                 // where frame PNGs go ("frame-00012.png")
     std::vector<int32_t> pngAt;         // frames whose screen is saved
     bool pngLast = false;               // also save the screen at the end
+    uint32_t seed = 1;                  // what both random generators are seeded with
 };
 
 struct SpriteState {

@@ -5,10 +5,14 @@
 #include "host/headless/headless_services.h"
 #include "host/sdl/sdl_services.h"
 
-uint32_t HOSTticks() { return HOSTbackend() == HostBackend::Headless ? headlessTicks() : sdlTicks(); }
+namespace {
+bool headless() { return HOSTbackend() == HostBackend::Headless; }
+}  // namespace
+
+uint32_t HOSTticks() { return headless() ? headlessTicks() : sdlTicks(); }
 
 void HOSTsleep(uint32_t ms) {
-    if (HOSTbackend() == HostBackend::Headless) {
+    if (headless()) {
         headlessAdvance(ms);
     } else {
         sdlSleep(ms);
@@ -16,8 +20,18 @@ void HOSTsleep(uint32_t ms) {
 }
 
 void HOSTidle() {
-    if (HOSTbackend() == HostBackend::Headless) headlessAdvance(1);
+    if (headless()) headlessAdvance(1);
 }
 
 void HOSTclockAdvance(uint32_t ms) { headlessAdvance(ms); }
 void HOSTclockSet(uint32_t ms) { headlessSetTicks(ms); }
+
+HostDateTime HOSTutcTime() { return headless() ? HeadlessDateTime : sdlWallTime(false); }
+HostDateTime HOSTlocalTime() { return headless() ? HeadlessDateTime : sdlWallTime(true); }
+
+std::optional<uint32_t> HOSTfixedSeed() {
+    if (!headless()) return std::nullopt;
+    return headlessFixedSeed();
+}
+
+void HOSTsetFixedSeed(uint32_t seed) { headlessSetFixedSeed(seed); }

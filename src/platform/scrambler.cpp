@@ -2,10 +2,8 @@
 // the first, so a changed word disturbs itself and every word before it.
 #include "platform/scrambler.h"
 
-#include <chrono>
-#include <ctime>
-
 #include "host/bytes.h"
+#include "host/clock.h"
 #include "platform/file_layer.h"
 
 // Every constant of the transform lives here. Data scrambled under one set of
@@ -37,21 +35,13 @@ uint32_t hashString(const char* text) {
     return h;
 }
 
+// The host's UTC time and millisecond counter, both fixed by a headless run.
 uint32_t clockValue() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    const auto millis = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    const auto ticks = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::steady_clock::now().time_since_epoch())
-                                                 .count());
-    const uint32_t year = static_cast<uint32_t>(utc.tm_year + 1900);
-    const uint32_t v = (year * static_cast<uint32_t>(utc.tm_mon + 1) * static_cast<uint32_t>(utc.tm_mday + 1)) ^
-                       (static_cast<uint32_t>(utc.tm_hour + 1) * static_cast<uint32_t>(utc.tm_min + 1) *
-                        static_cast<uint32_t>(utc.tm_sec + 1) * (millis + 1)) ^
-                       ticks;
+    const HostDateTime utc = HOSTutcTime();
+    const uint32_t v = (uint32_t{utc.year} * utc.month * (uint32_t{utc.day} + 1u)) ^
+                       ((uint32_t{utc.hour} + 1u) * (uint32_t{utc.minute} + 1u) * (uint32_t{utc.second} + 1u) *
+                        (uint32_t{utc.millisecond} + 1u)) ^
+                       HOSTticks();
     return v * HashMultiplier + HashAddend;
 }
 

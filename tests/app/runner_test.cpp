@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/headless_run.h"
+#include "script/shared/random.h"
+#include "support/game_folder.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -127,6 +129,8 @@ TEST(Runner, CommandLineErrorsAndHelp) {
     EXPECT_EQ(runCommand(run + game.path().string() + " --frames x --state s" + quiet), 2);
     EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --png-at 1 --state s" + quiet), 2);
     EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --bogus --state s" + quiet), 2);
+    for (const char* seed : {"-1", "4294967296", "x", "12y"})
+        EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --seed " + seed + " --state s" + quiet), 2) << seed;
     EXPECT_EQ(runCommand(run + (game.path() / "none").string() + " --frames 3 --state " +
                          (game.path() / "s.json").string() + quiet),
               1);
@@ -134,6 +138,29 @@ TEST(Runner, CommandLineErrorsAndHelp) {
     EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --input " + (game.path() / "in.txt").string() +
                          " --state " + (game.path() / "s.json").string() + quiet),
               1);
+}
+
+TEST(Runner, SeedChoosesWhatBothGeneratorsDraw) {
+    TempDir game;
+    writeGameScript(game.path(), "system", "@100 = %Random(1000000)\n@101 = %Random2(1000000)\n");
+    auto draws = [&](uint32_t seed) {
+        HeadlessRun run;
+        run.gameDir = game.path().string();
+        run.frames = 5;
+        run.seed = seed;
+        EngineRunState state;
+        std::string error;
+        EXPECT_TRUE(HEADrun(run, state, error)) << error;
+        return std::make_pair(state.registers.at(100), state.registers.at(101));
+    };
+    for (const uint32_t seed : {1u, 2u, 0xFFFFFFFFu}) {
+        RandomState2 = seed;
+        const auto want = static_cast<int32_t>(RNDrand(1000000));
+        RNDmtInit(seed);
+        const auto want2 = static_cast<int32_t>(RNDmtMod(1000000));
+        EXPECT_EQ(draws(seed), std::make_pair(want, want2)) << seed;
+        EXPECT_EQ(draws(seed), std::make_pair(want, want2)) << seed << ", again";
+    }
 }
 
 TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {

@@ -33,6 +33,19 @@ TEST_F(HeadlessHost, VirtualClockMovesOnlyWhenTold) {
     EXPECT_EQ(HOSTticks(), 8u);  // wraps as a 32-bit millisecond counter
 }
 
+TEST_F(HeadlessHost, WallClockStandsStill) {
+    for (const uint32_t ticks : {0u, 86400000u}) {
+        HOSTclockSet(ticks);
+        for (const HostDateTime t : {HOSTutcTime(), HOSTlocalTime()}) {
+            EXPECT_EQ(t.year, 2005);
+            EXPECT_EQ(t.month, 3);
+            EXPECT_EQ(t.day, 15);
+            EXPECT_EQ(t.weekday, 2);  // a Tuesday
+            EXPECT_EQ(t.hour + t.minute + t.second + t.millisecond, 0);
+        }
+    }
+}
+
 TEST_F(HeadlessHost, WindowEventsComeInOrderAndDeviceEventsAreBounded) {
     HOSTpostEvent({HostEventKind::ActivateApp, 1});
     HOSTpostEvent({HostEventKind::Close});

@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "host/backend.h"
+#include "host/clock.h"
 #include "host/events.h"
 #include "host/process.h"
 #include "host/sdl/sdl_services.h"
@@ -41,6 +42,13 @@ protected:
     }
     TempDir runtime;
 };
+
+TEST_F(SdlBackend, WallClockIsTheSystemsAndNoSeedIsFixed) {
+    EXPECT_FALSE(HOSTfixedSeed().has_value());
+    const HostDateTime utc = HOSTutcTime();
+    EXPECT_GE(utc.year, 2024);
+    EXPECT_TRUE(utc.month >= 1 && utc.month <= 12 && utc.day >= 1 && utc.day <= 31 && utc.weekday <= 6);
+}
 
 TEST_F(SdlBackend, WindowAndStreamingTexturePresent) {
     ASSERT_TRUE(HOSTwindowCreate("Velmora", WindowClassName));

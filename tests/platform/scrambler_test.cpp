@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/backend.h"
+#include "host/clock.h"
 #include "platform/file_layer.h"
 
 namespace {
@@ -116,4 +118,17 @@ TEST_F(Scrambler, GrowsAHeapBlockInPlaceWithZeroPadding) {
     EXPECT_EQ(block[12], 0xAB);
     EXPECT_EQ(block[13] | block[14] | block[15], 0) << "padding of a grown block is zero";
     MEMfree(block);
+}
+
+TEST_F(Scrambler, HeadlessClockStampDependsOnTheVirtualClockAlone) {
+    HOSTselectBackend(HostBackend::Headless);
+    SCRAMBLEsetStampMode(ScrambleFromClock);
+    const auto stampAt = [](uint32_t ticks) {
+        HOSTclockSet(ticks);
+        SCRAMBLEsetStamp(0);
+        return SCRAMBLEstamp();
+    };
+    EXPECT_EQ(stampAt(500), stampAt(500));
+    EXPECT_NE(stampAt(500), stampAt(501));
+    HOSTclockSet(0);
 }

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmora-run GAME_DIR --frames N [--input FILE] [--png-dir DIR --png-at F1,F2,...|last] --state FILE\n";
+    "usage: velmora-run GAME_DIR --frames N [--input FILE] [--png-dir DIR --png-at F1,F2,...|last]\n"
+    "                   [--seed N] --state FILE\n";
 
 void printHelp() {
     std::fputs(kUsage, stdout);
@@ -26,6 +27,9 @@ void printHelp() {
         "  --png-dir DIR     folder for the PNGs, named frame-NNNNN.png\n"
         "  --png-at LIST     comma-separated frame numbers and/or 'last': the screen as\n"
         "                    presented at the end of the tick that ran that frame\n"
+        "  --seed N          the seed of both random generators (0..4294967295, default 1);\n"
+        "                    the run's dates and times are fixed: Tuesday 15 March 2005,\n"
+        "                    00:00:00.000, in UTC and as local time\n"
         "  --state FILE      the JSON state file\n\n"
         "JSON state: exit_code (the engine's code: 26656 = 0x6820 normal end, 1 another\n"
         "instance, 59410 = 0xE812 no window, 59411 = 0xE813 start-up failed),\n"
@@ -94,6 +98,13 @@ int main(int argc, char** argv) {
             if (!value(run.pngDir)) return usageError("--png-dir needs a folder");
         } else if (arg == "--png-at") {
             if (!value(pngAt) || !parsePngAt(pngAt, run)) return usageError("bad --png-at list");
+        } else if (arg == "--seed") {
+            char* end = nullptr;
+            if (!value(text)) return usageError("--seed needs a number");
+            const unsigned long long seed = std::strtoull(text.c_str(), &end, 0);
+            if (text.empty() || text[0] == '-' || *end != '\0' || seed > 0xFFFFFFFFull)
+                return usageError("bad seed '" + text + "'");
+            run.seed = static_cast<uint32_t>(seed);
         } else if (arg == "--state") {
             if (!value(stateFile)) return usageError("--state needs a file");
         } else if (!arg.empty() && arg[0] == '-') {

@@ -5,12 +5,15 @@
 #include <span>
 #include <string>
 
+#include "host/clock.h"
 #include "host/cursor.h"
 #include "host/video.h"
 #include "host/window.h"
 
 uint32_t sdlTicks();
 void sdlSleep(uint32_t ms);
+// The system's wall clock, in local time or in UTC.
+HostDateTime sdlWallTime(bool local);
 
 bool sdlWindowCreate(const std::string& utf8Title, const std::string& identity);
 void sdlWindowDestroy();

@@ -3,8 +3,8 @@
 #include "script/shared/random.h"
 
 #include <array>
-#include <chrono>
-#include <ctime>
+
+#include "host/clock.h"
 
 uint32_t RandomState2 = 0;
 
@@ -51,15 +51,9 @@ uint32_t RNDtimeSeedFrom(int year, int month, int dayOfWeek, int day, int hour, 
 }
 
 uint32_t RNDtimeSeed() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    // The millisecond timer counts from an arbitrary origin; the steady clock does too.
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    return RNDtimeSeedFrom(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_wday, utc.tm_mday, utc.tm_hour,
-                           utc.tm_min, utc.tm_sec, static_cast<uint32_t>(ms.count()));
+    if (const auto fixed = HOSTfixedSeed()) return *fixed;
+    const HostDateTime utc = HOSTutcTime();
+    return RNDtimeSeedFrom(utc.year, utc.month, utc.weekday, utc.day, utc.hour, utc.minute, utc.second, HOSTticks());
 }
 
 void RNDseedTime() { RandomState2 = RNDtimeSeed(); }

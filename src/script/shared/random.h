@@ -12,7 +12,8 @@ extern uint32_t RandomState2;
 // wrapping at 32 bits.
 uint32_t RNDtimeSeedFrom(int year, int month, int dayOfWeek, int day, int hour, int minute, int second,
                          uint32_t timerMs);
-// The seed from the current UTC time and the millisecond timer.
+// The seed from the current UTC time and the millisecond timer (or the
+// host's fixed seed, which headless runs take).
 uint32_t RNDtimeSeed();
 // RandomState2 = the time-made seed.
 void RNDseedTime();

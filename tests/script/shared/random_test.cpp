@@ -1,11 +1,14 @@
 // The shared generator's exact sequence, its 0 and above-65536 rules, the
-// counted Mersenne Twister and the time seed.
+// counted Mersenne Twister, the time seed and the fixed seed of headless runs.
 #include "script/shared/random.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
+
+#include "host/backend.h"
+#include "host/clock.h"
 
 namespace {
 
@@ -63,6 +66,24 @@ TEST(Random, TimeSeedMixesTheFields) {
     // year + day*month + ms + (hour*dayOfWeek - second*minute)
     EXPECT_EQ(RNDtimeSeedFrom(2024, 5, 3, 17, 10, 30, 45, 1000), 2024u + 85u + 1000u + 30u - 1350u);
     EXPECT_EQ(RNDtimeSeedFrom(2000, 1, 0, 1, 0, 59, 59, 0), 2000u + 1u - 3481u);  // wraps, no trap
+}
+
+TEST(Random, HeadlessRunsSeedBothGeneratorsWithTheFixedSeed) {
+    HOSTselectBackend(HostBackend::Headless);
+    for (const uint32_t seed : {1u, 77u, 0xFFFFFFFFu}) {
+        HOSTsetFixedSeed(seed);
+        for (const uint32_t ticks : {0u, 123456u}) {  // the clock plays no part
+            HOSTclockSet(ticks);
+            RNDseedTime();
+            EXPECT_EQ(RandomState2, seed);
+            RNDmtSeedTime();
+            const uint32_t first = RNDmtNext();
+            RNDmtInit(seed);
+            EXPECT_EQ(first, RNDmtNext()) << seed;
+        }
+    }
+    HOSTsetFixedSeed(1);
+    HOSTclockSet(0);
 }
 
 }  // namespace
