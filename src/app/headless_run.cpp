@@ -348,9 +348,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     HOSTselectBackend(HostBackend::Headless);
     HEADresetEngine();
     HOSTsetFixedSeed(run.seed);
-    std::string folder = gameDir.string();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    HOSTsetExecutablePath(folder + "/velmora");
+    HOSTsetGameFolder(gameDir.string());
 
     state = EngineRunState{};
     gActive = ActiveRun{&run, &state};
@@ -379,6 +377,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     AfterTick = nullptr;
     LogicFrameLimit = -1;
     HOSTprocessEnd();
+    HOSTsetGameFolder("");
     if (!startDir.empty()) fs::current_path(startDir, ec);
     error = gActive.error;
     gActive = ActiveRun{};

@@ -22,7 +22,8 @@ constexpr uint32_t ExitVoiceWaitLimitMs = 10000;
 // (the camera). WinMain does it first; programs that compile or load scripts
 // without WinMain install the rows themselves.
 void APPconnectLayers();
-// The process entry: returns the engine's exit code. The command line is ignored.
+// The process entry: returns the engine's exit code. The command line is
+// ignored here: the program's main has taken the game folder from it.
 int32_t WinMain(int32_t instance, int32_t previousInstance, const char* commandLine, int32_t showCommand);
 // The exit status a Linux user sees for an exit code (0x6820 -> 0, 0x8010 -> 0x10, ...).
 int APPexitStatus(int32_t exitCode);

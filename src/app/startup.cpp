@@ -110,9 +110,7 @@ int APPexitStatus(int32_t exitCode) {
 
 int32_t APPinitEnv() {
     WideMode = 0;  // file names reach Linux as UTF-8 through the ANSI twins
-    std::string path = HOSTexecutablePath();
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos) path.erase(slash == 0 ? 1 : slash);
+    const std::string path = HOSTstartFolder();
     storeProgramDir(path);
     HOSTsetProgramDir(path);
     HOSTsetCurrentDir(path);

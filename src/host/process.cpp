@@ -15,6 +15,7 @@
 
 namespace {
 std::string gExecutable;
+std::string gGameFolder;
 
 std::string currentDir() {
     char buffer[PATH_MAX];
@@ -43,12 +44,24 @@ const std::string& HOSTexecutablePath() {
     return gExecutable;
 }
 
+void HOSTsetGameFolder(const std::string& path) {
+    if (path.empty()) {
+        gGameFolder.clear();
+        return;
+    }
+    std::string folder = std::filesystem::path(path[0] == '/' ? path : currentDir() + "/" + path).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    gGameFolder = folder;
+}
+
+std::string HOSTstartFolder() { return gGameFolder.empty() ? folderOf(HOSTexecutablePath()) : gGameFolder; }
+
 bool HOSTsetCurrentDir(const std::string& utf8Dir) { return chdir(utf8Dir.c_str()) == 0; }
 
 std::string HOSTinstanceLockName(const std::string& mutexName) {
     if (HOSTbackend() == HostBackend::Sdl) return mutexName;
     uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folder's bytes
-    for (unsigned char c : folderOf(HOSTexecutablePath())) hash = (hash ^ c) * 1099511628211ull;
+    for (unsigned char c : HOSTstartFolder()) hash = (hash ^ c) * 1099511628211ull;
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(hash));
     return mutexName + suffix;

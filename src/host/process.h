@@ -1,5 +1,6 @@
-// The host's process services: the executable's path as it was invoked (the
-// program folder is its folder, so a symbolic link in a game folder makes that
+// The host's process services: the executable's path as it was invoked and the
+// game folder named on the command line (the program folder is that folder, or
+// else the executable's, so that a symbolic link in a game folder makes that
 // folder the program folder), the current directory, the name of the
 // single-instance lock, and the end of the host's services at process end.
 #pragma once
@@ -11,11 +12,18 @@
 void HOSTsetExecutablePath(const std::string& argv0);
 // The executable's absolute UTF-8 path as invoked (symbolic links kept).
 const std::string& HOSTexecutablePath();
+// Records the game folder named on the command line (made absolute); an empty
+// path forgets it.
+void HOSTsetGameFolder(const std::string& path);
+// The folder start-up makes the program folder: the game folder named on the
+// command line, else the executable's folder.
+std::string HOSTstartFolder();
 // Makes a folder the current directory; false when it cannot.
 bool HOSTsetCurrentDir(const std::string& utf8Dir);
 // The single-instance lock's name for the engine's mutex name: the name itself
-// under SDL; headless, the name plus a hash of the executable's folder, so runs
-// on different game folders do not exclude each other.
+// under SDL, so that one instance runs whatever its game folder; headless, the
+// name plus a hash of the start folder, so runs on different game folders do
+// not exclude each other.
 std::string HOSTinstanceLockName(const std::string& mutexName);
 // Releases the window, the video, the lock and SDL (the process ends after it).
 void HOSTprocessEnd();

@@ -176,4 +176,47 @@ TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {
     EXPECT_NE(message.find(game.path().string()), std::string::npos) << message;  // the link's folder
 }
 
+// The program under SDL's dummy drivers with its own runtime folder, so that
+// the per-user instance lock meets no other test; its exit status.
+int runProgram(const fs::path& runtime, const std::string& arguments, const fs::path& err) {
+    return runCommand("env -u VELMORA_HOST SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" +
+                      runtime.string() + " " + kBin + "/velmora " + arguments + " >/dev/null 2>" + err.string());
+}
+
+TEST(Program, RunsTheGameFolderItIsGiven) {
+    TempDir game, runtime;
+    const fs::path err = runtime.path() / "err.txt";
+    EXPECT_EQ(runProgram(runtime.path(), game.path().string(), err), 0x13) << "no main script there";
+    EXPECT_NE(readFile(err).find(game.path().string()), std::string::npos) << readFile(err);
+    // A main script that ends at once ends the program normally; a relative
+    // path names the same folder.
+    writeGameScript(game.path(), "system", "@100 = 1\n");
+    EXPECT_EQ(runProgram(runtime.path(), game.path().string(), err), 0) << readFile(err);
+    EXPECT_EQ(runCommand("cd " + game.path().parent_path().string() + " && env -u VELMORA_HOST SDL_VIDEODRIVER=dummy "
+                         "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + runtime.path().string() + " " + kBin + "/velmora " +
+                         game.path().filename().string() + " 2>/dev/null"),
+              0);
+}
+
+TEST(Program, HelpAndCommandLineErrors) {
+    TempDir runtime;
+    const fs::path err = runtime.path() / "err.txt";
+    EXPECT_EQ(runCommand(kBin + "/velmora --help > " + (runtime.path() / "help.txt").string()), 0);
+    const std::string help = readFile(runtime.path() / "help.txt");
+    EXPECT_NE(help.find("usage: velmora [GAME_DIR]"), std::string::npos) << help;
+    EXPECT_NE(help.find("Only one instance runs at a time"), std::string::npos) << help;
+    struct Case {
+        std::string arguments, why;
+    };
+    const Case cases[] = {
+        {(runtime.path() / "none").string(), "no such game folder"},
+        {runtime.path().string() + " " + runtime.path().string(), "more than one game folder"},
+        {"--fullscreen", "unknown option --fullscreen"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runProgram(runtime.path(), c.arguments, err), 2) << c.arguments;
+        EXPECT_NE(readFile(err).find(c.why), std::string::npos) << readFile(err);
+    }
+}
+
 }  // namespace
