@@ -2,6 +2,7 @@
 // screen captures after ticks, the state at the frame limit, the JSON report.
 #include "app/headless_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,7 +163,9 @@ bool parseLine(const std::vector<std::string>& w, ScriptedEvent& e, std::string&
 struct ActiveRun {
     const HeadlessRun* run = nullptr;
     EngineRunState* state = nullptr;
+    std::vector<int32_t> pngAt;  // the run's frames, ascending, each once
     size_t nextPng = 0;
+    std::vector<uint32_t> lastScreen;  // as presented by the last tick that drew
     bool captured = false;
     bool closePosted = false;
     std::string error;
@@ -187,11 +190,12 @@ void applyEvents(int32_t frame) {
     }
 }
 
-void savePng(int32_t frame) {
+// Saves the screen (or the copy of the last tick's) as the PNG of `frame`.
+void savePng(int32_t frame, std::span<const uint32_t> screen) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05d.png", frame);
     const std::string path = (fs::path(gActive.run->pngDir) / name).string();
-    if (HOSTvideoSavePng(path)) {
+    if (HOSTvideoSavePng(path, screen)) {
         gActive.state->pngsWritten.push_back(path);
     } else if (gActive.error.empty()) {
         gActive.error = "cannot write " + path;
@@ -213,9 +217,14 @@ void captureState() {
 
 void beforeFrame(int32_t frame) { applyEvents(frame); }
 
+bool wantsPngs(const HeadlessRun& run) { return !run.pngAt.empty() || run.pngLast; }
+
 void afterTick() {
-    const std::vector<int32_t>& at = gActive.run->pngAt;
-    while (gActive.nextPng < at.size() && at[gActive.nextPng] <= LogicFrameTotal) savePng(at[gActive.nextPng++]);
+    const std::vector<int32_t>& at = gActive.pngAt;
+    while (gActive.nextPng < at.size() && at[gActive.nextPng] <= LogicFrameTotal)
+        savePng(at[gActive.nextPng++], HOSTvideoScreen());
+    // The shutdown that follows the last tick may change the screen.
+    if (wantsPngs(*gActive.run)) gActive.lastScreen.assign(HOSTvideoScreen().begin(), HOSTvideoScreen().end());
     if (LogicFrameTotal >= gActive.run->frames && !gActive.closePosted) {
         captureState();
         gActive.state->runningAtLimit = true;
@@ -340,7 +349,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
         error = "the frame count must not be negative";
         return false;
     }
-    if ((!run.pngAt.empty() || run.pngLast) && !fs::is_directory(run.pngDir)) {
+    if (wantsPngs(run) && !fs::is_directory(run.pngDir)) {
         error = "no such PNG folder: " + run.pngDir;
         return false;
     }
@@ -352,6 +361,10 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
 
     state = EngineRunState{};
     gActive = ActiveRun{&run, &state};
+    gActive.pngAt = run.pngAt;
+    std::sort(gActive.pngAt.begin(), gActive.pngAt.end());
+    gActive.pngAt.erase(std::unique(gActive.pngAt.begin(), gActive.pngAt.end()), gActive.pngAt.end());
+    gActive.lastScreen.assign(HOSTvideoScreen().begin(), HOSTvideoScreen().end());  // nothing presented yet
     const size_t boxesBefore = HOSTshownBoxes().size();
     const size_t filesBefore = HOSTwrittenFiles().size();
     applyEvents(0);
@@ -367,8 +380,11 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     state.exitCode = WinMain(1, 0, "", 1);
     if (!gActive.captured) captureState();
     if (state.exitCode != ExitNormal) state.runningAtLimit = false;
-    while (gActive.nextPng < run.pngAt.size()) savePng(run.pngAt[gActive.nextPng++]);
-    if (run.pngLast) savePng(state.framesRun);
+    // Frames the run did not reach, and "last", show the screen of the last tick.
+    const std::vector<int32_t>& at = gActive.pngAt;
+    while (gActive.nextPng < at.size()) savePng(at[gActive.nextPng++], gActive.lastScreen);
+    if (run.pngLast && !std::binary_search(at.begin(), at.end(), state.framesRun))
+        savePng(state.framesRun, gActive.lastScreen);
     const auto& boxes = HOSTshownBoxes();
     state.messageBoxes.assign(boxes.begin() + static_cast<ptrdiff_t>(boxesBefore), boxes.end());
     const auto& files = HOSTwrittenFiles();

@@ -34,7 +34,7 @@ struct HeadlessRun {
     std::vector<ScriptedEvent> input;
     std::string pngDir;                 // where frame PNGs go ("frame-00012.png")
     std::vector<int32_t> pngAt;         // frames whose screen is saved
-    bool pngLast = false;               // also save the screen at the end
+    bool pngLast = false;               // also save the screen of the last frame run
     uint32_t seed = 1;                  // what both random generators are seeded with
 };
 

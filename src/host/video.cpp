@@ -79,7 +79,10 @@ int32_t HOSTvideoWidth() { return gWidth; }
 int32_t HOSTvideoHeight() { return gHeight; }
 int32_t HOSTvideoPresentCount() { return gPresents; }
 
-bool HOSTvideoSavePng(const std::string& utf8Path) {
+bool HOSTvideoSavePng(const std::string& utf8Path) { return HOSTvideoSavePng(utf8Path, gScreen); }
+
+bool HOSTvideoSavePng(const std::string& utf8Path, std::span<const uint32_t> screen) {
+    if (screen.size() != gScreen.size()) return false;
     FILE* file = std::fopen(utf8Path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -93,7 +96,7 @@ bool HOSTvideoSavePng(const std::string& utf8Path) {
         png_write_info(png, info);
         for (int32_t y = 0; y < gHeight; ++y) {
             for (int32_t x = 0; x < gWidth; ++x) {
-                const uint32_t p = gScreen[static_cast<size_t>(y) * static_cast<size_t>(gWidth) + static_cast<size_t>(x)];
+                const uint32_t p = screen[static_cast<size_t>(y) * static_cast<size_t>(gWidth) + static_cast<size_t>(x)];
                 row[static_cast<size_t>(x) * 3 + 0] = static_cast<png_byte>(p >> 16);
                 row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
                 row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(p);

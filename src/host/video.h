@@ -38,6 +38,8 @@ int32_t HOSTvideoHeight();
 int32_t HOSTvideoPresentCount();
 // Headless: writes the screen buffer as an RGB PNG; false on failure.
 bool HOSTvideoSavePng(const std::string& utf8Path);
+// Writes a copy of the screen taken earlier (the screen's width x height pixels) as an RGB PNG.
+bool HOSTvideoSavePng(const std::string& utf8Path, std::span<const uint32_t> screen);
 // Headless: the screen's pixels as the checksum of the engine tests take them.
 uint64_t HOSTvideoChecksum();
 // Forgets everything (between in-process runs): no primary, a black 800x600 screen.

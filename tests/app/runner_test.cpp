@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "app/headless_run.h"
+#include "display/picture_png.h"
 #include "script/shared/random.h"
 #include "support/game_folder.h"
+#include "support/png_encode.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -160,6 +162,70 @@ TEST(Runner, SeedChoosesWhatBothGeneratorsDraw) {
         const auto want2 = static_cast<int32_t>(RNDmtMod(1000000));
         EXPECT_EQ(draws(seed), std::make_pair(want, want2)) << seed;
         EXPECT_EQ(draws(seed), std::make_pair(want, want2)) << seed << ", again";
+    }
+}
+
+// A game that shows a red picture and then either runs on or, with `frames`
+// > 0, ends by itself after that many frames.
+void writeRedGame(const fs::path& dir, int endAfter) {
+    writeGameFile(dir, "Graph/red.png", makePng(16, 16, [](int, int) { return 0xFFFF0000u; }));
+    std::string source = ":start\nLoadPic 10, \"red\"\nCMake 1, 10, 0, 0, 16, 16, 8, 8, 0, 0\nCShow 1, 1\n";
+    source += endAfter > 0 ? "Wait " + std::to_string(endAfter) + "\n" : ":idle\nWait 1\nJump \"idle\"\n";
+    writeGameScript(dir, "system", source);
+}
+
+// Red at the picture's place in a saved frame.
+bool showsRed(const fs::path& png) {
+    const std::string bytes = readFile(png);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::vector<uint8_t> pixels(800 * 600 * 4);
+    if (PNGdecode(pixels.data(), 4, 800 * 4, data, bytes.size()) != 1) return false;
+    const size_t at = (10 * 800 + 10) * 4;  // B, G, R, A
+    return pixels[at] == 0 && pixels[at + 1] == 0 && pixels[at + 2] == 0xFF;
+}
+
+TEST(Runner, LastPngIsTheScreenOfTheLastFrameRun) {
+    struct Case {
+        const char* name;
+        int endAfter;                // 0: still running at the frame limit
+        std::vector<int32_t> pngAt;
+        int32_t lastFrame;           // the frame "last" names
+    };
+    const Case cases[] = {
+        {"at the limit", 0, {}, 80},
+        {"at the limit, also asked by number", 0, {80, 80}, 80},
+        {"ended by itself", 70, {}, 0},  // the frame count it reached is read from the run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir game, pngs, byNumber;
+        writeRedGame(game.path(), c.endAfter);
+        HeadlessRun run;
+        run.gameDir = game.path().string();
+        run.frames = 80;
+        run.pngDir = pngs.path().string();
+        run.pngAt = c.pngAt;
+        run.pngLast = true;
+        EngineRunState state;
+        std::string error;
+        ASSERT_TRUE(HEADrun(run, state, error)) << error;
+        const int32_t last = c.lastFrame ? c.lastFrame : state.framesRun;
+        if (!c.lastFrame) {
+            EXPECT_LT(state.framesRun, 80);
+        }
+        ASSERT_EQ(state.pngsWritten.size(), 1u) << "written once";
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%05d.png", last);
+        EXPECT_EQ(state.pngsWritten[0], (pngs.path() / name).string());
+        EXPECT_TRUE(showsRed(pngs.path() / name)) << "not the screen after the shutdown";
+
+        // The same run saving that frame by its number gives the same file.
+        if (c.endAfter) continue;
+        run.pngDir = byNumber.path().string();
+        run.pngAt = {last};
+        run.pngLast = false;
+        ASSERT_TRUE(HEADrun(run, state, error)) << error;
+        EXPECT_EQ(readFile(byNumber.path() / name), readFile(pngs.path() / name));
     }
 }
 

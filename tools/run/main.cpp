@@ -26,7 +26,10 @@ void printHelp() {
         "  --input FILE      scripted input (format below)\n"
         "  --png-dir DIR     folder for the PNGs, named frame-NNNNN.png\n"
         "  --png-at LIST     comma-separated frame numbers and/or 'last': the screen as\n"
-        "                    presented at the end of the tick that ran that frame\n"
+        "                    presented at the end of the tick that ran that frame;\n"
+        "                    'last' is the screen of the last frame run (the same file\n"
+        "                    as that frame's number), and a frame the run did not\n"
+        "                    reach also shows that screen\n"
         "  --seed N          the seed of both random generators (0..4294967295, default 1);\n"
         "                    the run's dates and times are fixed: Tuesday 15 March 2005,\n"
         "                    00:00:00.000, in UTC and as local time\n"
@@ -63,6 +66,7 @@ bool parsePngAt(const std::string& list, HeadlessRun& run) {
         run.pngAt.push_back(static_cast<int32_t>(frame));
     }
     std::sort(run.pngAt.begin(), run.pngAt.end());
+    run.pngAt.erase(std::unique(run.pngAt.begin(), run.pngAt.end()), run.pngAt.end());
     return true;
 }
 
