@@ -19,6 +19,7 @@
 #include "display/sprite.h"
 #include "display/surface.h"
 #include "display/surface_steps.h"
+#include "host/audio.h"
 #include "host/backend.h"
 #include "host/clock.h"
 #include "host/cursor.h"
@@ -367,6 +368,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     gActive.lastScreen.assign(HOSTvideoScreen().begin(), HOSTvideoScreen().end());  // nothing presented yet
     const size_t boxesBefore = HOSTshownBoxes().size();
     const size_t filesBefore = HOSTwrittenFiles().size();
+    if (!run.wavFile.empty() && !HOSTaudioRecordStart(run.wavFile)) gActive.error = "cannot write " + run.wavFile;
     applyEvents(0);
     LogicFrameLimit = run.frames;
     BeforeLogicFrame = beforeFrame;
@@ -378,6 +380,8 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
         HOSTpostEvent({HostEventKind::Close});
     }
     state.exitCode = WinMain(1, 0, "", 1);
+    if (!run.wavFile.empty() && !HOSTaudioRecordEnd() && gActive.error.empty())
+        gActive.error = "cannot write " + run.wavFile;
     if (!gActive.captured) captureState();
     if (state.exitCode != ExitNormal) state.runningAtLimit = false;
     // Frames the run did not reach, and "last", show the screen of the last tick.

@@ -36,6 +36,7 @@ struct HeadlessRun {
     std::vector<int32_t> pngAt;         // frames whose screen is saved
     bool pngLast = false;               // also save the screen of the last frame run
     uint32_t seed = 1;                  // what both random generators are seeded with
+    std::string wavFile;                // where the run's sound is recorded (empty: nowhere)
 };
 
 struct SpriteState {
@@ -59,7 +60,8 @@ struct EngineRunState {
 // the engine ends or `frames` logic frames have run; a still-running engine is
 // then told to close (its shutdown runs). The state is taken after the last
 // frame, the files written after the shutdown. False with `error` only when
-// the run itself could not be made (no such folder, a PNG not written).
+// the run itself could not be made (no such folder, a PNG or the WAV file not
+// written).
 bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error);
 // Puts every engine table and host queue back to its start state.
 void HEADresetEngine();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 // Result codes of the audio calls (0 = success).
@@ -154,9 +155,19 @@ int32_t HOSTaudioSetLoopPoints(uint32_t id, int32_t start, int32_t end);
 // Headless backend: mixes `frames` frames and appends them (interleaved left,
 // right) to the capture; the virtual clock calls this as time advances.
 void HOSTaudioPullFrames(size_t frames);
-// Headless backend: the captured output since the last clear.
+// Headless backend: the captured output since the last clear (ten minutes at
+// most; older samples are dropped first).
 const std::vector<int16_t>& HOSTaudioCaptured();
 void HOSTaudioClearCaptured();
+// Headless backend: from now on the output is also recorded into a WAV file of
+// 44.1 kHz 16-bit stereo, streamed through a temporary file beside the path:
+// every millisecond of the virtual clock gives 44.1 sample frames (silence
+// while the device is closed). False when the file cannot be made.
+bool HOSTaudioRecordStart(const std::string& utf8Path);
+// Ends the recording: the header takes the sizes and the file is renamed into
+// place. False when a write failed (nothing is left at the path then). A
+// recording stops growing at the largest data a WAV file can describe.
+bool HOSTaudioRecordEnd();
 
 // Calls a test can make fail once (headless and SDL alike).
 enum class AudioCall { Open, GetCaps, SetFormat, Create, Lock, Unlock, Play, SetNotifications, GetStatus, SetVolume, SetPan };

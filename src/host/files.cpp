@@ -130,28 +130,64 @@ bool HOSTmapForWrite(std::string_view cp932Name, std::string& utf8Path) {
 }
 
 int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> bytes) {
-    std::string temp = utf8Path + ".tmpXXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return 48;
-    fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), utf8Path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return 49;
-    }
+    HostAtomicWriter file;
+    if (!file.open(utf8Path)) return 48;
+    if (!file.write(bytes) || !file.commit()) return 49;
     std::string relative = utf8Path;
     if (relative.rfind(gProgramDir + "/", 0) == 0) relative.erase(0, gProgramDir.size() + 1);
     std::lock_guard<std::mutex> lock(gWrittenMutex);
     gWritten.push_back(relative);
     return 0;
+}
+
+HostAtomicWriter::~HostAtomicWriter() { discard(); }
+
+void HostAtomicWriter::discard() {
+    if (fd_ < 0) return;
+    close(fd_);
+    unlink(temp_.c_str());
+    fd_ = -1;
+}
+
+bool HostAtomicWriter::open(const std::string& utf8Path) {
+    discard();
+    path_ = utf8Path;
+    temp_ = utf8Path + ".tmpXXXXXX";
+    fd_ = mkstemp(temp_.data());
+    failed_ = fd_ < 0;
+    if (fd_ >= 0) fchmod(fd_, 0644);
+    return fd_ >= 0;
+}
+
+bool HostAtomicWriter::writeAt(uint64_t offset, std::span<const uint8_t> bytes) {
+    if (fd_ < 0 || failed_) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return !(failed_ = true);
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool HostAtomicWriter::write(std::span<const uint8_t> bytes) {
+    if (fd_ < 0 || failed_) return false;
+    const off_t end = lseek(fd_, 0, SEEK_END);
+    if (end < 0) return !(failed_ = true);
+    return writeAt(static_cast<uint64_t>(end), bytes);
+}
+
+bool HostAtomicWriter::commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_ && fsync(fd_) == 0;
+    ok = close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (!ok || rename(temp_.c_str(), path_.c_str()) != 0) {
+        unlink(temp_.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool HOSTmakeDirs(const std::string& utf8Path) {

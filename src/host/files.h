@@ -30,6 +30,33 @@ bool HOSTmapForWrite(std::string_view cp932Name, std::string& utf8Path);
 // renames it over the old file; on failure the old file stays. 0 = ok,
 // 48 = the file could not be created, 49 = writing failed.
 int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> bytes);
+
+// A file written piece by piece through a temporary file beside its path:
+// commit flushes it and renames it over the path, so the path holds either the
+// old file or the whole new one. Dropped without a commit, it removes its
+// temporary file.
+class HostAtomicWriter {
+public:
+    HostAtomicWriter() = default;
+    ~HostAtomicWriter();
+    HostAtomicWriter(const HostAtomicWriter&) = delete;
+    HostAtomicWriter& operator=(const HostAtomicWriter&) = delete;
+    // Makes the temporary file; false when it cannot be made.
+    bool open(const std::string& utf8Path);
+    // Appends; false (and every later call false) once a write failed.
+    bool write(std::span<const uint8_t> bytes);
+    // Rewrites bytes already written, from `offset`.
+    bool writeAt(uint64_t offset, std::span<const uint8_t> bytes);
+    // Flushes, closes and renames; false (and no new file) when anything failed.
+    bool commit();
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    void discard();
+    std::string path_, temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
 // Creates every missing folder of a UTF-8 path; false when one cannot be made.
 bool HOSTmakeDirs(const std::string& utf8Path);
 

@@ -10,6 +10,9 @@
 
 #include "app/headless_run.h"
 #include "display/picture_png.h"
+#include "host/bytes.h"
+#include "host/clock.h"
+#include "platform/dsl_wav.h"
 #include "script/shared/random.h"
 #include "support/game_folder.h"
 #include "support/png_encode.h"
@@ -227,6 +230,64 @@ TEST(Runner, LastPngIsTheScreenOfTheLastFrameRun) {
         ASSERT_TRUE(HEADrun(run, state, error)) << error;
         EXPECT_EQ(readFile(byNumber.path() / name), readFile(pngs.path() / name));
     }
+}
+
+TEST(Runner, WavHoldsTheMixedSoundOfTheWholeRun) {
+    TempDir game, out;
+    std::vector<int16_t> ramp;
+    for (int i = 1; i <= 4000; ++i) ramp.push_back(static_cast<int16_t>(7 * i));
+    writeGameFile(game.path(), "Sound/SEramp.wav", wav::pcm(1, 44100, 16, wav::samples16(ramp)));
+    writeGameScript(game.path(), "system",
+                    ":start\nWait 70\nPcmPlay 1, \"SEramp\", -1, 0, 100, 100\n:idle\nWait 1\nJump \"idle\"\n");
+    HeadlessRun run;
+    run.gameDir = game.path().string();
+    run.frames = 100;
+    run.wavFile = (out.path() / "run.wav").string();
+    EngineRunState state;
+    std::string error;
+    ASSERT_TRUE(HEADrun(run, state, error)) << error;
+    const std::string file = readFile(run.wavFile);
+    ASSERT_GE(file.size(), 44u);
+    const auto* b = reinterpret_cast<const uint8_t*>(file.data());
+    EXPECT_EQ(file.compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(loadU32(b + 4), file.size() - 8);
+    EXPECT_EQ(file.compare(8, 8, "WAVEfmt "), 0);
+    EXPECT_EQ(loadU16(b + 20), 1);       // PCM
+    EXPECT_EQ(loadU16(b + 22), 2);       // stereo
+    EXPECT_EQ(loadU32(b + 24), 44100u);
+    EXPECT_EQ(loadU16(b + 34), 16);
+    EXPECT_EQ(file.compare(36, 4, "data"), 0);
+    // 44.1 frames for every millisecond the run's virtual clock moved.
+    EXPECT_EQ(loadU32(b + 40), uint64_t{HOSTticks()} * 441 / 10 * 4);
+    EXPECT_EQ(loadU32(b + 40), file.size() - 44);
+
+    // The effect is heard whole, in both channels, after silence.
+    std::vector<int16_t> left;
+    for (size_t at = 44; at + 4 <= file.size(); at += 4) {
+        EXPECT_EQ(loadI16(b + at), loadI16(b + at + 2));
+        left.push_back(loadI16(b + at));
+    }
+    const auto first = std::find_if(left.begin(), left.end(), [](int16_t v) { return v != 0; });
+    ASSERT_NE(first, left.end());
+    EXPECT_GT(first - left.begin(), 44100 / 10) << "nothing plays in the first 100 ms (the settle tick and 6 more)";
+    ASSERT_GE(left.end() - first, 4000);
+    EXPECT_TRUE(std::equal(ramp.begin(), ramp.end(), first));
+    EXPECT_TRUE(std::all_of(first + 4000, left.end(), [](int16_t v) { return v == 0; }));
+}
+
+TEST(Runner, WavThatCannotBeWrittenFailsTheRunAndLeavesNothing) {
+    TempDir game, out;
+    writeGameScript(game.path(), "system", ":start\n@100 = 1\n");
+    HeadlessRun run;
+    run.gameDir = game.path().string();
+    run.frames = 10;
+    run.wavFile = (out.path() / "missing" / "run.wav").string();
+    EngineRunState state;
+    std::string error;
+    EXPECT_FALSE(HEADrun(run, state, error));
+    EXPECT_EQ(error, "cannot write " + run.wavFile);
+    EXPECT_EQ(state.registers.at(100), 1) << "the run itself ran";
+    EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
 TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {

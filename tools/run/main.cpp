@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velmora-run GAME_DIR --frames N [--input FILE] [--png-dir DIR --png-at F1,F2,...|last]\n"
-    "                   [--seed N] --state FILE\n";
+    "                   [--wav FILE] [--seed N] --state FILE\n";
 
 void printHelp() {
     std::fputs(kUsage, stdout);
@@ -30,6 +30,10 @@ void printHelp() {
         "                    'last' is the screen of the last frame run (the same file\n"
         "                    as that frame's number), and a frame the run did not\n"
         "                    reach also shows that screen\n"
+        "  --wav FILE        the run's mixed sound as a WAV file: 44.1 kHz, 16-bit stereo,\n"
+        "                    44.1 sample frames for every millisecond of the virtual\n"
+        "                    clock from the start to the end of the shutdown (silence\n"
+        "                    while no sound device is open), at most about 6 hours\n"
         "  --seed N          the seed of both random generators (0..4294967295, default 1);\n"
         "                    the run's dates and times are fixed: Tuesday 15 March 2005,\n"
         "                    00:00:00.000, in UTC and as local time\n"
@@ -102,6 +106,8 @@ int main(int argc, char** argv) {
             if (!value(run.pngDir)) return usageError("--png-dir needs a folder");
         } else if (arg == "--png-at") {
             if (!value(pngAt) || !parsePngAt(pngAt, run)) return usageError("bad --png-at list");
+        } else if (arg == "--wav") {
+            if (!value(run.wavFile)) return usageError("--wav needs a file");
         } else if (arg == "--seed") {
             char* end = nullptr;
             if (!value(text)) return usageError("--seed needs a number");
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
     // The engine makes the game folder the current directory: fix every path first.
     stateFile = fs::absolute(stateFile).string();
     if (!run.pngDir.empty()) run.pngDir = fs::absolute(run.pngDir).string();
+    if (!run.wavFile.empty()) run.wavFile = fs::absolute(run.wavFile).string();
     if (!inputFile.empty()) {
         std::ifstream in(inputFile, std::ios::binary);
         if (!in) {

@@ -1,11 +1,14 @@
 // The headless audio device: nothing plays; the virtual clock pulls the mix
-// into a capture buffer that tests and the headless runner read.
+// into a capture buffer that tests and the headless runner read, and into the
+// WAV recording of a run.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
 #include "host/audio.h"
 #include "host/audio_mixer.h"
+#include "host/bytes.h"
+#include "host/files.h"
 #include "host/headless/headless_services.h"
 
 namespace {
@@ -15,6 +18,52 @@ std::vector<int16_t> gCaptured;
 constexpr size_t kCaptureLimit = size_t{MixOutputRate} * 2 * 600;
 std::atomic<bool> gOpen{false};
 uint64_t gFrameRemainder = 0;  // output frames x 1000 not yet pulled by the clock
+
+// The WAV recording: a 44-byte header whose sizes are written at the end,
+// then the samples, gathered in blocks before they go to the file.
+constexpr uint32_t kWavHeaderBytes = 44;
+constexpr uint64_t kWavDataLimit = 0xFFFFFFFFull - (kWavHeaderBytes - 8);
+constexpr size_t kRecordBlockBytes = 1 << 16;
+HostAtomicWriter gRecording;
+std::vector<uint8_t> gRecordBlock;
+uint64_t gRecordedBytes = 0;
+
+std::vector<uint8_t> wavHeader(uint32_t dataBytes) {
+    std::vector<uint8_t> h(kWavHeaderBytes);
+    const auto tag = [&](size_t at, const char* four) { std::copy_n(four, 4, h.begin() + static_cast<ptrdiff_t>(at)); };
+    tag(0, "RIFF");
+    storeU32(h.data() + 4, dataBytes + kWavHeaderBytes - 8);
+    tag(8, "WAVE");
+    tag(12, "fmt ");
+    storeU32(h.data() + 16, 16);
+    storeU16(h.data() + 20, AudioFormatPcm);
+    storeU16(h.data() + 22, 2);
+    storeU32(h.data() + 24, MixOutputRate);
+    storeU32(h.data() + 28, MixOutputRate * 4);
+    storeU16(h.data() + 32, 4);
+    storeU16(h.data() + 34, 16);
+    tag(36, "data");
+    storeU32(h.data() + 40, dataBytes);
+    return h;
+}
+
+void flushRecordBlock() {
+    if (!gRecordBlock.empty()) gRecording.write(gRecordBlock);
+    gRecordBlock.clear();
+}
+
+// Appends interleaved samples (or silence for a null pointer) to the recording.
+void record(const int16_t* samples, size_t frames) {
+    if (!gRecording.isOpen()) return;
+    const uint64_t bytes = std::min<uint64_t>(uint64_t{frames} * 4, kWavDataLimit - gRecordedBytes) & ~uint64_t{3};
+    for (uint64_t i = 0; i < bytes / 2; ++i) {
+        const uint16_t v = samples ? static_cast<uint16_t>(samples[i]) : 0;
+        gRecordBlock.push_back(static_cast<uint8_t>(v));
+        gRecordBlock.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    gRecordedBytes += bytes;
+    if (gRecordBlock.size() >= kRecordBlockBytes) flushRecordBlock();
+}
 }  // namespace
 
 int32_t HOSTheadlessAudioOpen() {
@@ -25,16 +74,23 @@ int32_t HOSTheadlessAudioOpen() {
 void HOSTheadlessAudioClose() { gOpen = false; }
 
 void headlessAudioAdvance(uint32_t ms) {
-    if (!gOpen) return;
     gFrameRemainder += uint64_t{ms} * MixOutputRate;
     const size_t frames = static_cast<size_t>(gFrameRemainder / 1000);
     gFrameRemainder %= 1000;
-    if (frames > 0) HOSTaudioPullFrames(frames);
+    if (frames == 0) return;
+    if (gOpen) {
+        HOSTaudioPullFrames(frames);
+    } else {
+        record(nullptr, frames);
+    }
 }
+
+void headlessAudioRestartPhase() { gFrameRemainder = 0; }
 
 void HOSTaudioPullFrames(size_t frames) {
     std::vector<int16_t> block(frames * 2);
     MIXrender(block.data(), frames);
+    record(block.data(), frames);
     std::lock_guard<std::mutex> lock(gCaptureMutex);
     if (gCaptured.size() + block.size() > kCaptureLimit)
         gCaptured.erase(gCaptured.begin(), gCaptured.begin() + std::min(gCaptured.size(), block.size() + kCaptureLimit / 2));
@@ -46,4 +102,17 @@ const std::vector<int16_t>& HOSTaudioCaptured() { return gCaptured; }
 void HOSTaudioClearCaptured() {
     std::lock_guard<std::mutex> lock(gCaptureMutex);
     gCaptured.clear();
+}
+
+bool HOSTaudioRecordStart(const std::string& utf8Path) {
+    gRecordBlock.clear();
+    gRecordedBytes = 0;
+    return gRecording.open(utf8Path) && gRecording.write(wavHeader(0));
+}
+
+bool HOSTaudioRecordEnd() {
+    if (!gRecording.isOpen()) return false;
+    flushRecordBlock();
+    gRecording.writeAt(0, wavHeader(static_cast<uint32_t>(gRecordedBytes)));
+    return gRecording.commit();
 }

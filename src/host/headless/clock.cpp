@@ -13,6 +13,9 @@ void headlessAdvance(uint32_t ms) {
     gNow.fetch_add(ms);
     headlessAudioAdvance(ms);  // sound is mixed as the virtual time passes
 }
-void headlessSetTicks(uint32_t ms) { gNow.store(ms); }
+void headlessSetTicks(uint32_t ms) {
+    gNow.store(ms);
+    headlessAudioRestartPhase();
+}
 uint32_t headlessFixedSeed() { return gFixedSeed.load(); }
 void headlessSetFixedSeed(uint32_t seed) { gFixedSeed.store(seed); }

@@ -10,7 +10,10 @@ void headlessAdvance(uint32_t ms);
 void headlessSetTicks(uint32_t ms);
 uint32_t headlessFixedSeed();
 void headlessSetFixedSeed(uint32_t seed);
-// The audio device, when open, mixes the output of `ms` milliseconds of virtual time.
+// The output of `ms` milliseconds of virtual time: mixed while the device is
+// open, silence for the recording while it is closed.
 void headlessAudioAdvance(uint32_t ms);
+// The output's sample frames start again in step with the clock (it was set).
+void headlessAudioRestartPhase();
 
 HostWindowState& headlessWindow();
