@@ -23,6 +23,7 @@
 #include "host/backend.h"
 #include "host/clock.h"
 #include "host/cursor.h"
+#include "host/debug.h"
 #include "host/files.h"
 #include "host/input.h"
 #include "host/process.h"
@@ -256,6 +257,15 @@ void appendInts(std::ostringstream& out, const std::vector<int32_t>& values) {
     out << ']';
 }
 
+void appendStrings(std::ostringstream& out, const std::vector<std::string>& texts) {
+    out << '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+        out << (i ? ", " : "");
+        appendJsonString(out, texts[i]);
+    }
+    out << ']';
+}
+
 const char* boxButtonsName(BoxButtons b) {
     switch (b) {
         case BoxButtons::Ok: return "ok";
@@ -368,6 +378,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     gActive.lastScreen.assign(HOSTvideoScreen().begin(), HOSTvideoScreen().end());  // nothing presented yet
     const size_t boxesBefore = HOSTshownBoxes().size();
     const size_t filesBefore = HOSTwrittenFiles().size();
+    const uint64_t debugBefore = HOSTdebugCount();
     if (!run.wavFile.empty() && !HOSTaudioRecordStart(run.wavFile)) gActive.error = "cannot write " + run.wavFile;
     applyEvents(0);
     LogicFrameLimit = run.frames;
@@ -380,6 +391,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
         HOSTpostEvent({HostEventKind::Close});
     }
     state.exitCode = WinMain(1, 0, "", 1);
+    state.startFailure = APPstartFailure();
     if (!run.wavFile.empty() && !HOSTaudioRecordEnd() && gActive.error.empty())
         gActive.error = "cannot write " + run.wavFile;
     if (!gActive.captured) captureState();
@@ -393,6 +405,9 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     state.messageBoxes.assign(boxes.begin() + static_cast<ptrdiff_t>(boxesBefore), boxes.end());
     const auto& files = HOSTwrittenFiles();
     state.filesWritten.assign(files.begin() + static_cast<ptrdiff_t>(filesBefore), files.end());
+    const std::vector<std::string> texts = HOSTdebugStrings();
+    const size_t written = static_cast<size_t>(std::min<uint64_t>(HOSTdebugCount() - debugBefore, texts.size()));
+    state.debugOutput.assign(texts.end() - static_cast<ptrdiff_t>(written), texts.end());
     BeforeLogicFrame = nullptr;
     AfterTick = nullptr;
     LogicFrameLimit = -1;
@@ -406,7 +421,9 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
 
 std::string HEADstateJson(const EngineRunState& s) {
     std::ostringstream out;
-    out << "{\n  \"exit_code\": " << s.exitCode << ",\n  \"running_at_limit\": " << (s.runningAtLimit ? "true" : "false")
+    out << "{\n  \"exit_code\": " << s.exitCode << ",\n  \"start_failure\": ";
+    appendJsonString(out, s.startFailure);
+    out << ",\n  \"running_at_limit\": " << (s.runningAtLimit ? "true" : "false")
         << ",\n  \"frames_run\": " << s.framesRun << ",\n  \"registers\": ";
     appendInts(out, s.registers);
     out << ",\n  \"global_flags\": ";
@@ -429,11 +446,10 @@ std::string HEADstateJson(const EngineRunState& s) {
         out << ", \"buttons\": \"" << boxButtonsName(box.buttons) << "\", \"answer\": \"" << boxAnswerName(box.answer)
             << "\"}";
     }
-    out << (s.messageBoxes.empty() ? "]" : "\n  ]") << ",\n  \"files_written\": [";
-    for (size_t i = 0; i < s.filesWritten.size(); ++i) {
-        out << (i ? ", " : "");
-        appendJsonString(out, s.filesWritten[i]);
-    }
-    out << "]\n}\n";
+    out << (s.messageBoxes.empty() ? "]" : "\n  ]") << ",\n  \"files_written\": ";
+    appendStrings(out, s.filesWritten);
+    out << ",\n  \"debug_output\": ";
+    appendStrings(out, s.debugOutput);
+    out << "\n}\n";
     return out.str();
 }

@@ -45,6 +45,7 @@ struct SpriteState {
 
 struct EngineRunState {
     int32_t exitCode = 0;               // WinMain's code (0x6820 normal end, 0xE813 ...)
+    std::string startFailure;           // why start-up failed, in plain words (empty: it did not)
     bool runningAtLimit = false;        // the engine still ran after the last frame and was closed
     int32_t framesRun = 0;              // logic frames run
     std::vector<int32_t> registers;     // 5000 cells, as at the end of the last frame
@@ -53,6 +54,7 @@ struct EngineRunState {
     std::vector<SpriteState> sprites;   // every live sprite, by id
     std::vector<ShownBox> messageBoxes; // shown during the run
     std::vector<std::string> filesWritten;
+    std::vector<std::string> debugOutput;  // the debugger texts written during the run (the newest 256)
     std::vector<std::string> pngsWritten;
 };
 

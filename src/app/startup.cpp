@@ -29,6 +29,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "script/call_stacks.h"
+#include "script/script_slots.h"
 #include "script/shared/global_data.h"
 #include "script/shared/random.h"
 #include "script/shared/registers.h"
@@ -156,8 +157,9 @@ int32_t APPinit() {
     SprThreadStartHook = STKclear;  // a thread that starts begins with an empty call stack
     APPtrace("VMstartMain");
     if (!VMstartMain(kMainScript)) {
-        gStartFailure = std::string("the main script \"") + kMainScript + "\" could not be loaded from " +
-                        HOSTprogramDir() + " (no archive or loose file holds it)";
+        const ScriptLoadError& why = SCRlastLoadError();
+        gStartFailure = "the main script in " + HOSTprogramDir() + " could not be started: " +
+                        (why.failure == ScriptLoadFailure::None ? std::string("\"") + kMainScript + "\"" : SCRloadErrorText(why));
         releaseFailedInit(true, true);
         return 0;
     }

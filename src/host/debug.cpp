@@ -10,6 +10,7 @@ namespace {
 std::mutex gMutex;
 std::deque<std::string> gTexts;
 constexpr size_t kKept = 256;
+uint64_t gCount = 0;
 }  // namespace
 
 void HOSTdebugString(const char* text) {
@@ -18,10 +19,16 @@ void HOSTdebugString(const char* text) {
     if (echo) std::fputs(text, stderr);
     std::lock_guard<std::mutex> lock(gMutex);
     gTexts.emplace_back(text);
+    ++gCount;
     if (gTexts.size() > kKept) gTexts.pop_front();
 }
 
 std::vector<std::string> HOSTdebugStrings() {
     std::lock_guard<std::mutex> lock(gMutex);
     return {gTexts.begin(), gTexts.end()};
+}
+
+uint64_t HOSTdebugCount() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gCount;
 }

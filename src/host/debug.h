@@ -3,6 +3,7 @@
 // VELMORA_DEBUG is set; tests read the last ones back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,3 +11,5 @@
 void HOSTdebugString(const char* text);
 // Every text written since start (kept for tests, bounded to the newest 256).
 std::vector<std::string> HOSTdebugStrings();
+// How many texts were written since start (also those no longer kept).
+uint64_t HOSTdebugCount();

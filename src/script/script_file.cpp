@@ -13,7 +13,7 @@ int SCRreadCompiled(const char* name, std::vector<uint8_t>& image, uint32_t& fil
     if (!RESresolve(path, sizeof path, &flags, name, "ScrBin", ResolveModeDefault)) return 0;
     uint32_t size = 0;
     void* data = FILEload(path, &size, 0, 0);
-    if (!data) return 0;
+    if (!data) return FileErrorCode == 32 ? 0 : -1;
     const auto* bytes = static_cast<const uint8_t*>(data);
     image.assign(bytes, bytes + size);
     MEMfree(data);

@@ -4,12 +4,16 @@
 // hash table per slot.
 #include "script/script_slots.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "display/sprite.h"
 #include "host/bytes.h"
+#include "host/debug.h"
 #include "host/text.h"
+#include "platform/file_layer.h"
 #include "platform/message_box.h"
 #include "script/command_table.h"
 
@@ -18,6 +22,16 @@ std::array<ScriptSlot, FixedSlotCount + 1> FixedSlots{};
 std::array<int8_t, CachedSlotCount> SlotMru{};
 SymbolTable GlobalDefines{};
 ScriptLoadMemo LoadMemo{};
+
+namespace {
+ScriptLoadError LoadError;
+
+// Records why a load failed; 0, the failed load's result.
+int loadFailed(const char* name, ScriptLoadFailure failure, std::string reason) {
+    LoadError = ScriptLoadError{failure, name, std::move(reason)};
+    return 0;
+}
+}  // namespace
 
 namespace {
 
@@ -190,10 +204,27 @@ const SymbolEntry* SCRsymFind(const SymbolTable& table, const char* text) {
 
 void SCRsymFree(SymbolTable& table) { table = SymbolTable{}; }
 
-int GSXvalidate(std::span<const uint8_t> image, GsxSections& out) {
-    if (image.size() < GsxHeaderSize) return 0;
+namespace {
+// A refusal: the reason goes to `why` when it is wanted.
+int refuse(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return 0;
+}
+std::string atCode(uint32_t at, uint32_t codeOffset) { return " at code offset " + std::to_string(at - codeOffset); }
+std::string hex(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", v);
+    return text;
+}
+}  // namespace
+
+int GSXvalidate(std::span<const uint8_t> image, GsxSections& out, std::string* why) {
+    if (image.size() < GsxHeaderSize) return refuse(why, "it is shorter than a compiled script's header");
     const uint8_t* h = image.data();
-    if (loadU32(h) != GsxMagic || loadU32(h + 4) != CMDsignature()) return 0;
+    if (loadU32(h) != GsxMagic) return refuse(why, "it is not a compiled script (no \"GSX1\" at its start)");
+    if (loadU32(h + 4) != CMDsignature())
+        return refuse(why, "it was compiled for another command table (signature " + hex(loadU32(h + 4)) +
+                               ", this engine's " + hex(CMDsignature()) + ")");
     const uint32_t poolOffset = loadU32(h + 8), poolSize = loadU32(h + 12);
     const uint32_t labelOffset = loadU32(h + 16), labelSize = loadU32(h + 20);
     const uint32_t markerOffset = loadU32(h + 24), markerSize = loadU32(h + 28);
@@ -201,16 +232,16 @@ int GSXvalidate(std::span<const uint8_t> image, GsxSections& out) {
     if (!sectionOk(image, poolOffset, poolSize, 1) || !sectionOk(image, labelOffset, labelSize, GsxLabelSize) ||
         !sectionOk(image, markerOffset, markerSize, GsxMarkerSize) ||
         !sectionOk(image, codeOffset, codeSize, GsxInstructionSize))
-        return 0;
+        return refuse(why, "a section of it lies outside the file or is not a whole number of records");
     const std::span<const uint8_t> pool = image.subspan(poolOffset, poolSize);
 
     for (uint32_t at = labelOffset; at < labelOffset + labelSize; at += GsxLabelSize) {
         const uint32_t name = loadU32(h + at + 4), code = loadU32(h + at + 12);
-        if (name != GsxNone && !poolTextOk(pool, name)) return 0;
-        if (!codeTargetOk(code, codeSize)) return 0;
+        if (name != GsxNone && !poolTextOk(pool, name)) return refuse(why, "a label's name lies outside its text pool");
+        if (!codeTargetOk(code, codeSize)) return refuse(why, "a label points outside its code");
     }
     for (uint32_t at = markerOffset; at < markerOffset + markerSize; at += GsxMarkerSize)
-        if (!codeTargetOk(loadU32(h + at + 4), codeSize)) return 0;
+        if (!codeTargetOk(loadU32(h + at + 4), codeSize)) return refuse(why, "a block marker points outside its code");
 
     // Each command must find its arguments among the values the operands and
     // earlier results of its statement leave on the stack (which drops
@@ -222,16 +253,18 @@ int GSXvalidate(std::span<const uint8_t> image, GsxSections& out) {
         const uint16_t kind = loadU16(h + at + 2);
         const uint32_t value = loadU32(h + at + 4);
         if (kind >= KindOperand) {
-            if (!operandKindOk(kind)) return 0;
+            if (!operandKindOk(kind)) return refuse(why, "an operand of unknown kind" + atCode(at, codeOffset));
             if ((kind == KindString || (flags & EntryPoolOffset)) && value != GsxNone && !poolTextOk(pool, value))
-                return 0;
+                return refuse(why, "a text operand lies outside the text pool" + atCode(at, codeOffset));
             if (depth < ValueStackSize) ++depth;
             continue;
         }
-        if (kind >= CommandCount) return 0;
+        if (kind >= CommandCount)
+            return refuse(why, "command " + std::to_string(kind) + " is not in the command table" + atCode(at, codeOffset));
         const CommandRecord& r = CommandTable[kind];
         const int wanted = argCount + r.leftOperands;
-        if (wanted > depth || wanted > 255) return 0;
+        if (wanted > depth || wanted > 255)
+            return refuse(why, "a command takes more values than its statement gives it" + atCode(at, codeOffset));
         if (r.precedence == PrecStatementEnd) {
             depth = 0;
         } else if (r.exec) {
@@ -311,15 +344,17 @@ void SCRslotFree(int id) {
 
 void SCRslotsReset() {
     LoadMemo = ScriptLoadMemo{};
+    LoadError = ScriptLoadError{};
     for (int k = 1; k <= CachedSlotCount; ++k) CachedSlots[static_cast<size_t>(k)] = ScriptSlot{};
     for (int k = 1; k <= FixedSlotCount; ++k) FixedSlots[static_cast<size_t>(k)] = ScriptSlot{};
     SlotMru.fill(0);
 }
 
-int SCRloadImage(int id, std::span<const uint8_t> image) {
+int SCRloadImage(int id, std::span<const uint8_t> image, std::string* why) {
     ScriptSlot* slot = SCRslotGet(id);
     GsxSections s{};
-    if (!slot || !GSXvalidate(image, s)) return 0;
+    if (!slot) return refuse(why, "there is no such slot");
+    if (!GSXvalidate(image, s, why)) return 0;
     slot->image.assign(image.begin(), image.end());
     slot->poolOffset = s.poolOffset;
     slot->poolSize = s.poolSize;
@@ -368,21 +403,52 @@ int SCRload(int hint, const char* name) {
     const int victim = SCRslotVictim(hint, name);
     if (victim) SCRslotFree(victim);
     const int id = SCRslotAssign(victim, name);
-    if (!id) return 0;
+    if (!id) return loadFailed(name, ScriptLoadFailure::NoSlot, {});
     std::vector<uint8_t> file;
     uint32_t fileTime = 0;
-    if (!SCRreadCompiled(name, file, fileTime) || !SCRloadImage(id, file)) {
+    if (const int read = SCRreadCompiled(name, file, fileTime); read != 1) {
         SCRslotFree(id);
-        return 0;
+        return loadFailed(name, read == 0 ? ScriptLoadFailure::NotFound : ScriptLoadFailure::Unreadable,
+                          read == 0 ? std::string() : "file error " + std::to_string(FileErrorCode));
+    }
+    if (std::string why; !SCRloadImage(id, file, &why)) {
+        SCRslotFree(id);
+        return loadFailed(name, ScriptLoadFailure::Refused, std::move(why));
     }
     SCRslotGet(id)->fileTime = fileTime;
     return id;
 }
 
+const ScriptLoadError& SCRlastLoadError() { return LoadError; }
+
+std::string SCRloadErrorText(const ScriptLoadError& e) {
+    const std::string name = "\"" + TXTcp932ToUtf8(e.name) + "\"";
+    switch (e.failure) {
+        case ScriptLoadFailure::None: return name + " loaded";
+        case ScriptLoadFailure::NoSlot: return name + ": every script slot is in use";
+        case ScriptLoadFailure::NotFound: return name + ": no archive or loose file holds its compiled form";
+        case ScriptLoadFailure::Unreadable: return name + ": its compiled form could not be read (" + e.reason + ")";
+        case ScriptLoadFailure::Refused: return name + ": its compiled form was refused: " + e.reason;
+    }
+    return name;
+}
+
+namespace {
+// A script error: its box, and a line for the debugger that says what was looked for.
+void scriptError(const char* box, const std::string& detail) {
+    WNDmessageBox(box);
+    std::string line = box;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '.')) line.pop_back();
+    HOSTdebugString((line + ": " + detail + "\n").c_str());
+}
+}  // namespace
+
 uint32_t LBLfind(int id, const char* label, int showErrors) {
     const ScriptSlot* slot = SCRslotGet(id);
+    // Only an error spells out what was looked for.
+    const auto wanted = [label] { return label ? "label \"" + TXTcp932ToUtf8(label) + "\"" : std::string("the first label"); };
     if (!slot || !slot->baseName[0]) {
-        if (showErrors) WNDmessageBox("Label src_buf not found.\n");
+        if (showErrors) scriptError("Label src_buf not found.\n", wanted() + ": no script is loaded in slot " + std::to_string(id));
         return NoCodeOffset;
     }
     if (!label) {
@@ -390,14 +456,16 @@ uint32_t LBLfind(int id, const char* label, int showErrors) {
         return loadU32(slot->image.data() + slot->labelOffset + 12);
     }
     if (const SymbolEntry* e = SCRsymFind(slot->labels, label)) return static_cast<uint32_t>(e->value);
-    if (showErrors) WNDmessageBox("Label label not found.\n");
+    if (showErrors) scriptError("Label label not found.\n", wanted() + " in \"" + TXTcp932ToUtf8(slot->givenName) + "\"");
     return NoCodeOffset;
 }
 
 uint32_t LBLfindExt(int* id, int hint, const char* file, const char* label, int showErrors) {
     const int slot = SCRload(hint, file);
     if (!slot) {
-        if (showErrors) WNDmessageBox("ExtLabel file not found.\n");
+        if (showErrors)
+            scriptError("ExtLabel file not found.\n", std::string("label \"") + TXTcp932ToUtf8(label ? label : "") +
+                                                          "\" of " + SCRloadErrorText(SCRlastLoadError()));
         return NoCodeOffset;
     }
     const uint32_t at = LBLfind(slot, label, showErrors);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "script/script_code.h"
@@ -103,8 +104,18 @@ const SymbolEntry* SCRsymFind(const SymbolTable& table, const char* text);
 void SCRsymFree(SymbolTable& table);
 
 // Checks a whole compiled image: header, signature, sections, instruction
-// kinds, pool offsets, label and marker targets, argument counts. 1 = sound.
-int GSXvalidate(std::span<const uint8_t> image, GsxSections& out);
+// kinds, pool offsets, label and marker targets, argument counts. 1 = sound;
+// for a refusal, `why` (when given) gets the reason in plain words.
+int GSXvalidate(std::span<const uint8_t> image, GsxSections& out, std::string* why = nullptr);
+
+// Why the last SCRload that failed did: no free slot, no compiled file found,
+// a file that could not be read, or one that was read and refused.
+enum class ScriptLoadFailure { None, NoSlot, NotFound, Unreadable, Refused };
+struct ScriptLoadError {
+    ScriptLoadFailure failure = ScriptLoadFailure::None;
+    std::string name;    // the name asked for (CP932)
+    std::string reason;  // a refusal's reason, or the file error
+};
 
 // The slot of an id (-1..-63 cached, 1..31 fixed) or null.
 inline ScriptSlot* SCRslotGet(int id) {
@@ -121,17 +132,26 @@ int SCRslotAssign(int id, const char* name);
 int SCRslotVictim(int hint, const char* name);
 // Frees the slot's image and tables, clears it and drops it from the MRU list.
 void SCRslotFree(int id);
-// Finds or loads the compiled script; the slot id, or 0 when it cannot be loaded.
+// Finds or loads the compiled script; the slot id, or 0 when it cannot be
+// loaded (SCRlastLoadError then says why).
 int SCRload(int hint, const char* name);
-// Loads a compiled image (already read) into slot id after validating it; 1 = ok.
-int SCRloadImage(int id, std::span<const uint8_t> image);
+// Loads a compiled image (already read) into slot id after validating it; 1 =
+// ok, else `why` (when given) gets the reason.
+int SCRloadImage(int id, std::span<const uint8_t> image, std::string* why = nullptr);
+// The last failed SCRload's failure (None when none has failed since the reset).
+const ScriptLoadError& SCRlastLoadError();
+// The failure in plain UTF-8 words, starting with the quoted name.
+std::string SCRloadErrorText(const ScriptLoadError& error);
 // Frees every slot (tests and shutdown of the script system's owner).
 void SCRslotsReset();
 
 // The code offset of the label (null: the first label, or the code start), or
-// NoCodeOffset; showErrors shows the script error boxes.
+// NoCodeOffset; showErrors shows the script error boxes and writes a line
+// naming the label and the script to the debugger output.
 uint32_t LBLfind(int id, const char* label, int showErrors);
-// Loads the file and finds the label in it; stores the slot id through id on success.
+// Loads the file and finds the label in it; stores the slot id through id on
+// success. A file that cannot be loaded shows its box with showErrors, and the
+// debugger line says why (not found, unreadable, or refused and the reason).
 uint32_t LBLfindExt(int* id, int hint, const char* file, const char* label, int showErrors);
 
 // The position just after the last "\" of path.
@@ -148,5 +168,6 @@ const char* SCRpoolText(const ScriptSlot& slot, uint32_t offset);
 // Code size in bytes.
 inline uint32_t SCRcodeSize(const ScriptSlot& slot) { return slot.instructionCount * GsxInstructionSize; }
 
-// Reads the compiled form of a script name (script_file.cpp); 1 = read.
+// Reads the compiled form of a script name (script_file.cpp); 1 = read, 0 =
+// no archive or loose file holds it, -1 = found but not read (FileErrorCode).
 int SCRreadCompiled(const char* name, std::vector<uint8_t>& image, uint32_t& fileTime);

@@ -303,6 +303,53 @@ TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {
     EXPECT_NE(message.find(game.path().string()), std::string::npos) << message;  // the link's folder
 }
 
+// Compiles `source` into ScrBin/<base>.gkx and spoils its command-table signature.
+void writeRefusedScript(const fs::path& dir, const std::string& base, const std::string& source) {
+    writeGameScript(dir, base, source);
+    const fs::path path = dir / "ScrBin" / (base + ".gkx");
+    std::string bytes = readFile(path);
+    bytes[4] ^= 0x55;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(Runner, RefusedScriptsAreReportedAsRefusedWithTheReason) {
+    const std::string refused = "its compiled form was refused: it was compiled for another command table";
+    {
+        TempDir game;
+        writeRefusedScript(game.path(), "system", ":start\n@100 = 1\n");
+        HeadlessRun run;
+        run.gameDir = game.path().string();
+        run.frames = 5;
+        EngineRunState state;
+        std::string error;
+        ASSERT_TRUE(HEADrun(run, state, error)) << error;
+        EXPECT_EQ(state.exitCode, 0xE813);
+        EXPECT_NE(state.startFailure.find("\"system.gks\": " + refused), std::string::npos) << state.startFailure;
+        EXPECT_EQ(state.startFailure.find("no archive"), std::string::npos) << state.startFailure;
+        const std::string json = HEADstateJson(state);
+        EXPECT_NE(json.find("\"start_failure\": \"the main script"), std::string::npos) << json.substr(0, 300);
+    }
+    // A script called during the run: its box as before, and the debugger
+    // output says which label of which file, and why.
+    TempDir game;
+    writeGameScript(game.path(), "system", ":start\nExtCall \"other\", \"go\"\n@100 = 1\n");
+    writeRefusedScript(game.path(), "other", ":go\nReturn\n");
+    HeadlessRun run;
+    run.gameDir = game.path().string();
+    run.frames = 5;
+    EngineRunState state;
+    std::string error;
+    ASSERT_TRUE(HEADrun(run, state, error)) << error;
+    EXPECT_TRUE(state.startFailure.empty()) << state.startFailure;
+    ASSERT_FALSE(state.messageBoxes.empty());
+    EXPECT_EQ(state.messageBoxes[0].text, "ExtLabel file not found.\n");
+    const std::string line = "ExtLabel file not found: label \"go\" of \"other.gks\": " + refused;
+    EXPECT_TRUE(std::any_of(state.debugOutput.begin(), state.debugOutput.end(),
+                            [&](const std::string& t) { return t.rfind(line, 0) == 0; }))
+        << ::testing::PrintToString(state.debugOutput);
+    EXPECT_NE(HEADstateJson(state).find("\"debug_output\": [\"ExtLabel file not found: label"), std::string::npos);
+}
+
 // The program under SDL's dummy drivers with its own runtime folder, so that
 // the per-user instance lock meets no other test; its exit status.
 int runProgram(const fs::path& runtime, const std::string& arguments, const fs::path& err) {
@@ -317,6 +364,11 @@ TEST(Program, RunsTheGameFolderItIsGiven) {
     EXPECT_NE(readFile(err).find(game.path().string()), std::string::npos) << readFile(err);
     // A main script that ends at once ends the program normally; a relative
     // path names the same folder.
+    writeRefusedScript(game.path(), "system", "@100 = 1\n");
+    EXPECT_EQ(runProgram(runtime.path(), game.path().string(), err), 0x13);
+    EXPECT_NE(readFile(err).find("\"system.gks\": its compiled form was refused: it was compiled for another"),
+              std::string::npos)
+        << readFile(err);
     writeGameScript(game.path(), "system", "@100 = 1\n");
     EXPECT_EQ(runProgram(runtime.path(), game.path().string(), err), 0) << readFile(err);
     EXPECT_EQ(runCommand("cd " + game.path().parent_path().string() + " && env -u VELMORA_HOST SDL_VIDEODRIVER=dummy "

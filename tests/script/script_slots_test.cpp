@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/bytes.h"
+#include "host/debug.h"
 #include "host/message_box.h"
 #include "script_fixture.h"
 
@@ -96,6 +97,7 @@ TEST_F(SlotTest, StoredNamesAreBoundedAndCutWholeCharacters) {
 struct Corruption {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> edit;
+    const char* why;  // the start of the reason the loader gives
 };
 
 TEST_F(SlotTest, CorruptCompiledFilesAreRefused) {
@@ -108,41 +110,47 @@ TEST_F(SlotTest, CorruptCompiledFilesAreRefused) {
     const auto set32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) { storeU32(b.data() + at, v); };
     const auto set16 = [](std::vector<uint8_t>& b, size_t at, uint16_t v) { storeU16(b.data() + at, v); };
     const Corruption cases[] = {
-        {"empty", [](auto& b) { b.clear(); }},
-        {"short header", [](auto& b) { b.resize(39); }},
-        {"truncated code", [](auto& b) { b.pop_back(); }},
-        {"truncated to the header", [](auto& b) { b.resize(40); }},
-        {"magic", [](auto& b) { b[3] = '2'; }},
-        {"signature of another table", [&](auto& b) { set32(b, 4, (3488u << 16) + 398); }},
-        {"pool outside", [&](auto& b) { set32(b, 12, 0xFFFFFFF0u); }},
-        {"pool offset inside the header", [&](auto& b) { set32(b, 8, 0); }},
-        {"label size not whole", [&](auto& b) { set32(b, 20, 15); }},
-        {"code offset past the end", [&](auto& b) { set32(b, 32, static_cast<uint32_t>(b.size()) + 8); }},
-        {"code size wraps", [&](auto& b) { set32(b, 36, 0xFFFFFFF8u); }},
-        {"label name outside the pool", [&](auto& b) { set32(b, label + 4, 16); }},
-        {"label target outside the code", [&](auto& b) { set32(b, label + 12, 32); }},
-        {"label target inside an instruction", [&](auto& b) { set32(b, label + 12, 4); }},
-        {"marker target outside the code", [&](auto& b) { set32(b, marker + 4, 0x1000); }},
-        {"command index past the table", [&](auto& b) { set16(b, code + 18, CommandCount); }},
-        {"command index 0x7fff", [&](auto& b) { set16(b, code + 18, 0x7FFF); }},
-        {"placeholder operand", [&](auto& b) { set16(b, code + 2, KindPlaceholder); }},
-        {"unknown operand kind", [&](auto& b) { set16(b, code + 2, 0x8003); }},
-        {"string outside the pool", [&](auto& b) { set32(b, code + 12, 16); }},
-        {"pool offset of an integer outside", [&](auto& b) { b[code] = EntryPoolOffset; set32(b, code + 4, 99); }},
-        {"string without its NUL", [&](auto& b) { std::memset(b.data() + pool + 6, 'x', 10); }},
-        {"more arguments than operands", [&](auto& b) { b[code + 17] = 3; }},
+        {"empty", [](auto& b) { b.clear(); }, "it is shorter than"},
+        {"short header", [](auto& b) { b.resize(39); }, "it is shorter than"},
+        {"truncated code", [](auto& b) { b.pop_back(); }, "a section"},
+        {"truncated to the header", [](auto& b) { b.resize(40); }, "a section"},
+        {"magic", [](auto& b) { b[3] = '2'; }, "it is not a compiled script"},
+        {"signature of another table", [&](auto& b) { set32(b, 4, (3488u << 16) + 398); }, "it was compiled for another command table"},
+        {"pool outside", [&](auto& b) { set32(b, 12, 0xFFFFFFF0u); }, "a section"},
+        {"pool offset inside the header", [&](auto& b) { set32(b, 8, 0); }, "a section"},
+        {"label size not whole", [&](auto& b) { set32(b, 20, 15); }, "a section"},
+        {"code offset past the end", [&](auto& b) { set32(b, 32, static_cast<uint32_t>(b.size()) + 8); }, "a section"},
+        {"code size wraps", [&](auto& b) { set32(b, 36, 0xFFFFFFF8u); }, "a section"},
+        {"label name outside the pool", [&](auto& b) { set32(b, label + 4, 16); }, "a label's name"},
+        {"label target outside the code", [&](auto& b) { set32(b, label + 12, 32); }, "a label points"},
+        {"label target inside an instruction", [&](auto& b) { set32(b, label + 12, 4); }, "a label points"},
+        {"marker target outside the code", [&](auto& b) { set32(b, marker + 4, 0x1000); }, "a block marker"},
+        {"command index past the table", [&](auto& b) { set16(b, code + 18, CommandCount); }, "command 398 is not in the command table at code offset 16"},
+        {"command index 0x7fff", [&](auto& b) { set16(b, code + 18, 0x7FFF); }, "command 32767"},
+        {"placeholder operand", [&](auto& b) { set16(b, code + 2, KindPlaceholder); }, "an operand of unknown kind at code offset 0"},
+        {"unknown operand kind", [&](auto& b) { set16(b, code + 2, 0x8003); }, "an operand of unknown kind"},
+        {"string outside the pool", [&](auto& b) { set32(b, code + 12, 16); }, "a text operand lies outside the text pool at code offset 8"},
+        {"pool offset of an integer outside", [&](auto& b) { b[code] = EntryPoolOffset; set32(b, code + 4, 99); }, "a text operand"},
+        {"string without its NUL", [&](auto& b) { std::memset(b.data() + pool + 6, 'x', 10); }, "a text operand"},
+        {"more arguments than operands", [&](auto& b) { b[code + 17] = 3; }, "a command takes more values"},
     };
     writeCompiled("good", good);
     EXPECT_LT(SCRload(-1, "good.gks"), 0);
+    EXPECT_EQ(SCRload(-1, "absent.gks"), 0);
+    EXPECT_EQ(SCRloadErrorText(SCRlastLoadError()), "\"absent.gks\": no archive or loose file holds its compiled form");
     for (const Corruption& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bad = good;
         c.edit(bad);
         writeCompiled("bad", bad);
         GsxSections s{};
-        EXPECT_EQ(GSXvalidate(bad, s), 0);
+        std::string why;
+        EXPECT_EQ(GSXvalidate(bad, s, &why), 0);
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
         EXPECT_EQ(SCRload(-1, "bad.gks"), 0);
         EXPECT_EQ(SCRslotFind(-1, "bad.gks"), 0);  // the slot was freed again
+        EXPECT_EQ(SCRlastLoadError().failure, ScriptLoadFailure::Refused);
+        EXPECT_EQ(SCRloadErrorText(SCRlastLoadError()), "\"bad.gks\": its compiled form was refused: " + why);
     }
 }
 
@@ -238,6 +246,16 @@ TEST_F(SlotTest, LabelErrorsShowTheirBoxes) {
         EXPECT_EQ(boxes[before + i].caption, "Velmora");
     }
     EXPECT_EQ(got, 0);
+    // The debugger lines name what was looked for and where.
+    const std::vector<std::string> lines = HOSTdebugStrings();
+    ASSERT_GE(lines.size(), 4u);
+    const std::vector<std::string> last(lines.end() - 4, lines.end());
+    EXPECT_EQ(last, (std::vector<std::string>{
+                        "Label label not found: label \"nowhere\" in \"boxes.gks\"\n",
+                        "Label src_buf not found: label \"start\": no script is loaded in slot -40\n",
+                        "Label src_buf not found: label \"start\": no script is loaded in slot 0\n",
+                        "ExtLabel file not found: label \"start\" of \"absent.gks\": no archive or loose file holds "
+                        "its compiled form\n"}));
     EXPECT_EQ(LBLfindExt(&got, -1, "boxes.gks", "start", 1), 0u);
     EXPECT_EQ(got, id);
     EXPECT_EQ(LBLfindExt(nullptr, -1, "boxes.gks", "start", 1), 0u);

@@ -40,12 +40,17 @@ void printHelp() {
         "  --state FILE      the JSON state file\n\n"
         "JSON state: exit_code (the engine's code: 26656 = 0x6820 normal end, 1 another\n"
         "instance, 59410 = 0xE812 no window, 59411 = 0xE813 start-up failed),\n"
+        "start_failure (why start-up failed, for example a main script that no file\n"
+        "holds or whose compiled file was refused and why; empty when it did not),\n"
         "running_at_limit (the engine still ran after N frames), frames_run, registers\n"
         "(5000 integers), global_flags (3200 entries, 1 set), global_values (400),\n"
         "sprites ({id, surface, x, y, visible, alpha} per live sprite), message_boxes\n"
-        "({text, caption, buttons, answer}), files_written (names relative to GAME_DIR).\n"
-        "Registers, flags, values and sprites are taken after the last frame, the\n"
-        "boxes and files after the shutdown.\n\n"
+        "({text, caption, buttons, answer}), files_written (names relative to GAME_DIR),\n"
+        "debug_output (the texts written for a developer during the run, the newest\n"
+        "256: a script error names its label and script and why a script was not\n"
+        "loaded). Registers, flags, values and sprites are taken after the last frame,\n"
+        "the boxes, files and texts after the shutdown. A failed start-up is also\n"
+        "reported on standard error.\n\n"
         "Exit status: 0 when the run worked, whatever the engine's exit code; 1 when\n"
         "the run failed; 2 for a bad command line.\n\n",
         stdout);
@@ -152,6 +157,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-run: %s\n", error.c_str());
         return 1;
     }
+    if (!state.startFailure.empty()) std::fprintf(stderr, "velmora-run: start-up failed: %s\n", state.startFailure.c_str());
     std::ofstream out(stateFile, std::ios::binary | std::ios::trunc);
     out << HEADstateJson(state);
     out.close();
