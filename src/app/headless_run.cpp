@@ -32,6 +32,7 @@
 #include "display/effect_params.h"
 #include "platform/file_layer.h"
 #include "platform/frame_clock.h"
+#include "platform/media/sound.h"
 #include "platform/media/voices.h"
 #include "platform/window/cursor.h"
 #include "platform/window/ime.h"
@@ -336,6 +337,7 @@ void HEADresetEngine() {
     SCMDreset();
     SPRCMDreset();
     SCRNreset();
+    SNDreset();
     // Words of the modules still being built (they move to those modules' resets).
     ImeTyping = 0;
     PlayModeFlags = 0;

@@ -18,8 +18,8 @@ constexpr uint32_t ExitVoiceWaitLimitMs = 10000;
 
 // Connects the lower layers to the ones above them: installs the command
 // table's rows and fills in the callback records of the window (the shell's
-// shutdown and present, the extended-command table) and of the display device
-// (the camera). WinMain does it first; programs that compile or load scripts
+// shutdown and present, the extended-command table), of the display device
+// (the camera) and of the virtual clock (the workers' steps). WinMain does it first; programs that compile or load scripts
 // without WinMain install the rows themselves.
 void APPconnectLayers();
 // The process entry: returns the engine's exit code. The command line is

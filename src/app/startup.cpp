@@ -24,6 +24,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/sound.h"
 #include "platform/ogg_facade.h"
+#include "platform/ogg_stream.h"
 #include "platform/scrambler.h"
 #include "platform/window/ime.h"
 #include "platform/window/input.h"
@@ -96,6 +97,7 @@ void APPconnectLayers() {
     WindowShell = {APPshutdown, APPpresent};
     WNDexcTable = EXCtable;
     DisplayHooks.restoreCamera = CAMrestore;
+    VirtualClockSteps = {OGLpumpStreams, OGLdeliverNotifications, DSLpositionStep, [] { DXGLloaderPass(); }};
 }
 
 int APPexitStatus(int32_t exitCode) {

@@ -1,6 +1,7 @@
 // Picture loading into surfaces: the synchronous load, the queue and the
-// loader thread with its pause handshake, the compositing loads and the build
-// steps they record for kept surfaces.
+// loader's passes with their pause handshake (run by the loader thread, or by
+// the virtual clock), the compositing loads and the build steps they record
+// for kept surfaces.
 #include "display/picture_load.h"
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "display/picture_composite.h"
 #include "display/picture_png.h"
 #include "display/surface_steps.h"
+#include "host/clock.h"
 #include "platform/file_layer.h"
 #include "platform/frame_clock.h"
 #include "platform/resource.h"
@@ -171,34 +173,8 @@ int nextRequest() {
 }
 
 void loaderThread() {
-    while (!gStop.load()) {
-        int32_t paused = 1;
-        LoaderHandshake.compare_exchange_strong(paused, 2);
-        if (LoaderHandshake.load() == 2) {
-            sleepFrame();
-            continue;
-        }
-        if (LoaderPending.load() < 1 || LoaderBudget.load() < 1) {
-            sleepFrame();
-            continue;
-        }
-        std::lock_guard lock(STEPmutex());
-        const int n = nextRequest();
-        if (n < 0) {
-            LoaderPending.store(0);
-            continue;
-        }
-        SurfaceLoadRequest request = SurfaceLoadRequests[static_cast<size_t>(n)];
-        request.name.back() = '\0';
-        const LoadResult result = loadIntoSurface(static_cast<uint32_t>(n), request.name.data(), request.kind);
-        if (Surface* s = DXGLgetSurf(n)) {
-            if (result == LoadResult::DecodeFailed) s->flags |= SurfLoadFailed;
-            if (result == LoadResult::Loaded) s->flags |= SurfLoadDone;
-        }
-        SurfaceLoadRequests[static_cast<size_t>(n)] = SurfaceLoadRequest{};
-        --LoaderPending;
-        --LoaderBudget;
-    }
+    while (!gStop.load())
+        if (DXGLloaderPass() == 0) sleepFrame();
 }
 
 // Pauses the loader for the life of the object.
@@ -220,7 +196,40 @@ uint32_t packed(int32_t size, int32_t offset) {
     return static_cast<uint32_t>(size) << 16 | (static_cast<uint32_t>(offset) & 0xFFFFu);
 }
 
+// Serves the lowest queued request; false when there is none to serve.
+bool serveOne() {
+    std::lock_guard lock(STEPmutex());
+    const int n = nextRequest();
+    if (n < 0) {
+        LoaderPending.store(0);
+        return false;
+    }
+    SurfaceLoadRequest request = SurfaceLoadRequests[static_cast<size_t>(n)];
+    request.name.back() = '\0';
+    const LoadResult result = loadIntoSurface(static_cast<uint32_t>(n), request.name.data(), request.kind);
+    if (Surface* s = DXGLgetSurf(n)) {
+        if (result == LoadResult::DecodeFailed) s->flags |= SurfLoadFailed;
+        if (result == LoadResult::Loaded) s->flags |= SurfLoadDone;
+    }
+    SurfaceLoadRequests[static_cast<size_t>(n)] = SurfaceLoadRequest{};
+    --LoaderPending;
+    --LoaderBudget;
+    return true;
+}
+
 }  // namespace
+
+int DXGLloaderPass() {
+    int served = 0;
+    while (!gStop.load()) {
+        int32_t asked = 1;
+        LoaderHandshake.compare_exchange_strong(asked, 2);  // a pause is acknowledged before any load
+        if (LoaderHandshake.load() == 2) break;
+        if (LoaderPending.load() < 1 || LoaderBudget.load() < 1 || !serveOne()) break;
+        ++served;
+    }
+    return served;
+}
 
 int DXGLloadSurf(uint32_t index, const char* name, uint32_t kind) {
     if (!name) return 0;
@@ -235,7 +244,8 @@ int DXGLloadSurf(uint32_t index, const char* name, uint32_t kind) {
             request.kind = kind;
         }
         ++LoaderPending;
-        if (!gThread) {
+        // On the virtual clock the passes come every 16 ms of it instead.
+        if (!gThread && !HOSTclockIsVirtual()) {
             gStop.store(false);
             gThread = new std::thread(loaderThread);
         }
@@ -250,7 +260,11 @@ int DXGLpauseLoader(int on) {
         LoaderHandshake.store(0);
         return 1;
     }
-    if (!gThread || LoaderHandshake.load() == 2) return 1;
+    if (LoaderHandshake.load() == 2) return 1;
+    if (!gThread) {  // nothing to wait for: the passes to come see the pause
+        LoaderHandshake.store(2);
+        return 1;
+    }
     LoaderHandshake.store(1);
     while (LoaderHandshake.load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;

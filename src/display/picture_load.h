@@ -1,7 +1,7 @@
 // Picture loading: PNG and BMP pictures of the "Graph" kind into surfaces, on
-// the calling thread or queued for the picture loader thread (with its pause
-// handshake and budget), the two compositing loads, and the build steps
-// recorded for kept surfaces.
+// the calling thread or queued for the picture loader (its thread, or passes
+// on the virtual clock, with the pause handshake and budget), the two
+// compositing loads, and the build steps recorded for kept surfaces.
 #pragma once
 
 #include <array>
@@ -31,8 +31,14 @@ extern std::atomic<int32_t> LoaderHandshake;
 // ask for video/system memory); kind is a surface kind, with LoadQueuedKind
 // queued for the loader thread. 1 on success (or queued), 0 on failure.
 int DXGLloadSurf(uint32_t index, const char* name, uint32_t kind);
-// on = 1: pauses the loader thread and waits for it; on = 0: lets it run. 1.
+// on = 1: pauses the loader and waits for the thread to acknowledge (without
+// a thread the pause holds at once); on = 0: lets it run. 1.
 int DXGLpauseLoader(int on);
+// A pass of the loader: unless paused (a pause asked for is acknowledged), it
+// serves queued requests lowest index first while the budget lasts; the
+// number served. The loader thread runs passes, sleeping 16 ms after one that
+// served nothing; on the virtual clock one pass comes every 16 ms of it.
+int DXGLloaderPass();
 // Paints picture `name` over surface index with its top-left at (x, y)
 // (a plain load when the surface is unusable or kept with no step); 1 or 0.
 int DXGLloadPicAdd(uint32_t index, int32_t x, int32_t y, const char* name, uint32_t kind);

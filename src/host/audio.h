@@ -74,6 +74,8 @@ public:
     int wait();
     // Waits at most `ms` milliseconds; -1 on time-out.
     int waitFor(uint32_t ms);
+    // Takes the lowest raised bit without waiting; -1 when none is raised.
+    int take();
     // Drops every raised bit.
     void clear();
 
@@ -152,8 +154,10 @@ int32_t HOSTaudioSetNotifications(uint32_t id, std::span<const AudioNotify> note
 // end <= 0 clears them.
 int32_t HOSTaudioSetLoopPoints(uint32_t id, int32_t start, int32_t end);
 
-// Headless backend: mixes `frames` frames and appends them (interleaved left,
-// right) to the capture; the virtual clock calls this as time advances.
+// Headless backend: pumps the streams, mixes `frames` frames, delivers the
+// notifications the mix passed and appends the frames (interleaved left,
+// right) to the capture and the recording; the virtual clock calls this for
+// each slice of time.
 void HOSTaudioPullFrames(size_t frames);
 // Headless backend: the captured output since the last clear (ten minutes at
 // most; older samples are dropped first).

@@ -46,6 +46,11 @@ void AudioEvent::clear() {
     pending_ = 0;
 }
 
+int AudioEvent::take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pending_ ? takeLowest(pending_) : -1;
+}
+
 int AudioEvent::waitFor(uint32_t ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pending_ != 0; })) return -1;

@@ -25,6 +25,16 @@ void HOSTidle() {
 
 void HOSTclockAdvance(uint32_t ms) { headlessAdvance(ms); }
 void HOSTclockSet(uint32_t ms) { headlessSetTicks(ms); }
+bool HOSTclockIsVirtual() { return headless(); }
+
+VirtualClockWork VirtualClockSteps;
+void (*VirtualClockBeforeStep)() = nullptr;
+
+void HOSTclockRunStep(void (*step)()) {
+    if (!step) return;
+    if (VirtualClockBeforeStep) VirtualClockBeforeStep();
+    step();
+}
 
 HostDateTime HOSTutcTime() { return headless() ? HeadlessDateTime : sdlWallTime(false); }
 HostDateTime HOSTlocalTime() { return headless() ? HeadlessDateTime : sdlWallTime(true); }

@@ -19,6 +19,38 @@ void HOSTidle();
 void HOSTclockAdvance(uint32_t ms);
 // Headless: sets the virtual clock (tests use it to start near the wrap point).
 void HOSTclockSet(uint32_t ms);
+// The clock is the headless backend's virtual one. The engine's workers then
+// start no thread: the clock runs their steps at fixed points instead.
+bool HOSTclockIsVirtual();
+
+// The workers' steps the virtual clock runs, filled in by start-up (a null
+// entry does nothing). As the clock moves on it cuts the time into slices that
+// end at every multiple of 8 ms; for each slice (and for every mix a test pulls
+// itself) it runs, in this order:
+//   1. pumpStreams: every open stream decodes until its ring is full (the next
+//      chunk has to wait for room), it is paused or it has ended;
+//   2. the mix of the slice's sample frames (44.1 per millisecond);
+//   3. deliverNotifications, outside the mixer's lock: the position
+//      notifications the mix passed (a loop point's resync of the counters, a
+//      ring chunk played and freed, the underrun that stops an empty ring);
+// then, when the slice ends on a multiple of 8 ms, positionStep (the sound
+// layer's counters), and on a multiple of 16 ms, after it, loaderPass (the
+// picture loader serves what its budget allows). Stream commands are handled
+// at once on the caller's thread, and starting a stream pumps it.
+struct VirtualClockWork {
+    void (*pumpStreams)() = nullptr;
+    void (*deliverNotifications)() = nullptr;
+    void (*positionStep)() = nullptr;
+    void (*loaderPass)() = nullptr;
+};
+extern VirtualClockWork VirtualClockSteps;
+constexpr uint32_t VirtualPositionPeriodMs = 8;
+constexpr uint32_t VirtualLoaderPeriodMs = 16;
+// Test hook: called before each of those steps (null: nothing), so that a test
+// can hold the step back for a while and show that nothing depends on it.
+extern void (*VirtualClockBeforeStep)();
+// Runs one step of VirtualClockSteps (after the test hook); a null step does nothing.
+void HOSTclockRunStep(void (*step)());
 
 // A date and time, field by field (weekday 0 = Sunday, month 1 = January).
 struct HostDateTime {

@@ -1,7 +1,8 @@
 // The sound layer: device creation and release, the 32 sound slots, loading
 // WAV files into static buffers, play and stop, volume and pan, positions,
-// and the two kinds of worker threads (the layer's position thread and one
-// loop-point thread per looping slot), which both stop cooperatively.
+// and the steps of the two kinds of workers (the layer's position step and
+// each looping slot's loop resync), run by threads that stop cooperatively,
+// or by the virtual clock.
 #include "platform/dsl.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "host/clock.h"
 #include "host/debug.h"
 #include "host/numeric.h"
 
@@ -62,11 +64,7 @@ void loopThreadMain(int32_t slot) {
     AudioEvent* event = s.loopEvent.get();  // lives until this thread is joined
     for (;;) {
         event->wait();
-        if (s.stopFlag.load()) break;
-        std::lock_guard<std::mutex> lock(gSlotMutex);
-        if (!s.buffer) break;
-        AudioPosition p;
-        if (HOSTaudioGetPosition(s.buffer, p) == AudioOk) takeLoopJump(s, p);
+        if (s.stopFlag.load() || !DSLloopResync(slot)) break;
     }
     s.stopFlag = 0;
 }
@@ -177,6 +175,24 @@ void DSLpositionStep() {
     for (SoundSlot& s : SoundSlots) foldCounter(s);
 }
 
+bool DSLloopResync(int32_t slot) {
+    if (slot < 0 || slot >= SoundSlotCount) return false;
+    SoundSlot& s = SoundSlots[slot];
+    std::lock_guard<std::mutex> lock(gSlotMutex);
+    if (!s.buffer) return false;
+    AudioPosition p;
+    if (HOSTaudioGetPosition(s.buffer, p) == AudioOk) takeLoopJump(s, p);
+    return true;
+}
+
+void DSLdeliverNotifications() {
+    for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
+        SoundSlot& s = SoundSlots[slot];
+        if (!s.loopEvent || s.loopThread.joinable()) continue;  // a thread takes its own
+        while (s.loopEvent->take() >= 0) DSLloopResync(slot);
+    }
+}
+
 int32_t DSLcreate(int32_t window, uint32_t formatFlag) {
     if (window == 0) {
         HOSTdebugString("DSLcreate : Windows Handle error\n");
@@ -206,7 +222,8 @@ int32_t DSLcreate(int32_t window, uint32_t formatFlag) {
     }
     gPositionQuit = 0;
     try {
-        gPositionThread = std::thread(positionThreadMain);
+        // On the virtual clock the position step runs every 8 ms of it instead.
+        if (!HOSTclockIsVirtual()) gPositionThread = std::thread(positionThreadMain);
     } catch (const std::system_error&) {
         HOSTaudioClose();
         return 0;
@@ -304,7 +321,8 @@ int32_t DSLplay(int32_t slot, uint32_t flags) {
         s.stopFlag = 0;
         bool ok = true;
         try {
-            s.loopThread = std::thread(loopThreadMain, slot);
+            // On the virtual clock the resync is delivered after each mix instead.
+            if (!HOSTclockIsVirtual()) s.loopThread = std::thread(loopThreadMain, slot);
         } catch (const std::system_error&) {
             ok = false;
         }

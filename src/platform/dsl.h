@@ -1,6 +1,7 @@
 // The sound layer: the device, the 32 sound slots through which every sound
 // is heard (WAV effects, voices, static music and the stream buffers), the
-// layer's position thread and the loop-point thread of each looping slot.
+// layer's position step and the loop resync of each looping slot, with the
+// threads that run them (none on the virtual clock, which runs the steps).
 #pragma once
 
 #include <array>
@@ -34,7 +35,7 @@ struct SoundSlot {
     int32_t bufferLoopEnd;          // frame at which it goes back; > 0 starts a loop thread at play
     std::unique_ptr<AudioEvent> loopEvent;  // signalled at the loop end and by stop requests
     AudioNotify loopNotification;   // {(loop end - 1) x block align, loop event}
-    std::thread loopThread;
+    std::thread loopThread;         // none on the virtual clock
     std::atomic<int32_t> stopFlag;  // asks the loop thread to end; it clears it as it ends
     int32_t notify;                 // the loop notification is set on the buffer
     uint32_t seenLoops;             // loop jumps of the buffer the counters have taken in
@@ -80,8 +81,15 @@ int32_t DSLsetVolume(int32_t slot, int32_t volume);
 int32_t DSLsetPan(int32_t slot, int32_t pan);
 // Play cursor in frames of a playing slot, -1 otherwise.
 int32_t DSLgetPosition(int32_t slot);
-// One pass of the position thread over the slots (the thread runs it every 8 ms).
+// The position step: folds every playing slot's frame counter (the position
+// thread, or the virtual clock, runs it every 8 ms).
 void DSLpositionStep();
+// The loop resync of a looping slot after its buffer passed the loop end: the
+// counters restart where the jump landed (its loop thread runs it on each
+// wake-up); false when the slot has no buffer.
+bool DSLloopResync(int32_t slot);
+// On the virtual clock: the loop resyncs that the last mix raised, slot by slot.
+void DSLdeliverNotifications();
 
 // Parses a WAV (RIFF) file image; 0 for anything that is not a playable layout.
 int32_t DSLparseWave(std::span<const uint8_t> image, WaveInfo& info);

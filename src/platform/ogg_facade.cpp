@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "host/clock.h"
 #include "platform/dsl.h"
 #include "platform/message_box.h"
 #include "platform/ogg_stream.h"
@@ -122,8 +123,10 @@ int32_t OGSplay(int32_t channel, const char* name, int32_t loopStart, int32_t lo
     const uint64_t writesBefore = sink->writes();
     if (!stream->start()) return 0;
     // Until the first chunk plays, or the run has ended without one: a stream
-    // that never fills never holds the caller.
+    // that never fills never holds the caller. On the virtual clock the wait
+    // is one pump, which fills the ring.
     auto* ogg = static_cast<OggStream*>(stream);
+    if (HOSTclockIsVirtual()) ogg->pump();
     while (!sink->playing() && ogg->running() && stream->state() != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
     if (sink->writes() == writesBefore) return 0;  // nothing was decoded

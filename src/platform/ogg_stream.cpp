@@ -11,6 +11,7 @@
 #include <new>
 #include <system_error>
 
+#include "host/clock.h"
 #include "host/numeric.h"
 #include "platform/dsl.h"
 #include "platform/file_layer.h"
@@ -50,6 +51,8 @@ void setSlotFormat(SoundSlot& s, int32_t channels, int32_t rate) {
 bool validSlot(int32_t slot) { return slot >= 0 && slot < SoundSlotCount; }
 
 std::array<OggStream*, OggObjectCount> gObjects = {};
+// The open sinks by slot, whose played chunks the virtual clock delivers.
+std::array<StreamSink*, SoundSlotCount> gOpenSinks = {};
 
 }  // namespace
 
@@ -87,7 +90,9 @@ int32_t StreamSink::open(int32_t, const StreamSinkFormat& format) {
     stopFlag_ = 0;
     bool ok = true;
     try {
-        notifyThread_ = std::thread(&StreamSink::notifyMain, this);
+        // On the virtual clock the played chunks are delivered after each mix instead.
+        threaded_ = !HOSTclockIsVirtual();
+        if (threaded_) notifyThread_ = std::thread(&StreamSink::notifyMain, this);
     } catch (const std::system_error&) {
         ok = false;
     }
@@ -99,6 +104,7 @@ int32_t StreamSink::open(int32_t, const StreamSinkFormat& format) {
         state_ = -1;
         return 0;
     }
+    gOpenSinks[static_cast<size_t>(slot)] = this;
     return 1;
 }
 
@@ -121,19 +127,36 @@ int32_t StreamSink::close() {
         playing_ = false;
     }
     endNotifyThread();
+    if (gOpenSinks[static_cast<size_t>(slot)] == this) gOpenSinks[static_cast<size_t>(slot)] = nullptr;
     state_ = -1;
     return 1;
 }
 
 int32_t StreamSink::write(const void* data, int32_t bytes) {
     if (state_.load() == -1 || !data || bytes <= 0) return 0;
-    SoundSlot& s = SoundSlots[slot];
     std::unique_lock<std::mutex> lock(mutex_);
-    freed_.wait(lock, [this] { return free_ > 0 || woken_; });
+    freed_.wait(lock, [this] { return free_ > 0 || woken_ || !threaded_; });
     if (woken_) {
         woken_ = false;
         return 0;
     }
+    if (free_ == 0) return 0;  // no notify thread frees a chunk: the caller must wait for the clock
+    writeChunk(data, bytes);
+    return 1;
+}
+
+int32_t StreamSink::tryWrite(const void* data, int32_t bytes) {
+    if (state_.load() == -1 || !data || bytes <= 0) return -1;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (free_ == 0) return 0;
+    writeChunk(data, bytes);
+    return 1;
+}
+
+// Takes a free chunk for the bytes; the first chunk after a stop starts the
+// slot with the remembered volume. Caller holds mutex_ and has seen a free chunk.
+void StreamSink::writeChunk(const void* data, int32_t bytes) {
+    SoundSlot& s = SoundSlots[slot];
     --free_;
     ++writes_;
     DSLwrite(slot, writeOffset_, data, static_cast<uint32_t>(bytes));
@@ -145,7 +168,6 @@ int32_t StreamSink::write(const void* data, int32_t bytes) {
         DSLsetVolume(slot, std::max(volumeLeft_, volumeRight_));
         DSLsetPan(slot, wrapSub(volumeRight_, volumeLeft_));
     }
-    return 1;
 }
 
 int32_t StreamSink::stop() {
@@ -231,24 +253,33 @@ uint64_t StreamSink::releases() {
     return releases_;
 }
 
-// Frees one chunk per played chunk; when that empties the ring, the ring has
-// run dry: the slot stops and rewinds, and the next write starts it again.
+// Frees the played chunk; when that empties the ring, the ring has run dry:
+// the slot stops and rewinds, and the next write starts it again.
+void StreamSink::chunkPlayed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int32_t before = free_;
+    if (free_ < StreamChunkCount) ++free_;
+    ++releases_;
+    if (before == StreamChunkCount - 1) {
+        DSLstop(slot);
+        writeOffset_ = 0;
+        playing_ = false;
+    }
+    freed_.notify_all();
+}
+
 void StreamSink::notifyMain() {
     for (;;) {
         events_.wait();
         if (stopFlag_.load()) break;
-        std::lock_guard<std::mutex> lock(mutex_);
-        const int32_t before = free_;
-        if (free_ < StreamChunkCount) ++free_;
-        ++releases_;
-        if (before == StreamChunkCount - 1) {
-            DSLstop(slot);
-            writeOffset_ = 0;
-            playing_ = false;
-        }
-        freed_.notify_all();
+        chunkPlayed();
     }
     stopFlag_ = 0;
+}
+
+void StreamSink::deliverNotifications() {
+    if (threaded_) return;  // the thread takes its own
+    while (events_.take() >= 0) chunkPlayed();
 }
 
 // ----------------------------------------------------------------- OggStream
@@ -410,6 +441,11 @@ int32_t OggStream::start() {
     }
     state_ = 1;
     running_ = true;
+    threaded_ = !HOSTclockIsVirtual();
+    if (!threaded_) {
+        beginRun();  // the clock and the commands step it from here
+        return 1;
+    }
     try {
         thread_ = std::thread(&OggStream::decodeMain, this);
     } catch (const std::system_error&) {
@@ -424,8 +460,15 @@ int32_t OggStream::start() {
 
 // Posts a command and waits until the decode thread has handled it. A thread
 // that is ending has closed its queue after answering what was in it, so a
-// command posted then is not queued and the wait never starts.
+// command posted then is not queued and the wait never starts. A run without
+// a thread handles the command at once.
 int32_t OggStream::postCommand(uint32_t id, int32_t argument) {
+    if (!threaded_) {
+        if (!running_.load()) return 1;
+        handle({id, argument, nullptr});
+        if (state_.load() == 0) endRun();
+        return 1;
+    }
     bool done = false;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -462,6 +505,10 @@ bool OggStream::takeMessage(Message& m, bool wait) {
 }
 
 int32_t OggStream::stop() {
+    if (!threaded_) {
+        if (running_.load() && state_.load() != 0) postCommand(MsgStop, 0);
+        return 1;
+    }
     if (!thread_.joinable()) return 1;
     if (state_.load() != 0) postCommand(MsgStop, 0);
     // Returns only once the decode thread is done with the decoder and the sink.
@@ -588,104 +635,141 @@ int32_t OggStream::writeTakingCommands(const void* data, int32_t bytes) {
     return 1;
 }
 
-// Sends `bytes` bytes from the start of the staging buffer to the sink, which
-// the first chunk of a run opens; 0 when the sink cannot be opened.
-int32_t OggStream::sendChunk(int32_t bytes, const vorbis_info& info) {
+// Sends the pending bytes from the start of the staging buffer to the sink,
+// which the first chunk of a run opens. 1 when sent (or dropped by a stop that
+// came while the write waited), 0 when a write that may not wait found no
+// room, -1 when the sink cannot be opened.
+int32_t OggStream::sendPending(bool mayWait) {
     if (!sinkOpened_) {
-        const StreamSinkFormat format = {info.channels, 16, static_cast<int32_t>(info.rate), chunkBytes_};
-        if (!sink_->open(0, format)) return 0;
+        const StreamSinkFormat format = {run_.info.channels, 16, static_cast<int32_t>(run_.info.rate), chunkBytes_};
+        if (!sink_->open(0, format)) return -1;
         sink_->setLength(totalSamples());
         sink_->setBufferLoop(-1, -1);
         sinkOpened_ = 1;
     }
-    writeTakingCommands(staging_.data(), bytes);
+    const int32_t bytes = run_.pending;
+    if (mayWait) {
+        writeTakingCommands(staging_.data(), bytes);
+    } else if (sink_->tryWrite(staging_.data(), bytes) == 0) {
+        return 0;
+    }
+    run_.pending = 0;
     fill_ -= bytes;
     if (fill_ > 0) std::memmove(staging_.data(), staging_.data() + bytes, static_cast<size_t>(fill_));
     return 1;
 }
 
-void OggStream::decodeMain() {
+void OggStream::beginRun() {
     const vorbis_info* vi = ov_info(&decoder_, -1);
-    const vorbis_info info = vi ? *vi : vorbis_info{};
-    const int32_t frameBytes = std::max(info.channels, 1) * 2;
-    const int32_t bytesPerSecond = wrapMul(static_cast<int32_t>(info.rate), frameBytes);
+    run_ = Run{};
+    run_.info = vi ? *vi : vorbis_info{};
+    run_.frameBytes = std::max(run_.info.channels, 1) * 2;
+    run_.bytesPerSecond = wrapMul(static_cast<int32_t>(run_.info.rate), run_.frameBytes);
     // Chunks of whole frames for every channel count.
-    chunkBytes_ = StreamChunkBytes - StreamChunkBytes % frameBytes;
+    chunkBytes_ = StreamChunkBytes - StreamChunkBytes % run_.frameBytes;
     progress(StreamEventProgress, 0);
     ov_pcm_seek_page(&decoder_, 0);
     if (readPosition_ >= size_) readPosition_ = basePosition_;
     position_ = 0;
-    bool finished = false, sinkFailed = false;
-    int32_t lastSecond = 0, errors = 0;
-    int64_t sinceJump = 0;  // samples kept since the last loop jump
+}
 
-    while (!(finished && fill_ <= 0)) {
-        if (!finished) {
-            const int64_t readStart = std::max<ogg_int64_t>(ov_pcm_tell(&decoder_), 0);
-            int bitstream = 0;
-            const long room = std::min<long>(StreamReadBytes, static_cast<long>(staging_.size()) - fill_);
-            long n = ov_read(&decoder_, reinterpret_cast<char*>(staging_.data() + fill_), static_cast<int>(room), 0, 2, 1,
-                             &bitstream);
-            const bool atEnd = n == 0;
-            if (n < 0) {
-                // A decoder error is no audio; a stream that keeps failing has ended.
-                n = 0;
-                if (++errors >= kMaxReadErrors) finished = true;
-            } else {
-                errors = 0;
-            }
-            int64_t samples = n / frameBytes;
-            const int64_t position = std::max<ogg_int64_t>(ov_pcm_tell(&decoder_), 0);
-            const int32_t start = loopStart_.load(), end = loopEnd_.load();
-            // A loop whose end is not past its start would never produce a
-            // sample: it plays to the end of the stream once instead.
-            const bool looping = start >= 0 && end > start;
-            const int64_t stopAt = (start >= 0 && !looping) || end < 0 ? totalSamples() : end;
-            if (looping && (position >= end || atEnd)) {
-                // Only the samples before the loop end count, never fewer than none.
-                samples = std::clamp<int64_t>(end - readStart, 0, samples);
-                if (sinceJump + samples == 0 || ov_pcm_seek(&decoder_, start) != 0) finished = true;
-                sinceJump = 0;
-            } else if (position >= stopAt || atEnd) {
-                finished = true;
-            }
-            sinceJump += samples;
-            const int32_t bytes = static_cast<int32_t>(samples) * frameBytes;
-            fill_ += bytes;
-            decodedBytes_ = wrapAdd(decodedBytes_, bytes);
-            position_ = static_cast<int32_t>(std::max<ogg_int64_t>(ov_pcm_tell(&decoder_), 0));
-        }
-        if (finished || fill_ >= chunkBytes_) {
-            const int32_t k = std::min(fill_, chunkBytes_);
-            if (k > 0 && !sendChunk(k, info)) {
-                sinkFailed = true;
-                break;
-            }
-        }
-        const int32_t second = safeDiv(decodedBytes_, bytesPerSecond);
-        if (second != lastSecond) {
-            progress(StreamEventProgress, 0);
-            lastSecond = second;
-        }
-        Message m;
-        if (takeMessage(m, false)) handle(m);
-        while (state_.load() == 2 && takeMessage(m, true)) handle(m);
-        if (state_.load() == 0) break;
+// One decoder read into the staging buffer, cut at the loop end (where the
+// decoder goes back to the loop start) or marking the end of the stream.
+void OggStream::readOnce() {
+    const int64_t readStart = std::max<ogg_int64_t>(ov_pcm_tell(&decoder_), 0);
+    int bitstream = 0;
+    const long room = std::min<long>(StreamReadBytes, static_cast<long>(staging_.size()) - fill_);
+    long n = ov_read(&decoder_, reinterpret_cast<char*>(staging_.data() + fill_), static_cast<int>(room), 0, 2, 1,
+                     &bitstream);
+    const bool atEnd = n == 0;
+    if (n < 0) {
+        // A decoder error is no audio; a stream that keeps failing has ended.
+        n = 0;
+        if (++run_.errors >= kMaxReadErrors) run_.finished = true;
+    } else {
+        run_.errors = 0;
     }
+    int64_t samples = n / run_.frameBytes;
+    const int64_t position = std::max<ogg_int64_t>(ov_pcm_tell(&decoder_), 0);
+    const int32_t start = loopStart_.load(), end = loopEnd_.load();
+    // A loop whose end is not past its start would never produce a sample: it
+    // plays to the end of the stream once instead.
+    const bool looping = start >= 0 && end > start;
+    const int64_t stopAt = (start >= 0 && !looping) || end < 0 ? totalSamples() : end;
+    if (looping && (position >= end || atEnd)) {
+        // Only the samples before the loop end count, never fewer than none.
+        samples = std::clamp<int64_t>(end - readStart, 0, samples);
+        if (run_.sinceJump + samples == 0 || ov_pcm_seek(&decoder_, start) != 0) run_.finished = true;
+        run_.sinceJump = 0;
+    } else if (position >= stopAt || atEnd) {
+        run_.finished = true;
+    }
+    run_.sinceJump += samples;
+    const int32_t bytes = static_cast<int32_t>(samples) * run_.frameBytes;
+    fill_ += bytes;
+    decodedBytes_ = wrapAdd(decodedBytes_, bytes);
+    position_ = static_cast<int32_t>(std::max<ogg_int64_t>(ov_pcm_tell(&decoder_), 0));
+}
 
-    if (state_.load() != 0) {
-        // Ended by itself (or the sink would not open): the silent chunks push
-        // every real sample out of the ring before the sink closes.
-        if (finished && !sinkFailed && sinkOpened_) {
-            std::fill(staging_.begin(), staging_.begin() + chunkBytes_, 0);
-            const int32_t count = sink_->chunkCount() + 1;
-            for (int32_t i = 0; i < count; ++i)
-                if (!writeTakingCommands(staging_.data(), chunkBytes_)) break;
+OggStream::Step OggStream::decodeStep(bool mayWait) {
+    if (!running_.load()) return Step::Ended;
+    if (run_.silentLeft >= 0) return silenceStep(mayWait);
+    if (run_.finished && fill_ <= 0 && run_.pending == 0) return leaveDecoding();
+    if (run_.pending == 0) {
+        if (!run_.finished) readOnce();
+        if (run_.finished || fill_ >= chunkBytes_) run_.pending = std::max(std::min(fill_, chunkBytes_), 0);
+    }
+    if (run_.pending > 0) {
+        const int32_t sent = sendPending(mayWait);
+        if (sent < 0) {
+            run_.sinkFailed = true;
+            return leaveDecoding();
         }
-        if (state_.load() != 0) {  // not stopped meanwhile
-            halt(false);
-            progress(StreamEventFinished, 0);
+        if (sent == 0) return Step::Waiting;
+    }
+    const int32_t second = safeDiv(decodedBytes_, run_.bytesPerSecond);
+    if (second != run_.lastSecond) {
+        progress(StreamEventProgress, 0);
+        run_.lastSecond = second;
+    }
+    Message m;
+    if (takeMessage(m, false)) handle(m);
+    while (mayWait && state_.load() == 2 && takeMessage(m, true)) handle(m);
+    if (state_.load() == 0) return leaveDecoding();
+    return state_.load() == 2 ? Step::Waiting : Step::Moved;
+}
+
+// The decoding is over: a stream that ended by itself sends its silent
+// chunks first, every other run ends at once.
+OggStream::Step OggStream::leaveDecoding() {
+    if (state_.load() != 0 && run_.finished && !run_.sinkFailed && sinkOpened_) {
+        std::fill(staging_.begin(), staging_.begin() + chunkBytes_, 0);
+        run_.silentLeft = sink_->chunkCount() + 1;
+        return Step::Moved;
+    }
+    return endRun();
+}
+
+// One of the silent chunks that push every real sample out of the ring
+// before the sink closes.
+OggStream::Step OggStream::silenceStep(bool mayWait) {
+    if (run_.silentLeft > 0 && state_.load() != 0) {
+        if (mayWait) {
+            run_.silentLeft = writeTakingCommands(staging_.data(), chunkBytes_) ? run_.silentLeft - 1 : 0;
+        } else {
+            const int32_t written = sink_->tryWrite(staging_.data(), chunkBytes_);
+            if (written == 0) return Step::Waiting;
+            run_.silentLeft = written > 0 ? run_.silentLeft - 1 : 0;
         }
+        if (run_.silentLeft > 0) return Step::Moved;
+    }
+    return endRun();
+}
+
+OggStream::Step OggStream::endRun() {
+    if (state_.load() != 0) {  // ended by itself, or the sink would not open
+        halt(false);
+        progress(StreamEventFinished, 0);
     }
     clearDecoder();
     // Answers every command still waiting, and takes no more.
@@ -697,7 +781,21 @@ void OggStream::decodeMain() {
         queueOpen_ = false;
     }
     doneSignal_.notify_all();
+    run_.silentLeft = -1;
     running_ = false;
+    return Step::Ended;
+}
+
+void OggStream::decodeMain() {
+    beginRun();
+    while (decodeStep(true) != Step::Ended) {
+    }
+}
+
+void OggStream::pump() {
+    if (threaded_) return;
+    while (decodeStep(false) == Step::Moved) {
+    }
 }
 
 int32_t OggStream::decodeAll(int32_t slot) {
@@ -776,6 +874,17 @@ void OGLdestroy(OggStreamBase* stream) {
         entry = nullptr;
         return;
     }
+}
+
+void OGLpumpStreams() {
+    for (OggStream* stream : gObjects)
+        if (stream) stream->pump();
+}
+
+void OGLdeliverNotifications() {
+    DSLdeliverNotifications();
+    for (StreamSink* sink : gOpenSinks)
+        if (sink) sink->deliverNotifications();
 }
 
 void OGLdestroyAll() {

@@ -1,7 +1,9 @@
 // The Ogg Vorbis stream classes: OggStream decodes a file image held in memory
-// on a decode thread of its own (or whole, into a slot's static buffer), and
-// StreamSink plays the PCM through one sound slot used as a ring of 8 chunks,
-// with a notification thread counting the free chunks. OGL keeps the objects.
+// step by step, on a decode thread of its own or pumped by the virtual clock
+// (or whole, into a slot's static buffer), and StreamSink plays the PCM
+// through one sound slot used as a ring of 8 chunks, counting the free chunks
+// as the notifications of played chunks come (from its notification thread,
+// or delivered by the virtual clock). OGL keeps the objects.
 #pragma once
 
 #include <vorbis/vorbisfile.h>
@@ -54,6 +56,9 @@ public:
     // Makes the write waiting for a free chunk (or else the next write) return
     // 0 at once without writing, so that its caller can take a command.
     virtual int32_t wakeWriter() = 0;
+    // Writes only when a chunk is free: 1 written, 0 no room (nothing
+    // written), -1 the sink is closed or the data is empty.
+    virtual int32_t tryWrite(const void* data, int32_t bytes) = 0;
 };
 
 class OggStreamBase {
@@ -112,6 +117,14 @@ public:
     int32_t setCounterLoop(int32_t start, int32_t end) override;
     int32_t setBufferLoop(int32_t start, int32_t end) override;
     int32_t wakeWriter() override;
+    int32_t tryWrite(const void* data, int32_t bytes) override;
+
+    // The notify step: one chunk has played and is free again; when that
+    // frees all of them the ring has run dry (the notify thread runs it on
+    // each chunk event).
+    void chunkPlayed();
+    // On the virtual clock: the chunk events the last mix raised.
+    void deliverNotifications();
 
     int32_t slot = 0;  // the sound slot, set by the facade
     // The slot has been started since the last stop or underrun.
@@ -126,6 +139,7 @@ public:
 private:
     void notifyMain();
     void endNotifyThread();
+    void writeChunk(const void* data, int32_t bytes);
 
     std::mutex mutex_;  // the semaphore count, the write offset and the play state
     std::condition_variable freed_;
@@ -136,6 +150,7 @@ private:
     std::atomic<int32_t> state_{-1};
     uint32_t writeOffset_ = 0;
     std::thread notifyThread_;
+    bool threaded_ = false;  // a notify thread frees the chunks (never on the virtual clock)
     std::atomic<int32_t> stopFlag_{0};
     int32_t volumeLeft_ = 0;
     int32_t volumeRight_ = 0;
@@ -180,8 +195,20 @@ public:
 
     // Opens the decoder over bytes already in memory (open loads the file, then this).
     int32_t openImage(const uint8_t* bytes, uint32_t size);
-    // The decode thread exists.
+    // A run is on: from start until it has ended (its decode thread exists, or
+    // on the virtual clock its steps are still to come).
     bool running() const { return running_.load(); }
+    // What one decode step did: moved on, has to wait (for a free chunk of the
+    // ring, or for a command while paused), or ended the run.
+    enum class Step { Moved, Waiting, Ended };
+    // One pass of the decode loop: a read into the staging buffer, a chunk for
+    // the sink when one is full, the progress event, one waiting command.
+    // With mayWait a full ring or a pause waits (the decode thread); without,
+    // the step says Waiting and the next call goes on from there.
+    Step decodeStep(bool mayWait);
+    // On the virtual clock: decode steps until the ring is full, the stream is
+    // paused or the run has ended (nothing for a run with a thread).
+    void pump();
     int32_t loopStart() const { return loopStart_.load(); }
     int32_t loopEnd() const { return loopEnd_.load(); }
     // Total samples per channel, as the decoder found when it opened.
@@ -200,11 +227,30 @@ private:
         int32_t argument;
         bool* done;  // set once handled (under the queue lock)
     };
+    // The run's progress kept between decode steps.
+    struct Run {
+        vorbis_info info{};
+        int32_t frameBytes = 2;
+        int32_t bytesPerSecond = 0;
+        bool finished = false;    // the stream has ended by itself
+        bool sinkFailed = false;  // the sink would not open
+        int32_t lastSecond = 0;
+        int32_t errors = 0;       // decoder errors in a row
+        int64_t sinceJump = 0;    // samples kept since the last loop jump
+        int32_t pending = 0;      // bytes at the staging buffer's start that wait for a chunk
+        int32_t silentLeft = -1;  // silent chunks still to write at the end; -1 while decoding
+    };
     int32_t postCommand(uint32_t id, int32_t argument);
     bool takeMessage(Message& m, bool wait);
     void handle(const Message& m);
     void markDone(const Message& m);
     void decodeMain();
+    void beginRun();
+    void readOnce();
+    int32_t sendPending(bool mayWait);
+    Step leaveDecoding();
+    Step silenceStep(bool mayWait);
+    Step endRun();
     void halt(bool withStop);
     void doSeek(int32_t sample);
     void applyLoopStart(int32_t sample);
@@ -212,7 +258,6 @@ private:
     int32_t totalSamples();
     void progress(int32_t event, int32_t value);
     void clearDecoder();
-    int32_t sendChunk(int32_t bytes, const vorbis_info& info);
     int32_t writeTakingCommands(const void* data, int32_t bytes);
     bool handlePending();
 
@@ -223,7 +268,9 @@ private:
     uint32_t basePosition_ = 0;
     int32_t decodedBytes_ = 0;
     std::thread thread_;
+    bool threaded_ = false;  // the run has a decode thread (never on the virtual clock)
     std::atomic<bool> running_{false};
+    Run run_;
     std::atomic<int32_t> state_{0};
     StreamCallback callback_ = nullptr;
     uint32_t user_ = 0;
@@ -254,3 +301,8 @@ OggStreamBase* OGLcreate();
 void OGLdestroy(OggStreamBase* stream);
 // Deletes every stream.
 void OGLdestroyAll();
+// On the virtual clock, before each mix: every stream of the table is pumped, in table order.
+void OGLpumpStreams();
+// On the virtual clock, after each mix: the sound layer's loop resyncs, then
+// every open sink's played chunks, slot by slot.
+void OGLdeliverNotifications();

@@ -1,25 +1,26 @@
 // Picture loading into surfaces: suite pictures through the resolver and the
 // file layer, failures, the recorded build steps of kept surfaces, the two
-// compositing loads, and the loader thread's queue, budget and pause.
+// compositing loads, and the loader's queue, budget and pause, on the virtual
+// clock and on the loader thread.
 #include "display/picture_load.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "display/picture_bmp.h"
 #include "display/picture_png.h"
 #include "display/surface_steps.h"
 #include "fpk_writer.h"
+#include "host/backend.h"
+#include "host/clock.h"
 #include "host/files.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
@@ -53,6 +54,7 @@ void fill(int n, uint32_t colour) { DXGLfillRect(n, nullptr, colour); }
 class PictureLoad : public ::testing::Test {
 protected:
     void SetUp() override {
+        HOSTselectBackend(HostBackend::Headless);
         reset();
         HOSTsetProgramDir(dir.path().string());
         fs::create_directories(dir.path() / "Graph");
@@ -76,17 +78,13 @@ protected:
         std::snprintf(CatalogNames[static_cast<size_t>(entry)].data(), CatalogNameSize, "%s", name);
     }
 
-    // Waits (at most two seconds) until the surface's flags have `bit`.
-    static bool waitFor(int n, uint32_t bit) {
-        for (int i = 0; i < 400; ++i) {
-            {
-                auto lock = DXGLloaderLock();
-                if (const Surface* s = DXGLgetSurf(n); s && (s->flags & bit)) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+    // The surface's flags have `bit`.
+    static bool flagged(int n, uint32_t bit) {
+        const Surface* s = DXGLgetSurf(n);
+        return s && (s->flags & bit);
     }
+    // One loader pass: the virtual clock runs one every 16 ms.
+    static void loaderPass() { HOSTclockAdvance(VirtualLoaderPeriodMs); }
 
     TempDir dir;
 };
@@ -254,15 +252,19 @@ TEST_F(PictureLoad, QueuedLoadsWaitForTheBudgetAndGoLowestIndexFirst) {
     ASSERT_EQ(DXGLloadSurf(12, "a", LoadQueuedKind), 1);
     EXPECT_EQ(DXGLloadSurf(SurfaceCount, "a", LoadQueuedKind), 0);  // no request slot
     EXPECT_EQ(LoaderPending.load(), 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loaderPass();
     EXPECT_EQ(DXGLgetSurf(12), nullptr);  // budget 0: nothing served
     DXGLsetLoaderBudget(1);
-    ASSERT_TRUE(waitFor(12, SurfLoadDone));
+    HOSTclockAdvance(VirtualLoaderPeriodMs - 1);
+    EXPECT_EQ(DXGLgetSurf(12), nullptr) << "a pass comes every 16 ms";
+    HOSTclockAdvance(1);
+    ASSERT_TRUE(flagged(12, SurfLoadDone));
     EXPECT_EQ(DXGLgetSurf(12)->flags & (LoadQueuedKind | SurfLoadDone), LoadQueuedKind | SurfLoadDone);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loaderPass();
     EXPECT_EQ(DXGLgetSurf(30), nullptr);
     DXGLsetLoaderBudget(-1);  // every pending request
-    ASSERT_TRUE(waitFor(30, SurfLoadDone));
+    loaderPass();
+    ASSERT_TRUE(flagged(30, SurfLoadDone));
     EXPECT_EQ(pixelAt(30, 0, 1), 0xFF222222u);
     EXPECT_EQ(LoaderPending.load(), 0);
     EXPECT_EQ(SurfaceLoadRequests[30].kind, 0u);
@@ -275,35 +277,49 @@ TEST_F(PictureLoad, AQueuedDecodingFailureIsFlaggedAndAMissingFileIsNot) {
     DXGLsetLoaderBudget(10);
     ASSERT_EQ(DXGLloadSurf(40, "cut", LoadQueuedKind), 1);
     ASSERT_EQ(DXGLloadSurf(41, "missing", LoadQueuedKind), 1);
-    ASSERT_TRUE(waitFor(40, SurfLoadFailed));
-    for (int i = 0; i < 400 && LoaderPending.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    loaderPass();  // one pass serves what the budget allows
+    EXPECT_TRUE(flagged(40, SurfLoadFailed));
     EXPECT_EQ(LoaderPending.load(), 0);
+    EXPECT_EQ(LoaderBudget.load(), 8);
     EXPECT_EQ(DXGLgetSurf(41), nullptr);
 }
 
-TEST_F(PictureLoad, ASynchronousLoadPausesTheThreadWhileItServesTheQueue) {
-    // The thread keeps serving queued loads while the main thread loads
-    // synchronously; each synchronous load waits for the pause handshake.
-    for (int i = 0; i < 6; ++i) put("q" + std::to_string(i) + ".png", solidPng(16, 16, 0xFF000000u | static_cast<uint32_t>(i)));
+TEST_F(PictureLoad, APauseHoldsThePassesAndASynchronousLoadPausesForItself) {
+    for (int i = 0; i < 3; ++i) put("q" + std::to_string(i) + ".png", solidPng(16, 16, 0xFF000000u | static_cast<uint32_t>(i)));
     put("sync.png", solidPng(5, 5, 0xFFABCDEFu));
     DXGLsetLoaderBudget(100);
-    for (int i = 0; i < 6; ++i) ASSERT_EQ(DXGLloadSurf(static_cast<uint32_t>(100 + i), ("q" + std::to_string(i)).c_str(), LoadQueuedKind), 1);
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_EQ(DXGLloadSurf(static_cast<uint32_t>(200 + i), "sync", 0), 1);
-        EXPECT_EQ(LoaderHandshake.load(), 0);  // running again after each load
-    }
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(waitFor(100 + i, SurfLoadDone)) << i;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(DXGLloadSurf(static_cast<uint32_t>(100 + i), ("q" + std::to_string(i)).c_str(), LoadQueuedKind), 1);
+    DXGLpauseLoader(1);
+    EXPECT_EQ(LoaderHandshake.load(), 2) << "no thread to wait for: paused at once";
+    ASSERT_EQ(DXGLloadSurf(200, "sync", 0), 1);
+    EXPECT_EQ(LoaderHandshake.load(), 0) << "a synchronous load resumes the loader as it ends";
+    DXGLpauseLoader(1);
+    loaderPass();
+    EXPECT_EQ(DXGLgetSurf(100), nullptr) << "held by the pause";
+    DXGLpauseLoader(0);
+    loaderPass();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(flagged(100 + i, SurfLoadDone)) << i;
         EXPECT_EQ(pixelAt(100 + i, 15, 15), 0xFF000000u | static_cast<uint32_t>(i));
     }
-    // An explicit pause is acknowledged by the thread.
+}
+
+// The loader thread of the SDL backend, which runs the same passes: it
+// acknowledges a pause (the caller waits for it), stays held while paused,
+// and stops when asked.
+TEST_F(PictureLoad, TheLoaderThreadAcknowledgesAPauseAndStops) {
+    put("q.png", solidPng(4, 4, 0xFF010203u));
+    HOSTselectBackend(HostBackend::Sdl);
+    ASSERT_EQ(DXGLloadSurf(100, "q", LoadQueuedKind), 1);  // the budget is 0: the thread idles
     DXGLpauseLoader(1);
     EXPECT_EQ(LoaderHandshake.load(), 2);
+    ASSERT_EQ(DXGLloadSurf(200, "q", 0), 1);  // already paused: loads at once
     DXGLpauseLoader(0);
     EXPECT_EQ(LoaderHandshake.load(), 0);
-    DXGLloaderStop();  // joins; a later queued load starts it again
-    ASSERT_EQ(DXGLloadSurf(300, "sync", LoadQueuedKind), 1);
-    ASSERT_TRUE(waitFor(300, SurfLoadDone));
+    DXGLloaderStop();
+    EXPECT_EQ(DXGLgetSurf(100), nullptr);
+    EXPECT_EQ(LoaderPending.load(), 1);
+    HOSTselectBackend(HostBackend::Headless);
 }
 
 TEST_F(PictureLoad, PicturesLoadFromAnArchiveScrambledAndPacked) {

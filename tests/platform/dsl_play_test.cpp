@@ -1,12 +1,9 @@
 // The sound layer on the headless device: creation failures, volume and pan
 // mapping, one-shot and looping play heard sample by sample, writes into a
-// playing buffer, the position thread's counters and the worker threads' ends.
+// playing buffer, the position step's counters and the loop resync.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "host/audio.h"
@@ -175,8 +172,8 @@ TEST_F(DslPlayTest, BufferLoopPointsWrapAtTheExactFrame) {
     SoundSlots[6].bufferLoopStart = 1000;
     SoundSlots[6].bufferLoopEnd = 5000;
     ASSERT_EQ(DSLplay(6, 1), 1);
-    ASSERT_EQ(DSLplay(6, 1), 1);  // started again: still one loop thread
-    EXPECT_TRUE(SoundSlots[6].loopThread.joinable());
+    ASSERT_EQ(DSLplay(6, 1), 1);  // started again: one loop armed afresh
+    EXPECT_NE(SoundSlots[6].loopEvent, nullptr);
     const auto out = pullLeft(5000 + 4000 + 500);
     for (int k = 0; k < 5000; ++k) ASSERT_EQ(out[k], k) << k;
     for (int k = 5000; k < 9500; ++k) ASSERT_EQ(out[k], 1000 + (k - 5000) % 4000) << k;
@@ -187,7 +184,7 @@ TEST_F(DslPlayTest, BufferLoopPointsWrapAtTheExactFrame) {
     EXPECT_EQ(SoundSlots[6].lastCursor.load(), 1500);
 
     ASSERT_EQ(DSLstop(6), 1);
-    EXPECT_FALSE(SoundSlots[6].loopThread.joinable());
+    EXPECT_EQ(SoundSlots[6].loopEvent, nullptr);
     EXPECT_EQ(pullLeft(4), std::vector<int16_t>(4, 0));
 
     // A loop start of 0 or less counts as 0.
@@ -197,9 +194,9 @@ TEST_F(DslPlayTest, BufferLoopPointsWrapAtTheExactFrame) {
     ASSERT_EQ(DSLplay(6, 0), 1);
     const auto twice = pullLeft(20);
     for (int k = 0; k < 20; ++k) EXPECT_EQ(twice[k], k % 10) << k;
-    // Loading over a playing looping slot ends its thread first.
+    // Loading over a playing looping slot ends its loop first.
     loadRamp(6, 20);
-    EXPECT_FALSE(SoundSlots[6].loopThread.joinable());
+    EXPECT_EQ(SoundSlots[6].loopEvent, nullptr);
 }
 
 TEST_F(DslPlayTest, WritesIntoAPlayingBufferAreHeardWhereTheyLand) {
@@ -267,38 +264,6 @@ TEST_F(DslPlayTest, FailedStartLeavesNoLoopThread) {
     SoundSlots[12].bufferLoopEnd = 101;
     EXPECT_EQ(DSLplay(12, 1), 0);
     EXPECT_FALSE(SoundSlots[12].loopThread.joinable());
-}
-
-// Buffers replaced and released while the mixer, the position thread and the
-// loop threads all run: under the sanitizers this shows no use after free.
-TEST_F(DslPlayTest, BuffersComeAndGoWhileTheWorkersRun) {
-    std::atomic<bool> done{false};
-    std::thread device([&] {
-        while (!done) {
-            HOSTaudioPullFrames(64);
-            HOSTaudioClearCaptured();
-        }
-    });
-    std::vector<int16_t> samples(400);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i);
-    wav::write(dir_.path() / "s.wav", wav::pcm(1, 44100, 16, wav::samples16(samples)));
-    for (int round = 0; round < 60; ++round) {
-        const int32_t slot = round % 4;
-        ASSERT_EQ(DSLloadTable(slot, "s.wav"), 1);
-        SoundSlots[slot].bufferLoopStart = 10;
-        SoundSlots[slot].bufferLoopEnd = 20 + round;
-        ASSERT_EQ(DSLplay(slot, 1), 1);
-        DSLsetVolume(slot, round);
-        uint32_t status;
-        DSLcheckStatus(slot, &status);
-        DSLpositionStep();
-        if (round % 10 == 9) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            ASSERT_EQ(DSLreleaseAll(), 1);
-        }
-    }
-    done = true;
-    device.join();
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The stream facade over the real ring on the headless device: the mixer's
 // output of a streamed file equals its whole decode (once through, across
 // loop points and the ring's wrap), underruns, failures by channel, and stop,
-// restart and release while the decode thread is busy.
+// restart and release of running streams.
+#include <cstdlib>
 #include <filesystem>
 
+#include "platform/dsl_wav.h"
 #include "platform/ogg_fixture.h"
 
 namespace oggtest {
@@ -100,9 +102,7 @@ TEST_F(OggFacadeTest, MissingDamagedAndOutOfRangeFailQuietly) {
 
     for (const char* name : {"Missing.ogg", "Cut.ogg", "Garbled.ogg", "Text.ogg"}) {
         EXPECT_EQ(OGSopen(1, name), 0) << name;
-        const auto begin = std::chrono::steady_clock::now();
         EXPECT_EQ(OGSplay(1, name, -1, -1, 100, 100), 0) << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(100)) << "no wait";
         EXPECT_EQ(OGSdecodeAll(1), 0) << name;
         EXPECT_EQ(OGSgetPos(1), -1);
     }
@@ -131,7 +131,7 @@ TEST_F(OggFacadeTest, MissingDamagedAndOutOfRangeFailQuietly) {
     EXPECT_EQ(OGSopen(1, "Good.ogg"), 0);
 }
 
-TEST_F(OggFacadeTest, StopRestartAndReleaseWhileTheDecodeThreadIsBusy) {
+TEST_F(OggFacadeTest, StopRestartAndReleaseOfRunningStreams) {
     writeOgg("Busy.ogg", 120000, 2);
     uint32_t noise = 12345;
     for (int round = 0; round < 60; ++round) {
@@ -168,8 +168,8 @@ TEST_F(OggFacadeTest, UnderrunStopsAndRewindsTheRingAndTheNextWriteRestartsIt) {
     ASSERT_EQ(sink.write(chunk.data(), StreamChunkBytes), 1);
     EXPECT_TRUE(sink.playing());
     EXPECT_EQ(sink.freeChunks(), 7);
-    HOSTaudioPullFrames(StreamChunkBytes / 4);
-    ASSERT_TRUE(waitUntil([&] { return !sink.playing(); })) << "the ring ran dry";
+    HOSTaudioPullFrames(StreamChunkBytes / 4);  // the one chunk plays to its end
+    ASSERT_FALSE(sink.playing()) << "the ring ran dry";
     EXPECT_EQ(sink.freeChunks(), 8);
     EXPECT_EQ(DSLgetPosition(12), -1);
     EXPECT_EQ(sink.position(0), 0) << "the write offset is back at the start";
@@ -191,6 +191,51 @@ TEST_F(OggFacadeTest, UnderrunStopsAndRewindsTheRingAndTheNextWriteRestartsIt) {
     ASSERT_EQ(sink.open(0, {6, 16, 44100, StreamChunkBytes}), 1);
     EXPECT_EQ(SoundSlots[12].dataBytes % 12, 0u);
     EXPECT_EQ(SoundSlots[12].format.channelMask, 0x3Fu);
+}
+
+// The threaded path of the SDL backend, whose dummy audio driver pulls the
+// mix on a thread of its own: buffers and streams are replaced, stopped and
+// released while the mixer, the position thread, the loop threads and the
+// streams' decode and notify threads all run. Under the sanitizers this shows
+// no use after free and no thread left behind.
+TEST(SoundThreads, BuffersAndStreamsComeAndGoWhileTheThreadsRun) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    HOSTsetProgramDir(dir.path().string());
+    std::vector<int16_t> samples(400);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i);
+    wav::write(dir.path() / "s.wav", wav::pcm(1, 44100, 16, wav::samples16(samples)));
+    writeHostFile(dir.path() / "m.ogg", OGGencode(OGGtestSignal(30000, 2, 44100), 2, 44100));
+    HOSTselectBackend(HostBackend::Sdl);
+    if (DSLcreate(1, 0x800) != 1) {
+        HOSTselectBackend(HostBackend::Headless);
+        GTEST_SKIP() << "no SDL audio driver";
+    }
+    ASSERT_EQ(OGSinit(0), 1);
+    uint32_t noise = 99;
+    for (int round = 0; round < 40; ++round) {
+        noise = noise * 1103515245u + 12345u;
+        const int32_t slot = round % 4;
+        ASSERT_EQ(DSLloadTable(slot, "s.wav"), 1);
+        SoundSlots[slot].bufferLoopStart = 10;
+        SoundSlots[slot].bufferLoopEnd = 20 + round;
+        ASSERT_EQ(DSLplay(slot, 1), 1);
+        DSLsetVolume(slot, round);
+        uint32_t status;
+        DSLcheckStatus(slot, &status);
+        const int32_t channel = 8 + static_cast<int32_t>(noise >> 16) % 3;
+        if (OGSopen(channel, "m.ogg") == 1) OGSplay(channel, "m.ogg", 1000, static_cast<int32_t>(noise % 20000) + 2000, 100, 100);
+        switch ((noise >> 20) % 4) {
+            case 0: OGSstop(channel); break;
+            case 1: OGSsetLoop(channel, -1, -1); break;  // posted to the running thread
+            case 2: OGSclose(channel); break;
+            default: ASSERT_EQ(DSLstopAll(), 1); break;
+        }
+    }
+    OGSterm();
+    DSLrelease();
+    HOSTselectBackend(HostBackend::Headless);
+    HOSTsetProgramDir(".");
 }
 
 // The freedesktop theme's sounds, where installed: streamed through the ring

@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "host/audio.h"
@@ -65,17 +62,9 @@ inline std::vector<int16_t> referenceDecode(const std::vector<uint8_t>& image, i
     return out;
 }
 
-inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-// A sink that records what it is given and never blocks; its events are
-// kept in order ("open", "write", "stop", "close").
+// A sink that records what it is given; its events are kept in order
+// ("open", "write", "stop", "close"). It takes `room` writes (unbounded by
+// default), then has no room until a test gives it more.
 class RecordingSink final : public StreamSinkBase {
 public:
     int32_t open(int32_t, const StreamSinkFormat& f) override {
@@ -92,9 +81,12 @@ public:
         opened = false;
         return 1;
     }
-    int32_t write(const void* data, int32_t bytes) override {
+    int32_t write(const void* data, int32_t bytes) override { return tryWrite(data, bytes) > 0; }
+    int32_t tryWrite(const void* data, int32_t bytes) override {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!opened) return 0;
+        if (!opened) return -1;
+        if (room == 0) return 0;
+        if (room > 0) --room;
         events.push_back("write");
         sizes.push_back(bytes);
         const auto* s = static_cast<const int16_t*>(data);
@@ -140,6 +132,7 @@ public:
     int32_t length = 0;
     bool opened = false;
     bool refuseOpen = false;
+    int64_t room = -1;  // writes still taken; -1 without end
 };
 
 // A program folder on the headless device with the sound layer and the stream library up.
@@ -166,22 +159,17 @@ protected:
         return image;
     }
 
-    // Pulls the channel's stream one ring chunk at a time, each pull only once
-    // the decode thread has filled the ring, until `frames` frames are heard
-    // or the run ends. Interleaved stereo output.
+    // Mixes the channel's stream one ring chunk at a time (each pull pumps the
+    // stream first and frees the chunk it played after) until `frames` frames
+    // are heard or the run ends. Interleaved stereo output.
     std::vector<int16_t> pullStream(int32_t channel, size_t frames) {
-        StreamSink* sink = OGSsink(channel);
         auto* stream = static_cast<OggStream*>(OGSstream(channel));
         std::vector<int16_t> out;
         const size_t chunkFrames = SoundSlots[channel].dataBytes / StreamChunkCount / SoundSlots[channel].format.blockAlign;
-        while (out.size() / 2 < frames) {
-            EXPECT_TRUE(waitUntil([&] { return sink->freeChunks() == 0 || !stream->running(); }));
-            if (!stream->running()) break;
-            const uint64_t released = sink->releases();
+        while (out.size() / 2 < frames && stream->running()) {
             HOSTaudioClearCaptured();
             HOSTaudioPullFrames(chunkFrames);
             out.insert(out.end(), HOSTaudioCaptured().begin(), HOSTaudioCaptured().end());
-            EXPECT_TRUE(waitUntil([&] { return sink->releases() > released || !stream->running(); }));
         }
         return out;
     }

@@ -42,7 +42,8 @@ TEST_F(OggStreamTest, OnceThroughGivesTheWholeDecodeThenNineSilentChunksAndTheEn
         ASSERT_EQ(s->setLoopStart(-1), 1);
         ASSERT_EQ(s->setLoopEnd(-1), 1);  // the total length
         ASSERT_EQ(s->start(), 1);
-        ASSERT_TRUE(waitUntil([&] { return !s->running(); }));
+        s->pump();  // a sink that always has room: to the end
+        ASSERT_FALSE(s->running());
         EXPECT_EQ(gFinished.load(), 1);
         EXPECT_EQ(s->state(), 0);
         EXPECT_EQ(s->tell(), -1);
@@ -71,9 +72,12 @@ TEST_F(OggStreamTest, LoopRepeatsItsStretchSampleExactly) {
     ASSERT_EQ(s->setLoopStart(44100), 1);
     ASSERT_EQ(s->setLoopEnd(88200), 1);
     EXPECT_EQ(sink.counterLoop, std::make_pair(44100, 88200));
-    ASSERT_EQ(s->start(), 1);
     const size_t want = 88200 + 3 * 44100 + 1000;
-    ASSERT_TRUE(waitUntil([&] { return sink.samples() >= want; }));
+    sink.room = static_cast<int64_t>(want * 2 / StreamChunkBytes + 1);
+    ASSERT_EQ(s->start(), 1);
+    s->pump();
+    EXPECT_TRUE(s->running()) << "the sink is full: the loop waits for room";
+    ASSERT_GE(sink.samples(), want);
     EXPECT_GE(s->tell(), 0);
     ASSERT_EQ(s->stop(), 1);
     EXPECT_FALSE(s->running());
@@ -97,7 +101,8 @@ TEST_F(OggStreamTest, LoopsThatWouldNotAdvancePlayToTheEndOnce) {
         s->setLoopStart(c.start);
         s->setLoopEnd(c.end);
         ASSERT_EQ(s->start(), 1);
-        ASSERT_TRUE(waitUntil([&] { return !s->running(); }, 5000)) << "the stream spins";
+        s->pump();
+        ASSERT_FALSE(s->running()) << "the stream spins";
         EXPECT_EQ(gFinished.load(), 1);
         ASSERT_GE(sink.pcm.size(), whole.size());
         EXPECT_TRUE(std::equal(whole.begin(), whole.end(), sink.pcm.begin()));
@@ -137,21 +142,28 @@ TEST_F(OggStreamTest, SeekContinuesFromTheTargetAfterTheUnsentRest) {
     s->setLoopEnd(-1);
     ASSERT_EQ(s->pause(), 1);  // nothing to pause while stopped
     ASSERT_EQ(s->seek(100), 0);
+    sink.room = 3;  // three chunks go out; the fourth waits in the staging buffer
     ASSERT_EQ(s->start(), 1);
+    s->pump();
+    ASSERT_EQ(sink.sizes.size(), 3u);
     ASSERT_EQ(s->pause(), 1);
     EXPECT_EQ(s->state(), 2);
     const int32_t target = 2 * 44100 + 17;
     ASSERT_EQ(s->seek(target), 1);
+    sink.room = -1;
+    s->pump();
+    EXPECT_EQ(sink.sizes.size(), 4u) << "the write that was waiting goes out, then the paused stream waits";
     ASSERT_EQ(s->resume(), 1);
     EXPECT_EQ(s->setSink(&sink), 0) << "no new sink while running";
     EXPECT_EQ(s->setCallback(countFinish, 0), 0);
-    ASSERT_TRUE(waitUntil([&] { return !s->running(); }));
+    s->pump();
+    ASSERT_FALSE(s->running());
 
     // Before the seek's sink stop: the start of the file; after it, the rest
     // of the staging buffer (still in order), then the file from the target.
     ASSERT_EQ(sink.stopsAt.size(), 1u);
     const size_t mark = sink.stopsAt[0];
-    ASSERT_LE(mark, whole.size());
+    ASSERT_EQ(mark, 3u * StreamChunkBytes / 2);
     EXPECT_TRUE(std::equal(sink.pcm.begin(), sink.pcm.begin() + mark, whole.begin()));
     const size_t after = whole.size() - target;
     size_t rest = 0;
@@ -170,7 +182,8 @@ TEST_F(OggStreamTest, ASinkThatWillNotOpenEndsTheRunWithoutSilence) {
     s->setLoopStart(-1);
     s->setLoopEnd(-1);
     ASSERT_EQ(s->start(), 1);
-    ASSERT_TRUE(waitUntil([&] { return !s->running(); }));
+    s->pump();
+    ASSERT_FALSE(s->running());
     EXPECT_EQ(gFinished.load(), 1);
     EXPECT_TRUE(sink.sizes.empty());
 }

@@ -8,6 +8,7 @@
 #include "host/audio.h"
 #include "host/audio_mixer.h"
 #include "host/bytes.h"
+#include "host/clock.h"
 #include "host/files.h"
 #include "host/headless/headless_services.h"
 
@@ -88,8 +89,10 @@ void headlessAudioAdvance(uint32_t ms) {
 void headlessAudioRestartPhase() { gFrameRemainder = 0; }
 
 void HOSTaudioPullFrames(size_t frames) {
+    HOSTclockRunStep(VirtualClockSteps.pumpStreams);
     std::vector<int16_t> block(frames * 2);
     MIXrender(block.data(), frames);
+    HOSTclockRunStep(VirtualClockSteps.deliverNotifications);
     record(block.data(), frames);
     std::lock_guard<std::mutex> lock(gCaptureMutex);
     if (gCaptured.size() + block.size() > kCaptureLimit)

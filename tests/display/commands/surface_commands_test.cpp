@@ -7,12 +7,10 @@
 
 #include <cstring>
 
-#include <chrono>
-#include <thread>
-
 #include "display/display_script_fixture.h"
 #include "display/picture_load.h"
 #include "display/surface_steps.h"
+#include "host/clock.h"
 #include "script/shared/file_catalog.h"
 #include "support/png_encode.h"
 
@@ -133,11 +131,11 @@ TEST_F(SurfaceCommands, LoadPicStoresTheNameAndLoadsAreCheckedByState) {
     EXPECT_EQ((std::array{Register[1], Register[2], Register[3], Register[4]}), (std::array{1, 0, 0, 0}));
     EXPECT_EQ(pixelAt(6, 2, 2), 0xFF00FF00u);
     EXPECT_EQ(DXGLgetSurf(1000), nullptr);
-    // A queued load: not ready until the thread served it (budget released).
+    // A queued load: not ready until a loader pass served it (budget released).
     again("LoadPic 8, \"title\", 0x10000\nSChk 1, 8\nSAsyncCtrl 2, 2, 8\n");
     EXPECT_EQ((std::array{Register[1], Register[2]}), (std::array{0, 0}));
     again("SAsyncCtrl 1, -1\n");
-    for (int i = 0; i < 400 && LoaderPending.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    HOSTclockAdvance(VirtualLoaderPeriodMs);  // one pass
     again("SChk 1, 8\nSAsyncCtrl 2, 2, 8\nSAsyncCtrl 2, 3, 6\n");
     EXPECT_EQ((std::array{Register[1], Register[2], Register[3]}), (std::array{1, 1, 0}));  // 6 was never queued
 }
