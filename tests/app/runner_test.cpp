@@ -37,6 +37,17 @@ int runCommand(const std::string& command) {
 
 const std::string kBin = VELMORA_BINARY_DIR;
 
+// Runs the game in-process for `frames` logic frames with the other settings
+// of `run`; a run that could not be made fails the test.
+EngineRunState runGame(const fs::path& game, int32_t frames, HeadlessRun run = {}) {
+    run.gameDir = game.string();
+    run.frames = frames;
+    EngineRunState state;
+    std::string error;
+    EXPECT_TRUE(HEADrun(run, state, error)) << error;
+    return state;
+}
+
 TEST(InputFile, ParsesEveryEventKind) {
     const char* text =
         "# a comment\n"
@@ -150,12 +161,8 @@ TEST(Runner, SeedChoosesWhatBothGeneratorsDraw) {
     writeGameScript(game.path(), "system", "@100 = %Random(1000000)\n@101 = %Random2(1000000)\n");
     auto draws = [&](uint32_t seed) {
         HeadlessRun run;
-        run.gameDir = game.path().string();
-        run.frames = 5;
         run.seed = seed;
-        EngineRunState state;
-        std::string error;
-        EXPECT_TRUE(HEADrun(run, state, error)) << error;
+        const EngineRunState state = runGame(game.path(), 5, run);
         return std::make_pair(state.registers.at(100), state.registers.at(101));
     };
     for (const uint32_t seed : {1u, 2u, 0xFFFFFFFFu}) {
@@ -204,14 +211,10 @@ TEST(Runner, LastPngIsTheScreenOfTheLastFrameRun) {
         TempDir game, pngs, byNumber;
         writeRedGame(game.path(), c.endAfter);
         HeadlessRun run;
-        run.gameDir = game.path().string();
-        run.frames = 80;
         run.pngDir = pngs.path().string();
         run.pngAt = c.pngAt;
         run.pngLast = true;
-        EngineRunState state;
-        std::string error;
-        ASSERT_TRUE(HEADrun(run, state, error)) << error;
+        EngineRunState state = runGame(game.path(), 80, run);
         const int32_t last = c.lastFrame ? c.lastFrame : state.framesRun;
         if (!c.lastFrame) {
             EXPECT_LT(state.framesRun, 80);
@@ -227,7 +230,7 @@ TEST(Runner, LastPngIsTheScreenOfTheLastFrameRun) {
         run.pngDir = byNumber.path().string();
         run.pngAt = {last};
         run.pngLast = false;
-        ASSERT_TRUE(HEADrun(run, state, error)) << error;
+        runGame(game.path(), 80, run);
         EXPECT_EQ(readFile(byNumber.path() / name), readFile(pngs.path() / name));
     }
 }
@@ -240,12 +243,8 @@ TEST(Runner, WavHoldsTheMixedSoundOfTheWholeRun) {
     writeGameScript(game.path(), "system",
                     ":start\nWait 70\nPcmPlay 1, \"SEramp\", -1, 0, 100, 100\n:idle\nWait 1\nJump \"idle\"\n");
     HeadlessRun run;
-    run.gameDir = game.path().string();
-    run.frames = 100;
     run.wavFile = (out.path() / "run.wav").string();
-    EngineRunState state;
-    std::string error;
-    ASSERT_TRUE(HEADrun(run, state, error)) << error;
+    runGame(game.path(), 100, run);
     const std::string file = readFile(run.wavFile);
     ASSERT_GE(file.size(), 44u);
     const auto* b = reinterpret_cast<const uint8_t*>(file.data());
@@ -317,12 +316,7 @@ TEST(Runner, RefusedScriptsAreReportedAsRefusedWithTheReason) {
     {
         TempDir game;
         writeRefusedScript(game.path(), "system", ":start\n@100 = 1\n");
-        HeadlessRun run;
-        run.gameDir = game.path().string();
-        run.frames = 5;
-        EngineRunState state;
-        std::string error;
-        ASSERT_TRUE(HEADrun(run, state, error)) << error;
+        const EngineRunState state = runGame(game.path(), 5);
         EXPECT_EQ(state.exitCode, 0xE813);
         EXPECT_NE(state.startFailure.find("\"system.gks\": " + refused), std::string::npos) << state.startFailure;
         EXPECT_EQ(state.startFailure.find("no archive"), std::string::npos) << state.startFailure;
@@ -334,12 +328,7 @@ TEST(Runner, RefusedScriptsAreReportedAsRefusedWithTheReason) {
     TempDir game;
     writeGameScript(game.path(), "system", ":start\nExtCall \"other\", \"go\"\n@100 = 1\n");
     writeRefusedScript(game.path(), "other", ":go\nReturn\n");
-    HeadlessRun run;
-    run.gameDir = game.path().string();
-    run.frames = 5;
-    EngineRunState state;
-    std::string error;
-    ASSERT_TRUE(HEADrun(run, state, error)) << error;
+    const EngineRunState state = runGame(game.path(), 5);
     EXPECT_TRUE(state.startFailure.empty()) << state.startFailure;
     ASSERT_FALSE(state.messageBoxes.empty());
     EXPECT_EQ(state.messageBoxes[0].text, "ExtLabel file not found.\n");
