@@ -36,7 +36,9 @@ bool HOSTclockIsVirtual();
 // then, when the slice ends on a multiple of 8 ms, positionStep (the sound
 // layer's counters), and on a multiple of 16 ms, after it, loaderPass (the
 // picture loader serves what its budget allows). Stream commands are handled
-// at once on the caller's thread, and starting a stream pumps it.
+// at once on the caller's thread, and starting a stream pumps it. What the
+// scripts see of these points (SChk, SAsyncCtrl, MGetPos) is told in
+// docs/architecture.md, "Workers and the virtual clock".
 struct VirtualClockWork {
     void (*pumpStreams)() = nullptr;
     void (*deliverNotifications)() = nullptr;
