@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "app/headless_run.h"
+#include "app/module_registry.h"
 #include "display/compositor.h"
 #include "display/display_device.h"
 #include "display/sprite.h"
@@ -40,7 +40,7 @@ void setUpScene() {
     if (done) return;
     done = true;
     HOSTselectBackend(HostBackend::Headless);
-    HEADresetEngine();
+    APPresetEngine();
     BLTinitTable();
     DXGLinit(1, 800, 600, 32, 0x300);
     paint(Background, 800, 600, 1, false);
@@ -93,7 +93,7 @@ void drawAndPresent() {
     LAYbuildDrawList();
     LAYsortDrawList();
     const bool base = CMPdrawBase() != 0;
-    DirtyRectCount = 0;
+    gCompositor.DirtyRectCount = 0;
     const uint32_t full = base ? ForceOverlays : 0u;
     bool drew = CMPdrawOverlays(full) != 0;
     if (CURdraw((drew ? 1u : 0u) | full) != 0) drew = true;
@@ -101,22 +101,23 @@ void drawAndPresent() {
     if (base) {
         DXGLpresent(0, nullptr, 1);
     } else if (drew) {
-        DXGLpresent(0, DirtyRectCount > 0 ? DirtyRects.data() : nullptr, DirtyRectCount > 0 ? DirtyRectCount : 1);
+        DXGLpresent(0, gCompositor.DirtyRectCount > 0 ? gCompositor.DirtyRects.data() : nullptr,
+                    gCompositor.DirtyRectCount > 0 ? gCompositor.DirtyRectCount : 1);
     }
-    FullRedraw = 0;
+    gCompositor.FullRedraw = 0;
 }
 
 void BM_FullRedraw(benchmark::State& state) {
     setUpScene();
     for (auto _ : state) {
-        FullRedraw = 1;
+        gCompositor.FullRedraw = 1;
         drawAndPresent();
     }
 }
 
 void BM_OneSpriteMoves(benchmark::State& state) {
     setUpScene();
-    FullRedraw = 1;
+    gCompositor.FullRedraw = 1;
     drawAndPresent();
     int step = 0;
     for (auto _ : state) {

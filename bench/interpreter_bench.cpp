@@ -18,7 +18,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "app/headless_run.h"
+#include "app/module_registry.h"
 #include "display/sprite.h"
 #include "host/backend.h"
 #include "platform/window/window.h"
@@ -87,10 +87,10 @@ void setUpEngine() {
     done = true;
     HOSTselectBackend(HostBackend::Headless);
     CMDinstallTable();
-    HEADresetEngine();
+    APPresetEngine();
     FLOWinit();
     SCRsystemInit();
-    EngineRunning = 1;
+    gWindow.EngineRunning = 1;
     std::vector<uint8_t> image;
     std::vector<CompileError> errors;
     if (!SCRcompileImage({reinterpret_cast<const uint8_t*>(OurSource.data()), OurSource.size()}, image, &errors)) {
@@ -113,7 +113,7 @@ void runOurs(benchmark::State& state, const char* label, int expected) {
     for (auto _ : state) {
         main->pc = entry;
         main->waitCounter = 0;
-        if (VMframe() != 0 || Register[100] != expected) {
+        if (VMframe() != 0 || gRegisters.Register[100] != expected) {
             state.SkipWithError("the script loop did not run to its end");
             return;
         }

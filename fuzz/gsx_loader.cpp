@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             SCRslotFree(-1);
             return 0;
         }
-        EngineRunning = 1;
-        CurrentScriptSlot = -1;
-        ValueStack.count = 0;
+        gWindow.EngineRunning = 1;
+        gVm.CurrentScriptSlot = -1;
+        gVm.ValueStack.count = 0;
         uint32_t status = 0;
         VMrun(LBLfind(-1, nullptr, 0), &status);
     }

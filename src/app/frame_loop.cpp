@@ -33,12 +33,13 @@ int32_t APPrunLoop() {
             WNDproc(message);
         }
         const uint32_t now = HOSTticks();
-        const auto elapsed = static_cast<int32_t>(now - LastTickTime);
+        const auto elapsed = static_cast<int32_t>(now - gFrameClock.LastTickTime);
         if (elapsed >= FramePeriodMs) {
-            LastTickTime = now;
-            const int32_t frames = APPpaceFrames(LatenessHistory, FrameHistoryIndex, LatenessSum, elapsed,
-                                                 FramePeriodMs, MaxFramesPerTick, TickFramesRun, TickLogicMs,
-                                                 TickDrawMs);
+            gFrameClock.LastTickTime = now;
+            const int32_t frames =
+                APPpaceFrames(gFrameClock.LatenessHistory, gFrameClock.FrameHistoryIndex, gFrameClock.LatenessSum,
+                              elapsed, FramePeriodMs, gFrameClock.MaxFramesPerTick, gFrameClock.TickFramesRun,
+                              gFrameClock.TickLogicMs, gFrameClock.TickDrawMs);
             APPtick(frames);
         } else if (const int32_t wait = APPsleepTime(elapsed, FramePeriodMs); wait > 0) {
             HOSTsleep(static_cast<uint32_t>(wait));
@@ -49,49 +50,49 @@ int32_t APPrunLoop() {
 }
 
 int32_t APPtick(int32_t frames) {
-    if (!EngineAlive || !EngineRunning) return 1;  // nothing runs once the shutdown has begun
+    if (!gWindow.EngineAlive || !gWindow.EngineRunning) return 1;  // nothing runs once the shutdown has begun
     const uint32_t tickStart = HOSTticks();
     APPtrace("IMEsync");
     IMEsync();
-    if (ImeTyping) INPclearLatches(1, 1, 0, 0);
-    TickFramesRun = 0;
-    TickFrameCount = frames;
+    if (gIme.ImeTyping) INPclearLatches(1, 1, 0, 0);
+    gFrameClock.TickFramesRun = 0;
+    gFrameClock.TickFrameCount = frames;
     int32_t remaining = frames;
     while (remaining > 0) {
-        if (LogicFrameLimit >= 0 && LogicFrameTotal >= LogicFrameLimit) break;
-        if (BeforeLogicFrame) BeforeLogicFrame(LogicFrameTotal + 1);
+        if (gShell.LogicFrameLimit >= 0 && gShell.LogicFrameTotal >= gShell.LogicFrameLimit) break;
+        if (gShell.BeforeLogicFrame) gShell.BeforeLogicFrame(gShell.LogicFrameTotal + 1);
         if (REGget(RegQuitRequest) == 1) {
-            QuitInProgress = 1;
+            gWindow.QuitInProgress = 1;
             APPtrace("DestroyWindow");
             WNDdestroy();
             return 1;
         }
-        if (!EngineRunning) return 1;
+        if (!gWindow.EngineRunning) return 1;
         APPtrace("INPupdate");
         INPupdate();
-        if ((AppActive && !PreviousAppActive) || SettleRequest) {
-            SettleRequest = 0;
-            SettleCount = kSettleFrames;
+        if ((gWindow.AppActive && !gShell.PreviousAppActive) || gWindow.SettleRequest) {
+            gWindow.SettleRequest = 0;
+            gShell.SettleCount = kSettleFrames;
         }
-        if (SettleCount > 0) {
+        if (gShell.SettleCount > 0) {
             APPtrace("INPclearLatches");
             INPclearLatches(1, 1, 0, 0);
-            --SettleCount;
+            --gShell.SettleCount;
             remaining = 2;  // exactly one more frame after this one
         }
-        PreviousAppActive = AppActive;
-        if (SurfaceLostFlag) {
+        gShell.PreviousAppActive = gWindow.AppActive;
+        if (gDisplay.SurfaceLostFlag) {
             APPtrace("APPreapplyMode");
             APPreapplyMode();
-            FullRedraw = 1;
-            SurfaceLostFlag = 0;
+            gCompositor.FullRedraw = 1;
+            gDisplay.SurfaceLostFlag = 0;
             INPclearLatches(1, 1, 0, 0);
         }
         APPtrace("EXCprocessEvents");
         if (!(EXCprocessEvents() & 1)) {
             APPtrace("VMframe");
             if (VMframe() != 0) {
-                QuitInProgress = 1;
+                gWindow.QuitInProgress = 1;
                 APPtrace("DestroyWindow");
                 WNDdestroy();
                 return 1;
@@ -101,44 +102,45 @@ int32_t APPtick(int32_t frames) {
             APPtrace("CHIPupdateAll");
             CHIPupdateAll();
         }
-        ++TickFramesRun;
-        ++LogicFrameTotal;
-        PresentedFlag = 0;
-        if (BreakCatchUp) {
-            BreakCatchUp = 0;
+        ++gFrameClock.TickFramesRun;
+        ++gShell.LogicFrameTotal;
+        gFrameClock.PresentedFlag = 0;
+        if (gFrameClock.BreakCatchUp) {
+            gFrameClock.BreakCatchUp = 0;
             break;
         }
         --remaining;
     }
-    TickLogicMs = static_cast<int32_t>(HOSTticks() - tickStart);
-    if (!EngineRunning) return 1;
+    gFrameClock.TickLogicMs = static_cast<int32_t>(HOSTticks() - tickStart);
+    if (!gWindow.EngineRunning) return 1;
     APPtrace("draw");
-    CurrentPageIndex = 0;
+    gSurfaces.CurrentPageIndex = 0;
     LAYbuildDrawList();
     LAYsortDrawList();
-    FullRedraw |= MOVIEpollEvents();
+    gCompositor.FullRedraw |= MOVIEpollEvents();
     const bool drewBase = CMPdrawBase() != 0;
-    DirtyRectCount = 0;
+    gCompositor.DirtyRectCount = 0;
     const uint32_t full = drewBase ? 0x80000000u : 0u;
     bool drew = CMPdrawOverlays(full) != 0;
     if (CURdraw((drew ? 1u : 0u) | full) != 0) drew = true;
     CMPclearDirty();
-    TickDrawMs = static_cast<int32_t>(HOSTticks() - static_cast<uint32_t>(TickLogicMs) - tickStart);
-    switch (APPpresentDecision(drewBase, drew, DirtyRectCount)) {
+    gFrameClock.TickDrawMs =
+        static_cast<int32_t>(HOSTticks() - static_cast<uint32_t>(gFrameClock.TickLogicMs) - tickStart);
+    switch (APPpresentDecision(drewBase, drew, gCompositor.DirtyRectCount)) {
         case PresentKind::WholePage:
             APPtrace("present");
-            DXGLpresent(CurrentPageIndex, nullptr, 1);
+            DXGLpresent(gSurfaces.CurrentPageIndex, nullptr, 1);
             break;
         case PresentKind::DirtyBounds:
             APPtrace("present");
-            DXGLpresent(CurrentPageIndex, DirtyRects.data(), DirtyRectCount);
+            DXGLpresent(gSurfaces.CurrentPageIndex, gCompositor.DirtyRects.data(), gCompositor.DirtyRectCount);
             break;
         case PresentKind::Nothing: break;
     }
-    FullRedraw = 0;
-    PresentedFlag = 1;
-    if (AfterTick) AfterTick();
+    gCompositor.FullRedraw = 0;
+    gFrameClock.PresentedFlag = 1;
+    if (gShell.AfterTick) gShell.AfterTick();
     return 0;
 }
 
-void APPpresent(const HostRect* rect) { DXGLpresent(CurrentPageIndex, rect, 1); }
+void APPpresent(const HostRect* rect) { DXGLpresent(gSurfaces.CurrentPageIndex, rect, 1); }

@@ -8,45 +8,21 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/module_registry.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
-#include "display/commands/screen_commands.h"
-#include "display/commands/sprite_commands.h"
-#include "display/commands/surface_commands.h"
-#include "display/compositor.h"
-#include "display/display_device.h"
-#include "display/picture_load.h"
 #include "display/sprite.h"
-#include "display/surface.h"
-#include "display/surface_steps.h"
 #include "host/audio.h"
 #include "host/backend.h"
 #include "host/clock.h"
-#include "host/cursor.h"
 #include "host/debug.h"
 #include "host/files.h"
-#include "host/input.h"
 #include "host/process.h"
 #include "host/text.h"
 #include "host/video.h"
-#include "display/effect_params.h"
-#include "platform/file_layer.h"
-#include "platform/frame_clock.h"
 #include "platform/media/sound.h"
-#include "platform/media/voices.h"
-#include "platform/window/cursor.h"
-#include "platform/window/ime.h"
-#include "platform/window/input.h"
-#include "platform/window/os_cursor.h"
-#include "platform/window/window.h"
-#include "script/call_stacks.h"
-#include "script/script_slots.h"
-#include "script/shared/file_catalog.h"
 #include "script/shared/global_data.h"
-#include "script/shared/play_mode.h"
 #include "script/shared/registers.h"
-#include "simulation/simulation_services.h"
-#include "text/shared/text_services.h"
 
 namespace fs = std::filesystem;
 
@@ -207,11 +183,11 @@ void savePng(int32_t frame, std::span<const uint32_t> screen) {
 
 void captureState() {
     EngineRunState& s = *gActive.state;
-    s.framesRun = LogicFrameTotal;
-    s.registers.assign(Register.begin(), Register.end());
+    s.framesRun = gShell.LogicFrameTotal;
+    s.registers.assign(gRegisters.Register.begin(), gRegisters.Register.end());
     s.globalFlags.resize(GlobalFlagCount);
     for (int32_t n = 0; n < GlobalFlagCount; ++n) s.globalFlags[static_cast<size_t>(n)] = GBLflagGet(n);
-    s.globalValues.assign(GlobalValues.begin(), GlobalValues.end());
+    s.globalValues.assign(gGlobalData.GlobalValues.begin(), gGlobalData.GlobalValues.end());
     s.sprites.clear();
     for (int32_t id = 0; id < SpriteCount; ++id)
         if (const Sprite* sp = SPRget(id)) s.sprites.push_back({id, sp->source, sp->x, sp->y, sp->visible, sp->alpha});
@@ -224,11 +200,11 @@ bool wantsPngs(const HeadlessRun& run) { return !run.pngAt.empty() || run.pngLas
 
 void afterTick() {
     const std::vector<int32_t>& at = gActive.pngAt;
-    while (gActive.nextPng < at.size() && at[gActive.nextPng] <= LogicFrameTotal)
+    while (gActive.nextPng < at.size() && at[gActive.nextPng] <= gShell.LogicFrameTotal)
         savePng(at[gActive.nextPng++], HOSTvideoScreen());
     // The shutdown that follows the last tick may change the screen.
     if (wantsPngs(*gActive.run)) gActive.lastScreen.assign(HOSTvideoScreen().begin(), HOSTvideoScreen().end());
-    if (LogicFrameTotal >= gActive.run->frames && !gActive.closePosted) {
+    if (gShell.LogicFrameTotal >= gActive.run->frames && !gActive.closePosted) {
         captureState();
         gActive.state->runningAtLimit = true;
         HOSTpostEvent({HostEventKind::Close});
@@ -312,45 +288,6 @@ bool HEADparseInput(std::string_view text, std::vector<ScriptedEvent>& events, s
     return true;
 }
 
-void HEADresetEngine() {
-    APPresetState();
-    FRAMEreset();
-    ExitVoiceId = 0;
-    WideMode = 0;
-    CurrentPageIndex = 0;
-    Register.fill(0);
-    for (int32_t id = 0; id < SpriteCount; ++id) SPRfree(id);
-    GBLreset();
-    TXTresetServices();
-    SIMresetServices();
-    WNDreset();
-    SCRslotsReset();
-    DXGLloaderReset();
-    FLOWreset();
-    for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
-    DXGLresetDevice();
-    LAYresetFrame();
-    CURreset();
-    CEXTreset();
-    STEPresetAll();
-    CATreset();
-    SCMDreset();
-    SPRCMDreset();
-    SCRNreset();
-    SNDreset();
-    // Words of the modules still being built (they move to those modules' resets).
-    ImeTyping = 0;
-    PlayModeFlags = 0;
-    ReplayThread = nullptr;
-    INPreset();
-    INPcursorReset();
-    HOSTcursorReset();
-    HOSTclearEvents();
-    HOSTinputReset();
-    HOSTvideoReset();
-    HOSTclockSet(0);
-}
-
 bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) {
     std::error_code ec;
     const fs::path gameDir = fs::absolute(run.gameDir, ec).lexically_normal();
@@ -368,7 +305,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     }
     const fs::path startDir = fs::current_path(ec);
     HOSTselectBackend(HostBackend::Headless);
-    HEADresetEngine();
+    APPresetEngine();
     HOSTsetFixedSeed(run.seed);
     HOSTsetGameFolder(gameDir.string());
 
@@ -383,9 +320,9 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     const uint64_t debugBefore = HOSTdebugCount();
     if (!run.wavFile.empty() && !HOSTaudioRecordStart(run.wavFile)) gActive.error = "cannot write " + run.wavFile;
     applyEvents(0);
-    LogicFrameLimit = run.frames;
-    BeforeLogicFrame = beforeFrame;
-    AfterTick = afterTick;
+    gShell.LogicFrameLimit = run.frames;
+    gShell.BeforeLogicFrame = beforeFrame;
+    gShell.AfterTick = afterTick;
     if (run.frames == 0) {
         // Nothing may run: the engine is closed as soon as its loop starts.
         gActive.closePosted = true;
@@ -410,9 +347,9 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     const std::vector<std::string> texts = HOSTdebugStrings();
     const size_t written = static_cast<size_t>(std::min<uint64_t>(HOSTdebugCount() - debugBefore, texts.size()));
     state.debugOutput.assign(texts.end() - static_cast<ptrdiff_t>(written), texts.end());
-    BeforeLogicFrame = nullptr;
-    AfterTick = nullptr;
-    LogicFrameLimit = -1;
+    gShell.BeforeLogicFrame = nullptr;
+    gShell.AfterTick = nullptr;
+    gShell.LogicFrameLimit = -1;
     HOSTprocessEnd();
     HOSTsetGameFolder("");
     if (!startDir.empty()) fs::current_path(startDir, ec);

@@ -58,14 +58,12 @@ struct EngineRunState {
     std::vector<std::string> pngsWritten;
 };
 
-// Runs the engine: every engine table is reset first, then WinMain runs until
+// Runs the engine: every module is reset first (APPresetEngine), then WinMain runs until
 // the engine ends or `frames` logic frames have run; a still-running engine is
 // then told to close (its shutdown runs). The state is taken after the last
 // frame, the files written after the shutdown. False with `error` only when
 // the run itself could not be made (no such folder, a PNG or the WAV file not
 // written).
 bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error);
-// Puts every engine table and host queue back to its start state.
-void HEADresetEngine();
 // The state as the JSON object velmora-run writes.
 std::string HEADstateJson(const EngineRunState& state);

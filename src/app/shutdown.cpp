@@ -20,17 +20,17 @@
 #include "script/vm.h"
 
 void APPshutdown() {
-    EngineRunning = 0;
-    QuitInProgress = 1;
-    if (FullScreen) {
+    gWindow.EngineRunning = 0;
+    gWindow.QuitInProgress = 1;
+    if (gWindow.FullScreen) {
         APPtrace("APPtoWindowed");
         APPtoWindowed();
         GBLflagSet(GflagFullScreen);  // the next start opens in full screen again
     }
-    OsCursor = 0;  // no screen-saver hooks are ever installed on this host
+    gOsCursor.OsCursor = 0;  // no screen-saver hooks are ever installed on this host
     APPtrace("APPterm");
     APPterm();
-    EngineAlive = 0;
+    gWindow.EngineAlive = 0;
 }
 
 void APPterm() {
@@ -42,9 +42,9 @@ void APPterm() {
             QSVpush();
         }
     }
-    if (ExitVoiceId != 0) {
+    if (gVoices.ExitVoiceId != 0) {
         int32_t group = 0, selector = 0;
-        APPexitVoiceArgs(ExitVoiceId, GBLvalGet(GvalSystemVoiceMode), group, selector);
+        APPexitVoiceArgs(gVoices.ExitVoiceId, GBLvalGet(GvalSystemVoiceMode), group, selector);
         APPtrace("SVOplay");
         SVOplay(7, group, selector);
     }
@@ -63,7 +63,7 @@ void APPterm() {
         APPtrace("QSVwriteFile");
         QSVwriteFile();
     }
-    if (ExitVoiceId != 0) {
+    if (gVoices.ExitVoiceId != 0) {
         APPtrace("SVObusy");
         APPwaitExitVoice(SVObusy, ExitVoiceWaitLimitMs);
     }

@@ -41,29 +41,22 @@
 #include "text/shared/text_services.h"
 
 namespace {
-std::string gStartFailure;
-
-constexpr const char* kArchives[] = {
-    "ZOR_AD9.fpk", "ZOR_AD8.fpk", "ZOR_AD7.fpk", "ZOR_AD6.fpk", "ZOR_AD5.fpk", "ZOR_AD4.fpk",
-    "ZOR_AD3.fpk", "ZOR_AD2.fpk", "ZOR_AD1.fpk", "ZOR_Sys.fpk", "ZOR_Grp.fpk", "ZOR_Snd.fpk",
-    "ZOR_Vo1.fpk", "ZOR_Vo2.fpk", "ZOR_Vo3.fpk", "ZOR_Vo4.fpk", "ZOR_Bgm.fpk",
-};
 constexpr const char* kMainScript = "system.gks";
 
 // Stores the folder in both encodings, each cut to fit its 260-unit field.
 void storeProgramDir(const std::string& utf8Dir) {
     const std::string ansi = TXTutf8ToCp932(utf8Dir);
     const size_t ansiLength = TXTsafeCut(ansi, ProgramDirSize - 1);
-    ProgramDirAnsi.fill(0);
-    std::copy_n(ansi.begin(), ansiLength, ProgramDirAnsi.begin());
+    gShell.ProgramDirAnsi.fill(0);
+    std::copy_n(ansi.begin(), ansiLength, gShell.ProgramDirAnsi.begin());
     const std::u16string wide = TXTutf8ToUtf16(utf8Dir);
     size_t wideLength = wide.size();
     if (wideLength > ProgramDirSize - 1) {
         wideLength = ProgramDirSize - 1;
         if (wide[wideLength] >= 0xDC00 && wide[wideLength] <= 0xDFFF) --wideLength;  // keep a pair whole
     }
-    ProgramDir.fill(0);
-    std::copy_n(wide.begin(), wideLength, ProgramDir.begin());
+    gShell.ProgramDir.fill(0);
+    std::copy_n(wide.begin(), wideLength, gShell.ProgramDir.begin());
 }
 
 // Releases, in reverse order, what APPinit started before it failed.
@@ -90,7 +83,7 @@ void releaseFailedInit(bool scripts, bool display) {
 }
 }  // namespace
 
-const std::string& APPstartFailure() { return gStartFailure; }
+const std::string& APPstartFailure() { return gShell.startFailure; }
 
 void APPconnectLayers() {
     CMDinstallTable();
@@ -112,23 +105,23 @@ int APPexitStatus(int32_t exitCode) {
 }
 
 int32_t APPinitEnv() {
-    WideMode = 0;  // file names reach Linux as UTF-8 through the ANSI twins
+    gFileLayer.WideMode = 0;  // file names reach Linux as UTF-8 through the ANSI twins
     const std::string path = HOSTstartFolder();
     storeProgramDir(path);
     HOSTsetProgramDir(path);
     HOSTsetCurrentDir(path);
-    HOSTdesktopSize(DesktopWidth, DesktopHeight);
+    HOSTdesktopSize(gDisplay.DesktopWidth, gDisplay.DesktopHeight);
     return 1;
 }
 
 int32_t APPinit() {
     APPtrace("DSLcreate");
-    DSLcreate(MainWindow, 0x800);  // without a device the game runs silently
+    DSLcreate(gWindow.MainWindow, 0x800);  // without a device the game runs silently
     APPtrace("OGSinit");
-    OGSinit(MainWindow);
+    OGSinit(gWindow.MainWindow);
     APPtrace("DXGLinit");
-    if (!DXGLinit(MainWindow, 800, 600, 32, FullScreen ? 0x304u : 0x300u)) {
-        gStartFailure = "the display device could not be created";
+    if (!DXGLinit(gWindow.MainWindow, 800, 600, 32, gWindow.FullScreen ? 0x304u : 0x300u)) {
+        gShell.startFailure = "the display device could not be created";
         releaseFailedInit(false, false);
         return 0;
     }
@@ -144,15 +137,15 @@ int32_t APPinit() {
     WNDshow(true);
     WNDplace();
     APPtrace("INPinit");
-    INPinit(MainWindow);
+    INPinit(gWindow.MainWindow);
     HOSTwindowSetPointer(400, 300);
     APPtrace("LAYresetFrame");
     LAYresetFrame();
     APPtrace("MOVIEinit");
     MOVIEinit();
     APPtrace("IMEattach");
-    IMEattach(MainWindow);
-    ImeRequests = {0, 0, 0, 200, 0, 0};
+    IMEattach(gWindow.MainWindow);
+    gIme.ImeRequests = {0, 0, 0, 200, 0, 0};
     APPtrace("SCRsystemInit");
     SCRsystemInit();
     FLOWinit();
@@ -160,8 +153,8 @@ int32_t APPinit() {
     APPtrace("VMstartMain");
     if (!VMstartMain(kMainScript)) {
         const ScriptLoadError& why = SCRlastLoadError();
-        gStartFailure = "the main script in " + HOSTprogramDir() + " could not be started: " +
-                        (why.failure == ScriptLoadFailure::None ? std::string("\"") + kMainScript + "\"" : SCRloadErrorText(why));
+        gShell.startFailure = "the main script in " + HOSTprogramDir() + " could not be started: " +
+                              (why.failure == ScriptLoadFailure::None ? std::string("\"") + kMainScript + "\"" : SCRloadErrorText(why));
         releaseFailedInit(true, true);
         return 0;
     }
@@ -180,15 +173,15 @@ int32_t APPinit() {
 
 int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t) {
     APPconnectLayers();
-    gStartFailure.clear();
+    gShell.startFailure.clear();
     if (!HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) || previousInstance != 0) {
-        gStartFailure = "another instance is running on this game folder";
+        gShell.startFailure = "another instance is running on this game folder";
         return ExitOtherInstance;
     }
     (void)instance;  // kept by the window, input and stream layers on their platform
     int32_t code = ExitNormal;
-    if (ComStartFails) {
-        gStartFailure = "the component services could not be started";
+    if (!HOSTcomponentsStart()) {
+        gShell.startFailure = "the component services could not be started";
         return ExitComFailed;
     }
     APPtrace("APPinitEnv");
@@ -197,36 +190,36 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
     SCRAMBLEstartup();
     uint32_t slot = 0;
     APPtrace("FPKmount");
-    for (const char* name : kArchives) slot += FPKmount(name, slot);
+    for (const char* name : FpkStartupArchives) slot += FPKmount(name, slot);
     WNDsetAppInfoDefaults();
-    ScreenWidth = 800;
-    ScreenHeight = 600;
+    gDisplay.ScreenWidth = 800;
+    gDisplay.ScreenHeight = 600;
     GBLflagSet(GflagFullScreen);
     GBLflagSet(GflagCursorFiles);
     GBLvalSet(GvalFontType, 0);
     GBLvalSet(GvalTextSmoothing, 1);
     APPtrace("GBLread");
     GBLread();
-    FullScreen = GBLflagGet(GflagFullScreen);
+    gWindow.FullScreen = GBLflagGet(GflagFullScreen);
     REGset(RegTextSmoothing, GBLvalGet(GvalTextSmoothing));
-    TextSmoothOff = GBLvalGet(GvalTextSmoothing) == 0 ? 1 : 0;
+    gTextServices.TextSmoothOff = GBLvalGet(GvalTextSmoothing) == 0 ? 1 : 0;
     REGset(RegFontType, GBLvalGet(GvalFontType));
-    GlobalValue31Copy = GBLvalGet(GvalFontType);
-    InputDeviceEnables = {1, 1, 1};
+    gTextServices.GlobalValue31Copy = GBLvalGet(GvalFontType);
+    gInput.InputDeviceEnables = {1, 1, 1};
     REGset(RegClearedAtStart, 0);
     APPtrace("WNDcreate");
     const bool windowMade = WNDcreate() != 0;
     if (windowMade) APPtrace("APPinit");
     if (!windowMade) {
-        gStartFailure = "the main window could not be created";
+        gShell.startFailure = "the main window could not be created";
         code = ExitNoWindow;
     } else if (!APPinit()) {
         code = ExitEngineFailed;
     } else {
         WNDregisterWheelMessage();
-        EngineAlive = 1;
-        EngineRunning = 1;
-        LastTickTime = HOSTticks();
+        gWindow.EngineAlive = 1;
+        gWindow.EngineRunning = 1;
+        gFrameClock.LastTickTime = HOSTticks();
         APPtrace("loop");
         code = APPrunLoop();
     }
@@ -234,6 +227,9 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
         APPtrace("FPKunmountAll");
         FPKunmountAll();
     }
-    if (code & 0x4000) APPtrace("CoUninitialize");  // nothing to uninitialise on this host
+    if (code & 0x4000) {
+        APPtrace("CoUninitialize");
+        HOSTcomponentsEnd();
+    }
     return code;
 }

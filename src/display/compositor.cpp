@@ -10,28 +10,14 @@
 #include "display/effect_params.h"
 #include "display/kernel_table.h"
 
-std::array<int32_t, DrawListCapacity> DrawList{};
-int32_t DrawListCount = 0;
-int32_t DrawListOverlayCount = 0;
-int32_t FullRedraw = 0;
-int32_t FullRedrawNextTick = 0;
-int32_t OverlayMode = 0;
-int32_t MovieWindowVisible = 0;
-std::array<HostRect, DirtyRectCapacity> DirtyRects{};
-int32_t DirtyRectCount = 0;
-Rect LastDrawRect{};
-std::array<Rect, ClipRectCapacity> ClipRectTable{};
-int32_t ClipRectCount = 1;
-int32_t ShakeOffsetX = 0;
-int32_t ShakeOffsetY = 0;
+CompositorState gCompositor;
 
 namespace {
 
 constexpr int64_t kCoordLimit = int64_t{1} << 30;  // rectangles beyond this are not drawn
-constexpr Rect kFullScreen{0, 0, 800, 600};
 
 bool baseEligible(const Sprite& s) {
-    return s.overlayMode == OverlayBase || (s.overlayMode == OverlaySprite && OverlayMode != 0);
+    return s.overlayMode == OverlayBase || (s.overlayMode == OverlaySprite && gCompositor.OverlayMode != 0);
 }
 
 bool modeInMask(int32_t mode, uint32_t mask) { return mode >= 0 && mode < 32 && ((mask >> mode) & 1u); }
@@ -39,8 +25,8 @@ bool modeInMask(int32_t mode, uint32_t mask) { return mode >= 0 && mode < 32 && 
 // Sprite ids of the listed sprites of one overlay mode, with their records.
 template <typename Fn>
 void forListed(int32_t mode, Fn&& fn) {
-    for (int32_t i = 0; i < DrawListCount; ++i) {
-        const int32_t id = DrawList[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < gCompositor.DrawListCount; ++i) {
+        const int32_t id = gCompositor.DrawList[static_cast<size_t>(i)];
         Sprite* s = SPRget(id);
         if (s && s->overlayMode == mode) fn(id, *s);
     }
@@ -70,92 +56,83 @@ uint32_t toneOf(int64_t weight, int32_t tone) { return static_cast<uint32_t>(wei
 
 }  // namespace
 
-void LAYresetFrame() {
-    DrawListCount = DrawListOverlayCount = 0;
-    FullRedraw = FullRedrawNextTick = OverlayMode = MovieWindowVisible = 0;
-    DirtyRects.fill(HostRect{});
-    DirtyRectCount = 0;
-    LastDrawRect = Rect{};
-    ClipRectTable.fill(Rect{});
-    ClipRectTable[0] = kFullScreen;
-    ClipRectCount = 1;
-    ShakeOffsetX = ShakeOffsetY = 0;
-}
+void LAYresetFrame() { gCompositor = {}; }
 
 void LAYbuildDrawList() {
-    DrawListCount = DrawListOverlayCount = 0;
-    if (FullRedrawNextTick) {
-        FullRedraw = 1;
-        FullRedrawNextTick = 0;
+    gCompositor.DrawListCount = gCompositor.DrawListOverlayCount = 0;
+    if (gCompositor.FullRedrawNextTick) {
+        gCompositor.FullRedraw = 1;
+        gCompositor.FullRedrawNextTick = 0;
     }
-    if (MovieWindowVisible) return;
+    if (gCompositor.MovieWindowVisible) return;
     uint32_t groups = 0;
     for (int32_t id = 0; id < DrawListCapacity; ++id) {
-        const Sprite* s = SpriteTable[static_cast<size_t>(id)];
-        if (s && baseEligible(*s) && (s->dirty || FullRedraw)) groups |= s->groupOut;
+        const Sprite* s = gSprites.SpriteTable[static_cast<size_t>(id)];
+        if (s && baseEligible(*s) && (s->dirty || gCompositor.FullRedraw)) groups |= s->groupOut;
     }
     for (int32_t id = 0; id < DrawListCapacity; ++id) {
-        const Sprite* s = SpriteTable[static_cast<size_t>(id)];
+        const Sprite* s = gSprites.SpriteTable[static_cast<size_t>(id)];
         if (!s) continue;
-        if (OverlayMode == 0 && (s->overlayMode == OverlaySprite || s->overlayMode == OverlayKeeper)) {
-            DrawList[static_cast<size_t>(DrawListCount++)] = id;
-            ++DrawListOverlayCount;
-        } else if (baseEligible(*s) && (FullRedraw || s->dirty || (s->groupIn & groups))) {
-            DrawList[static_cast<size_t>(DrawListCount++)] = id;
+        if (gCompositor.OverlayMode == 0 && (s->overlayMode == OverlaySprite || s->overlayMode == OverlayKeeper)) {
+            gCompositor.DrawList[static_cast<size_t>(gCompositor.DrawListCount++)] = id;
+            ++gCompositor.DrawListOverlayCount;
+        } else if (baseEligible(*s) && (gCompositor.FullRedraw || s->dirty || (s->groupIn & groups))) {
+            gCompositor.DrawList[static_cast<size_t>(gCompositor.DrawListCount++)] = id;
         }
     }
 }
 
 void LAYsortDrawList() {
-    if (MovieWindowVisible) return;
-    const int32_t n = DrawListCount;
+    if (gCompositor.MovieWindowVisible) return;
+    const int32_t n = gCompositor.DrawListCount;
     int32_t gap = 1;
     if (n / 3 > 1)
         while (gap < n / 3) gap = 3 * gap + 1;
     // Entries are live sprites: the list was built this tick.
     auto after = [](int32_t w, int32_t v) {
-        const int32_t pw = SpriteTable[static_cast<size_t>(w)]->priority;
-        const int32_t pv = SpriteTable[static_cast<size_t>(v)]->priority;
+        const int32_t pw = gSprites.SpriteTable[static_cast<size_t>(w)]->priority;
+        const int32_t pv = gSprites.SpriteTable[static_cast<size_t>(v)]->priority;
         return pw > pv || (pw == pv && w > v);
     };
     for (; gap > 0; gap /= 3) {
         for (int32_t i = gap; i < n; ++i) {
-            const int32_t v = DrawList[static_cast<size_t>(i)];
+            const int32_t v = gCompositor.DrawList[static_cast<size_t>(i)];
             int32_t j = i;
-            while (j >= gap && after(DrawList[static_cast<size_t>(j - gap)], v)) {
-                DrawList[static_cast<size_t>(j)] = DrawList[static_cast<size_t>(j - gap)];
+            while (j >= gap && after(gCompositor.DrawList[static_cast<size_t>(j - gap)], v)) {
+                gCompositor.DrawList[static_cast<size_t>(j)] = gCompositor.DrawList[static_cast<size_t>(j - gap)];
                 j -= gap;
             }
-            DrawList[static_cast<size_t>(j)] = v;
+            gCompositor.DrawList[static_cast<size_t>(j)] = v;
         }
     }
 }
 
 void CMPdrawModes(uint32_t mask) {
-    for (int32_t i = 0; i < DrawListCount; ++i) {
-        const int32_t id = DrawList[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < gCompositor.DrawListCount; ++i) {
+        const int32_t id = gCompositor.DrawList[static_cast<size_t>(i)];
         const Sprite* s = SPRget(id);
         if (!s) continue;
-        if (modeInMask(s->overlayMode, mask) || (s->overlayMode == OverlaySprite && OverlayMode != 0))
+        if (modeInMask(s->overlayMode, mask) || (s->overlayMode == OverlaySprite && gCompositor.OverlayMode != 0))
             CMPdrawSprite(s->target, id, nullptr);
     }
 }
 
 int32_t CMPdrawBase() {
-    if (MovieWindowVisible) return 0;
-    if (DrawListCount - DrawListOverlayCount <= 0) return 0;
+    if (gCompositor.MovieWindowVisible) return 0;
+    if (gCompositor.DrawListCount - gCompositor.DrawListOverlayCount <= 0) return 0;
     CMPdrawModes(1u << OverlayBase);
     return 1;
 }
 
 void CMPaddDirtyRect(const Rect& r) {
-    if (DirtyRectCount < 0 || DirtyRectCount >= DirtyRectCapacity) return;
-    DirtyRects[static_cast<size_t>(DirtyRectCount++)] = HostRect{r.left, r.top, r.right, r.bottom};
+    if (gCompositor.DirtyRectCount < 0 || gCompositor.DirtyRectCount >= DirtyRectCapacity) return;
+    gCompositor.DirtyRects[static_cast<size_t>(gCompositor.DirtyRectCount++)] =
+        HostRect{r.left, r.top, r.right, r.bottom};
 }
 
 int32_t CMPdrawOverlays(uint32_t force) {
-    if (MovieWindowVisible || OverlayMode != 0) return 0;
-    if (FullRedraw) force = 1;
+    if (gCompositor.MovieWindowVisible || gCompositor.OverlayMode != 0) return 0;
+    if (gCompositor.FullRedraw) force = 1;
     bool any = force != 0;
     if (!any) {
         forListed(OverlaySprite, [&](int32_t, Sprite& s) {
@@ -166,7 +143,7 @@ int32_t CMPdrawOverlays(uint32_t force) {
         forListed(OverlayKeeper, [&](int32_t id, Sprite& s) {
             if (any || (s.dirty == 0 ? 1 : 0) != s.visible) {
                 CMPdrawSprite(s.target, id, nullptr);
-                CMPaddDirtyRect(LastDrawRect);
+                CMPaddDirtyRect(gCompositor.LastDrawRect);
                 any = true;
             }
         });
@@ -179,7 +156,7 @@ int32_t CMPdrawOverlays(uint32_t force) {
         k.y = f->y;
         k.dirty = (!k.visible || f->dirty) ? 1 : 0;
         k.visible = f->visible;
-        if (!k.visible || !(k.dirty || FullRedraw || force)) return;
+        if (!k.visible || !(k.dirty || gCompositor.FullRedraw || force)) return;
         // Capture: the page area where the followed sprite will appear goes
         // into the keeper's own buffer at its source position.
         const Sprite saved = k;
@@ -203,7 +180,7 @@ int32_t CMPdrawOverlays(uint32_t force) {
     forListed(OverlaySprite, [&](int32_t id, Sprite& s) {
         if (s.visible && (s.dirty || any)) {
             CMPdrawSprite(s.target, id, nullptr);
-            CMPaddDirtyRect(LastDrawRect);
+            CMPaddDirtyRect(gCompositor.LastDrawRect);
             any = true;
         }
     });
@@ -211,9 +188,10 @@ int32_t CMPdrawOverlays(uint32_t force) {
 }
 
 void CMPclearDirty() {
-    if (MovieWindowVisible) return;
-    for (int32_t i = 0; i < DrawListCount; ++i)
-        if (Sprite* s = SPRget(DrawList[static_cast<size_t>(i)]); s && s->overlayMode != OverlayKeeper) s->dirty = 0;
+    if (gCompositor.MovieWindowVisible) return;
+    for (int32_t i = 0; i < gCompositor.DrawListCount; ++i)
+        if (Sprite* s = SPRget(gCompositor.DrawList[static_cast<size_t>(i)]); s && s->overlayMode != OverlayKeeper)
+            s->dirty = 0;
 }
 
 void CMPdrawSprite(int32_t dst, int32_t id, const Rect* rect) {
@@ -225,8 +203,8 @@ void CMPdrawSprite(int32_t dst, int32_t id, const Rect* rect) {
     if (sp->effectMode != 0 && (sp->effectMode < 1 || sp->effectMode > EffectModeCount)) return;
 
     Rect dstClip = rect ? *rect : Rect{0, 0, d->width, d->height};
-    const int32_t clipIndex = sp->clipIndex >= 0 && sp->clipIndex < ClipRectCount ? sp->clipIndex : 0;
-    DXGLclipRect(nullptr, &dstClip, &ClipRectTable[static_cast<size_t>(clipIndex)]);
+    const int32_t clipIndex = sp->clipIndex >= 0 && sp->clipIndex < gCompositor.ClipRectCount ? sp->clipIndex : 0;
+    DXGLclipRect(nullptr, &dstClip, &gCompositor.ClipRectTable[static_cast<size_t>(clipIndex)]);
     const Surface* s = DXGLgetSurf(sp->source);
     const Rect srcClip = s ? Rect{0, 0, s->width, s->height} : Rect{};
 
@@ -293,7 +271,7 @@ void CMPdrawSprite(int32_t dst, int32_t id, const Rect* rect) {
     }
     if (sp->colourKey != NoColourKey) slot |= SlotKeyed;
 
-    LastDrawRect = dstRect;
+    gCompositor.LastDrawRect = dstRect;
     if (dstClip.right <= dstClip.left || dstClip.bottom <= dstClip.top) return;  // clipped away
     int32_t param0 = 0;
     const int32_t* params = nullptr;
@@ -303,8 +281,8 @@ void CMPdrawSprite(int32_t dst, int32_t id, const Rect* rect) {
         param0 = record[0];
         params = record + 1;
     }
-    CurrentDrawRecord = sp;
-    BlendKernels[slot](dst, &dstRect, &dstClip, dstWeights, sp->source, &srcRect, s ? &srcClip : nullptr,
-                       srcWeights, param0, 0, 0, params, add, 0, sp->colourKey);
-    CurrentDrawRecord = nullptr;
+    gKernelTable.CurrentDrawRecord = sp;
+    gKernelTable.BlendKernels[slot](dst, &dstRect, &dstClip, dstWeights, sp->source, &srcRect, s ? &srcClip : nullptr,
+                                    srcWeights, param0, 0, 0, params, add, 0, sp->colourKey);
+    gKernelTable.CurrentDrawRecord = nullptr;
 }

@@ -19,33 +19,33 @@ constexpr int OverlaySprite = 2;
 constexpr int OverlayKeeper = 3;         // background keeper of a followed sprite
 constexpr uint32_t ForceOverlays = 0x80000000u;  // CMPdrawOverlays / CURdraw: base was drawn
 
-// The draw list of this tick: sprite ids in drawing order, how many, and how
-// many of them are overlays.
-extern std::array<int32_t, DrawListCapacity> DrawList;
-extern int32_t DrawListCount;
-extern int32_t DrawListOverlayCount;
-
-extern int32_t FullRedraw;           // redraw every base sprite this tick; cleared after the present
-// A full redraw asked for the next tick (the shell clears FullRedraw after each
-// present); LAYbuildDrawList turns it into FullRedraw.
-extern int32_t FullRedrawNextTick;
-extern int32_t OverlayMode;          // 0: the overlay pass runs; else mode 2 is base, mode 3 hidden
-extern int32_t MovieWindowVisible;   // non-zero: nothing is listed, drawn or presented
-
-// Rectangles the overlay and cursor passes drew this tick (at most 16 kept).
-extern std::array<HostRect, DirtyRectCapacity> DirtyRects;
-extern int32_t DirtyRectCount;
-// The destination rectangle of the last CMPdrawSprite that got that far.
-extern Rect LastDrawRect;
-
-// Clip rectangles the sprites' clipIndex selects: entry 0 is the full screen
-// {0, 0, 800, 600}; entries are only appended (the count starts at 1).
-extern std::array<Rect, ClipRectCapacity> ClipRectTable;
-extern int32_t ClipRectCount;
-
-// Shake offset of the present (ScreenPos): the page is shown moved by (x, y).
-extern int32_t ShakeOffsetX;
-extern int32_t ShakeOffsetY;
+// The compositor's words; the member initialisers are the start values.
+struct CompositorState {
+    // The draw list of this tick: sprite ids in drawing order, how many, and
+    // how many of them are overlays.
+    std::array<int32_t, DrawListCapacity> DrawList{};
+    int32_t DrawListCount = 0;
+    int32_t DrawListOverlayCount = 0;
+    int32_t FullRedraw = 0;  // redraw every base sprite this tick; cleared after the present
+    // A full redraw asked for the next tick (the shell clears FullRedraw after
+    // each present); LAYbuildDrawList turns it into FullRedraw.
+    int32_t FullRedrawNextTick = 0;
+    int32_t OverlayMode = 0;         // 0: the overlay pass runs; else mode 2 is base, mode 3 hidden
+    int32_t MovieWindowVisible = 0;  // non-zero: nothing is listed, drawn or presented
+    // Rectangles the overlay and cursor passes drew this tick (at most 16 kept).
+    std::array<HostRect, DirtyRectCapacity> DirtyRects{};
+    int32_t DirtyRectCount = 0;
+    Rect LastDrawRect{};  // the destination rectangle of the last CMPdrawSprite that got that far
+    // Clip rectangles the sprites' clipIndex selects: entry 0 is the full
+    // screen; entries are only appended (the count starts at 1).
+    std::array<Rect, ClipRectCapacity> ClipRectTable{{{0, 0, 800, 600}}};
+    int32_t ClipRectCount = 1;
+    // Shake offset of the present (ScreenPos): the page is shown moved by (x, y).
+    int32_t ShakeOffsetX = 0;
+    int32_t ShakeOffsetY = 0;
+    bool operator==(const CompositorState&) const = default;
+};
+extern CompositorState gCompositor;
 
 // Puts the draw-list and pass state back to its start (start-up, between runs):
 // empty list, no requests, overlay pass on, clip table with entry 0 only, no shake.

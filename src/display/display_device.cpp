@@ -14,54 +14,36 @@
 #include "display/compositor.h"
 #include "display/surface.h"
 
-DisplayDevice DisplayDev{};
-std::array<DisplayMode, DisplayModeCapacity> DisplayModes{};
-int32_t DisplayModeCount = -1;
-int32_t SurfaceLostFlag = 0;
-int32_t VerticalBlankWaits = 0;
+DisplayDeviceState gDisplay;
 DisplayDeviceHooks DisplayHooks{};
-int32_t DisplaySwitching = 0;
-int32_t ScreenWidth = 0;
-int32_t ScreenHeight = 0;
-int32_t DesktopWidth = 0;
-int32_t DesktopHeight = 0;
 
 namespace {
 
-constexpr int kShadowFirst = 1000;  // shadow records of 1000..1007
-constexpr int kShadowCount = 8;
-std::array<Surface, kShadowCount> gShadows{};
-
-struct InitArgs {
-    int32_t window, width, height, bits;
-    uint32_t flags;
-};
-InitArgs gLastInit{0, 800, 600, 32, 0x300};
-
 void addMode(int32_t width, int32_t height, int32_t bits) {
     if (width <= 0 || height <= 0) return;
-    if (DisplayModeCount < 0) DisplayModeCount = 0;
-    if (DisplayModeCount >= DisplayModeCapacity) return;
-    DisplayModes[static_cast<size_t>(DisplayModeCount++)] = DisplayMode{width, height, 60, bits};
+    if (gDisplay.DisplayModeCount < 0) gDisplay.DisplayModeCount = 0;
+    if (gDisplay.DisplayModeCount >= DisplayModeCapacity) return;
+    gDisplay.DisplayModes[static_cast<size_t>(gDisplay.DisplayModeCount++)] = DisplayMode{width, height, 60, bits};
 }
 
 // The host shows every mode through a logical page of the screen size: the
 // 800x600 page at 32 bits exists whatever the desktop lists, and the desktop
 // mode itself.
 void enumerateModes() {
-    DisplayModeCount = -1;
+    gDisplay.DisplayModeCount = -1;
     addMode(800, 600, 32);
-    if (DesktopWidth != 800 || DesktopHeight != 600) addMode(DesktopWidth, DesktopHeight, 32);
+    if (gDisplay.DesktopWidth != 800 || gDisplay.DesktopHeight != 600)
+        addMode(gDisplay.DesktopWidth, gDisplay.DesktopHeight, 32);
 }
 
 int32_t setMode(int32_t width, int32_t height, int32_t bits) {
     for (const int32_t depth : {bits, 32, 24, 16, 15}) {
         const int32_t found = DXGLfindMode(width, height, depth);
         if (found >= 0) {
-            DisplayDev.width = width;
-            DisplayDev.height = height;
-            DisplayDev.bits = bits;
-            DisplayDev.modeIndex = found;
+            gDisplay.DisplayDev.width = width;
+            gDisplay.DisplayDev.height = height;
+            gDisplay.DisplayDev.bits = bits;
+            gDisplay.DisplayDev.modeIndex = found;
             return 1;
         }
     }
@@ -74,7 +56,8 @@ int32_t createPages(int32_t width, int32_t height) {
     DXGLreleaseSurf(PageSurface);
     if (!DXGLcreateSurf(PageSurface, width, height, SurfDib)) return 0;
     if (!DXGLcreateSurf(BackPageSurface, width, height, SurfDib)) return 0;
-    if (DisplayDev.bridge && !DXGLcreateSurf(0x40000000u | BridgeSurface, width, height, SurfDirectDraw)) return 0;
+    if (gDisplay.DisplayDev.bridge && !DXGLcreateSurf(0x40000000u | BridgeSurface, width, height, SurfDirectDraw))
+        return 0;
     return 1;
 }
 
@@ -84,22 +67,22 @@ int32_t createPrimary(int32_t width, int32_t height) {
     if (!HOSTvideoOpen(width, height)) return 0;
     if (!DXGLcreateSurf(PrimarySurface, width, height, SurfDirectDraw)) return 0;
     DXGLfillRect(PrimarySurface, nullptr, 0);
-    DisplayDev.bridge = 1;
+    gDisplay.DisplayDev.bridge = 1;
     return createPages(width, height);
 }
 
 void releaseAll() {
-    for (int n = 0; n < kShadowFirst; ++n) {
+    for (int n = 0; n < DisplayShadowFirst; ++n) {
         // During a re-initialisation the records and backups of 0..999 stay;
         // their DirectDraw storage already went with the backup.
-        if (!DisplayDev.reinit) DXGLreleaseSurf(n);
+        if (!gDisplay.DisplayDev.reinit) DXGLreleaseSurf(n);
     }
     DXGLreleaseSurf(BridgeSurface);
     DXGLreleaseSurf(BackPageSurface);
     DXGLreleaseSurf(PageSurface);
     DXGLreleaseSurf(PrimarySurface);
     HOSTvideoClose();
-    DisplayDev.created = 0;
+    gDisplay.DisplayDev.created = 0;
 }
 
 // Copies rectangle `from` of surface src onto surface dst at `to` (same size,
@@ -121,7 +104,7 @@ void copyArea(int dst, const Rect& to, int src, const Rect& from) {
 }
 
 int32_t lost() {
-    SurfaceLostFlag = 1;
+    gDisplay.SurfaceLostFlag = 1;
     return 0;
 }
 
@@ -135,8 +118,8 @@ bool isEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 }  // namespace
 
 int32_t DXGLfindMode(int32_t width, int32_t height, int32_t bits) {
-    for (int32_t i = 0; i < DisplayModeCount; ++i) {
-        const DisplayMode& m = DisplayModes[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < gDisplay.DisplayModeCount; ++i) {
+        const DisplayMode& m = gDisplay.DisplayModes[static_cast<size_t>(i)];
         if (m.width == width && m.height == height && m.bits == bits) return i;
     }
     return -2;
@@ -144,31 +127,31 @@ int32_t DXGLfindMode(int32_t width, int32_t height, int32_t bits) {
 
 int32_t DXGLinit(int32_t window, int32_t width, int32_t height, int32_t bits, uint32_t deviceFlags) {
     releaseAll();
-    const int32_t reinit = DisplayDev.reinit, backedUp = DisplayDev.backedUp;
-    DisplayDev = DisplayDevice{};
-    DisplayDev.reinit = reinit;
-    DisplayDev.backedUp = backedUp;
-    DisplayDev.window = window;
-    DisplayDev.flags = deviceFlags & ~DeviceFlipChain;
-    gLastInit = InitArgs{window, width, height, bits, deviceFlags};
+    const int32_t reinit = gDisplay.DisplayDev.reinit, backedUp = gDisplay.DisplayDev.backedUp;
+    gDisplay.DisplayDev = DisplayDevice{};
+    gDisplay.DisplayDev.reinit = reinit;
+    gDisplay.DisplayDev.backedUp = backedUp;
+    gDisplay.DisplayDev.window = window;
+    gDisplay.DisplayDev.flags = deviceFlags & ~DeviceFlipChain;
+    gDisplay.lastInit = DisplayInitArgs{window, width, height, bits, deviceFlags};
     if (width <= 0 || height <= 0) return 0;
-    DisplayDev.created = 1;
+    gDisplay.DisplayDev.created = 1;
     enumerateModes();
     if (!setMode(width, height, bits)) return 0;
     return createPrimary(width, height);
 }
 
 void DXGLrelease() {
-    DisplayDev.reinit = 0;
+    gDisplay.DisplayDev.reinit = 0;
     releaseAll();
 }
 
 int32_t DXGLbackupAll() {
-    if (DisplayDev.backedUp) return 0;
-    for (int n = 0; n < kShadowFirst; ++n) DXGLbackupSurf(n);
-    for (int k = 0; k < kShadowCount; ++k) {
-        const int n = kShadowFirst + k;
-        Surface& shadow = gShadows[static_cast<size_t>(k)];
+    if (gDisplay.DisplayDev.backedUp) return 0;
+    for (int n = 0; n < DisplayShadowFirst; ++n) DXGLbackupSurf(n);
+    for (int k = 0; k < DisplayShadowCount; ++k) {
+        const int n = DisplayShadowFirst + k;
+        Surface& shadow = gDisplay.shadows[static_cast<size_t>(k)];
         std::free(shadow.backup);
         shadow = Surface{};
         const bool kept = n == PageSurface || n >= PageAlias;
@@ -182,39 +165,39 @@ int32_t DXGLbackupAll() {
         shadow.cellFlags = 0;
         live->backup = nullptr;
     }
-    DisplayDev.backedUp = 1;
+    gDisplay.DisplayDev.backedUp = 1;
     return 1;
 }
 
 int32_t DXGLreinit(int32_t window, int32_t width, int32_t height, int32_t bits, uint32_t deviceFlags) {
-    if (!DisplayDev.backedUp) return 0;
-    DisplayDev.reinit = 1;
+    if (!gDisplay.DisplayDev.backedUp) return 0;
+    gDisplay.DisplayDev.reinit = 1;
     const int32_t ok = DXGLinit(window, width, height, bits, deviceFlags);
     if (DisplayHooks.restoreCamera) DisplayHooks.restoreCamera();
-    DisplayDev.reinit = 0;
+    gDisplay.DisplayDev.reinit = 0;
     return ok;
 }
 
 int32_t DXGLrestoreAll() {
-    if (!DisplayDev.backedUp) return 0;
-    for (int n = 0; n < kShadowFirst; ++n) DXGLrestoreSurf(n);
-    for (int k = 0; k < kShadowCount; ++k) {
-        Surface& shadow = gShadows[static_cast<size_t>(k)];
+    if (!gDisplay.DisplayDev.backedUp) return 0;
+    for (int n = 0; n < DisplayShadowFirst; ++n) DXGLrestoreSurf(n);
+    for (int k = 0; k < DisplayShadowCount; ++k) {
+        Surface& shadow = gDisplay.shadows[static_cast<size_t>(k)];
         if (!shadow.backup) continue;
-        Surface* live = DXGLgetSurf(kShadowFirst + k);
+        Surface* live = DXGLgetSurf(DisplayShadowFirst + k);
         // A block of another size would be read past its end: it is dropped.
         if (live && live->width == shadow.width && live->height == shadow.height &&
             live->bytesPerPixel == shadow.bytesPerPixel && !live->backup) {
             live->backup = shadow.backup;
             shadow.backup = nullptr;
-            DXGLrestoreSurf(kShadowFirst + k);
+            DXGLrestoreSurf(DisplayShadowFirst + k);
         } else {
             std::free(shadow.backup);
             shadow.backup = nullptr;
         }
         shadow = Surface{};
     }
-    DisplayDev.backedUp = 0;
+    gDisplay.DisplayDev.backedUp = 0;
     return 1;
 }
 
@@ -226,7 +209,7 @@ int32_t DXGLreset(int32_t window, int32_t width, int32_t height, int32_t bits, u
 }
 
 int32_t DXGLpresent(int32_t pageIndex, const HostRect* rects, int32_t count) {
-    if (MovieWindowVisible) return 0;
+    if (gCompositor.MovieWindowVisible) return 0;
     const int page = PageSurface + pageIndex;
     if (pageIndex < 0 || pageIndex > 1 || !DXGLisSurf(PrimarySurface) || !DXGLisSurf(page) || !HOSTvideoIsOpen())
         return lost();
@@ -246,7 +229,7 @@ int32_t DXGLpresent(int32_t pageIndex, const HostRect* rects, int32_t count) {
         }
     }
     const Rect* u = rects ? &bound : nullptr;
-    const int64_t dx = ShakeOffsetX, dy = ShakeOffsetY;
+    const int64_t dx = gCompositor.ShakeOffsetX, dy = gCompositor.ShakeOffsetY;
     // S on the page, D on the screen; both cut to the page so that any offset
     // leaves them inside it.
     Rect s = clampRect(dx < 0 ? -dx : 0, dy < 0 ? -dy : 0, dx >= 0 ? w - dx : w, dy >= 0 ? h - dy : h, w, h);
@@ -266,7 +249,7 @@ int32_t DXGLpresent(int32_t pageIndex, const HostRect* rects, int32_t count) {
                         static_cast<size_t>(std::min(w, dc.width)) * 4);
         DXGLreleaseDC(BridgeSurface, &dc);
         HOSTvideoWaitVBlank();
-        ++VerticalBlankWaits;
+        ++gDisplay.VerticalBlankWaits;
         copyArea(PrimarySurface, d, BridgeSurface, s);
         changed.push_back(HostRect{d.left, d.top, d.right, d.bottom});
     }
@@ -305,16 +288,6 @@ int32_t DXGLhookB() {
 }
 
 void DXGLresetDevice() {
-    for (Surface& shadow : gShadows) {
-        std::free(shadow.backup);
-        shadow = Surface{};
-    }
-    DisplayDev = DisplayDevice{};
-    DisplayModeCount = -1;
-    SurfaceLostFlag = 0;
-    DisplaySwitching = 0;
-    ScreenWidth = ScreenHeight = 0;
-    DesktopWidth = DesktopHeight = 0;
-    VerticalBlankWaits = 0;
-    gLastInit = InitArgs{0, 800, 600, 32, 0x300};
+    for (Surface& shadow : gDisplay.shadows) std::free(shadow.backup);
+    gDisplay = {};
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/surface.h"
 #include "host/video.h"
 
 constexpr uint32_t DeviceFullScreen = 0x4;    // DisplayDevice::flags
@@ -18,6 +19,7 @@ constexpr int DisplayModeCapacity = 4096;
 
 struct DisplayMode {
     int32_t width, height, refresh, bits;
+    bool operator==(const DisplayMode&) const = default;
 };
 
 struct DisplayDevice {
@@ -30,18 +32,38 @@ struct DisplayDevice {
     int32_t modeIndex;        // the chosen entry of the mode table
     int32_t backedUp;         // DXGLbackupAll ran and DXGLrestoreAll did not yet
     int32_t reinit;           // DXGLreinit runs
+    bool operator==(const DisplayDevice&) const = default;
 };
-extern DisplayDevice DisplayDev;
-extern std::array<DisplayMode, DisplayModeCapacity> DisplayModes;
-extern int32_t DisplayModeCount;  // -1 when enumeration found none
-extern int32_t SurfaceLostFlag;   // a present failed; the shell rebuilds the display
-extern int32_t DisplaySwitching;  // a display-mode switch runs (the window sets it around one)
-// The screen (800 by 600 once started) and the desktop the modes are listed against.
-extern int32_t ScreenWidth;
-extern int32_t ScreenHeight;
-extern int32_t DesktopWidth;
-extern int32_t DesktopHeight;
-extern int32_t VerticalBlankWaits;  // waits for the vertical blank made (tests)
+
+// The arguments of the last DXGLinit, which a re-creation for a new mode reuses.
+struct DisplayInitArgs {
+    int32_t window, width, height, bits;
+    uint32_t flags;
+    bool operator==(const DisplayInitArgs&) const = default;
+};
+
+constexpr int DisplayShadowFirst = 1000;  // shadow records of surfaces 1000..1007
+constexpr int DisplayShadowCount = 8;
+
+// The device's words; the member initialisers are the start values.
+struct DisplayDeviceState {
+    DisplayDevice DisplayDev{};
+    std::array<DisplayMode, DisplayModeCapacity> DisplayModes{};
+    int32_t DisplayModeCount = -1;  // -1 when enumeration found none
+    int32_t SurfaceLostFlag = 0;    // a present failed; the shell rebuilds the display
+    int32_t DisplaySwitching = 0;   // a display-mode switch runs (the window sets it around one)
+    // The screen (800 by 600 once started) and the desktop the modes are listed against.
+    int32_t ScreenWidth = 0;
+    int32_t ScreenHeight = 0;
+    int32_t DesktopWidth = 0;
+    int32_t DesktopHeight = 0;
+    int32_t VerticalBlankWaits = 0;  // waits for the vertical blank made (tests)
+    // The device surfaces' records kept across a re-creation (their backups owned).
+    std::array<Surface, DisplayShadowCount> shadows{};
+    DisplayInitArgs lastInit{0, 800, 600, 32, 0x300};
+    bool operator==(const DisplayDeviceState&) const = default;
+};
+extern DisplayDeviceState gDisplay;
 
 // What the display device asks of the layers above it: once it is re-created
 // for a new mode, the camera its 3D state carries is applied again (the
@@ -74,6 +96,6 @@ int32_t DXGLfindMode(int32_t width, int32_t height, int32_t bits);
 // Hooks the main window calls around a display-mode switch; 1.
 int32_t DXGLhookA();
 int32_t DXGLhookB();
-// Forgets the device state and the screen and desktop sizes (between in-process
-// runs; surfaces are released by the caller).
+// Frees the shadows' backups and puts the device's words back to their start
+// (between in-process runs; surfaces are released by their own reset).
 void DXGLresetDevice();

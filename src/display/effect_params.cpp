@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-std::array<EffectParamRecord, EffectRecordCount> EffectParamTable{};
+EffectParamState gEffectParams;
 
 namespace {
 constexpr std::array<int32_t, EffectParamCount> kZeroParams{};  // what a missing record passes
@@ -12,7 +12,7 @@ constexpr std::array<int32_t, EffectParamCount> kZeroParams{};  // what a missin
 
 EffectParamRecord* CEXTget(int32_t record) {
     if (record < 1 || record > EffectRecordCount) return nullptr;
-    return &EffectParamTable[static_cast<size_t>(record - 1)];
+    return &gEffectParams.EffectParamTable[static_cast<size_t>(record - 1)];
 }
 
 const int32_t* CEXTparams(int32_t record) {
@@ -20,7 +20,7 @@ const int32_t* CEXTparams(int32_t record) {
     return r ? r->param.data() : kZeroParams.data();
 }
 
-void CEXTreset() { EffectParamTable.fill(EffectParamRecord{}); }
+void CEXTreset() { gEffectParams = {}; }
 
 uint32_t CEXTalloc(uint32_t) { return 0; }                          // no record free
 int32_t CEXTfree(uint32_t) { return 0; }                            // nothing to free

@@ -14,9 +14,14 @@ constexpr int EffectParamCount = 19;
 struct EffectParamRecord {
     uint32_t spriteId;  // 0 marks a free record
     std::array<int32_t, EffectParamCount> param;
+    bool operator==(const EffectParamRecord&) const = default;
 };
-// Record n is EffectParamTable[n - 1].
-extern std::array<EffectParamRecord, EffectRecordCount> EffectParamTable;
+// The records; record n is EffectParamTable[n - 1]. All free and zero at start.
+struct EffectParamState {
+    std::array<EffectParamRecord, EffectRecordCount> EffectParamTable{};
+    bool operator==(const EffectParamState&) const = default;
+};
+extern EffectParamState gEffectParams;
 
 // The record numbered n (1..1501), or null for 0 and numbers past the table.
 EffectParamRecord* CEXTget(int32_t record);

@@ -20,17 +20,6 @@ constexpr std::array<BlendKernelFn, KernelSlotCount> makeTable() {
     return table;
 }
 
-Sprite makeDefaultRecord() {
-    Sprite s{};
-    s.target = DrawingPage;
-    s.drawFlags = 0x10003;
-    s.toneLevel = 255;
-    s.alpha = 255;
-    s.colourKey = NoColourKey;
-    s.posScale = s.zoomX = s.zoomY = s.zoomZ = 1.0f;
-    return s;
-}
-
 BlitRect blitRectOf(const Rect& r) { return BlitRect{r.left, r.top, r.right, r.bottom}; }
 
 std::array<uint32_t, 4> fourOf(const uint32_t* v) {
@@ -49,9 +38,7 @@ int lockPlanes(int dstSurface, int srcSurface, BlitInfo& info) {
 }  // namespace
 
 const std::array<BlendKernelFn, KernelSlotCount> BlendKernelTable = makeTable();
-const BlendKernelFn* BlendKernels = BlendKernelTable.data();
-Sprite* CurrentDrawRecord = nullptr;
-Sprite DefaultDrawRecord = makeDefaultRecord();
+KernelTableState gKernelTable;
 
 BlitInfo BLTinfoOf(const Sprite& record, const Rect* dstRect, const Rect* dstClip, const uint32_t* dstWeights,
                    const Rect* srcRect, const Rect* srcClip, const uint32_t* srcWeights, int32_t param0,
@@ -82,9 +69,9 @@ BlitPlane BLTplaneOf(int n) {
 int BLTdraw(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint32_t* dstWeights, int srcSurface,
             const Rect* srcRect, const Rect* srcClip, const uint32_t* srcWeights, int32_t param0, int32_t, int32_t,
             const int32_t* params, const uint32_t* addColour, int32_t, uint32_t colourKey) {
-    if (!CurrentDrawRecord || !dstRect || !srcRect) return 0;
-    BlitInfo info = BLTinfoOf(*CurrentDrawRecord, dstRect, dstClip, dstWeights, srcRect, srcClip, srcWeights, param0,
-                              params, addColour, colourKey);
+    if (!gKernelTable.CurrentDrawRecord || !dstRect || !srcRect) return 0;
+    BlitInfo info = BLTinfoOf(*gKernelTable.CurrentDrawRecord, dstRect, dstClip, dstWeights, srcRect, srcClip,
+                              srcWeights, param0, params, addColour, colourKey);
     BlitRect s{}, d{};
     if (!BLTclipUnscaled(info, s, d)) return 1;
     if (!lockPlanes(dstSurface, srcSurface, info)) return 0;
@@ -94,16 +81,18 @@ int BLTdraw(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint
 int BLTdrawScaled(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint32_t* dstWeights,
                   int srcSurface, const Rect* srcRect, const Rect* srcClip, const uint32_t* srcWeights, int32_t param0,
                   int32_t, int32_t, const int32_t* params, const uint32_t* addColour, int32_t, uint32_t colourKey) {
-    if (!CurrentDrawRecord || !dstRect || !srcRect) return 0;
+    if (!gKernelTable.CurrentDrawRecord || !dstRect || !srcRect) return 0;
     if (dstRect->right <= dstRect->left || dstRect->bottom <= dstRect->top) return 1;
-    BlitInfo info = BLTinfoOf(*CurrentDrawRecord, dstRect, dstClip, dstWeights, srcRect, srcClip, srcWeights, param0,
-                              params, addColour, colourKey);
+    BlitInfo info = BLTinfoOf(*gKernelTable.CurrentDrawRecord, dstRect, dstClip, dstWeights, srcRect, srcClip,
+                              srcWeights, param0, params, addColour, colourKey);
     if (!lockPlanes(dstSurface, srcSurface, info)) return 0;
     return BLTblendScaled(info);
 }
 
+void BLTreset() { gKernelTable = {}; }
+
 int BLTinitTable() {
-    BlendKernels = BlendKernelTable.data();
+    gKernelTable.BlendKernels = BlendKernelTable.data();
     BLTsetIsa(BLTbestIsa());
     return BLTcheckMMX();
 }

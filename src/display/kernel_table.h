@@ -29,15 +29,30 @@ static_assert(NoColourKey == BlitNoKey);
 
 // The 80 kernels, filled statically.
 extern const std::array<BlendKernelFn, KernelSlotCount> BlendKernelTable;
-// What every caller indexes: starts at BlendKernelTable, re-pointed there by BLTinitTable.
-extern const BlendKernelFn* BlendKernels;
+// The plain blits' record as it starts: opaque, no tone, no colour key.
+constexpr Sprite plainDrawRecord() {
+    Sprite s{};
+    s.target = DrawingPage;
+    s.drawFlags = 0x10003;
+    s.toneLevel = 255;
+    s.alpha = 255;
+    s.colourKey = NoColourKey;
+    s.posScale = s.zoomX = s.zoomY = s.zoomZ = 1.0f;
+    return s;
+}
 
-// The sprite whose alpha, toneLevel, alphaMode and drawFlags bit 1 steer the
-// kernel being run; a plain pointer set by the caller before every call. A
-// kernel finding it null draws nothing and returns 0.
-extern Sprite* CurrentDrawRecord;
-// The record of the plain blits (DXGLblt, DXGLbltRaw).
-extern Sprite DefaultDrawRecord;
+// The kernel table's words; the member initialisers are the start values.
+struct KernelTableState {
+    // What every caller indexes: starts at BlendKernelTable, re-pointed there by BLTinitTable.
+    const BlendKernelFn* BlendKernels = BlendKernelTable.data();
+    // The sprite whose alpha, toneLevel, alphaMode and drawFlags bit 1 steer
+    // the kernel being run; a plain pointer set by the caller before every
+    // call. A kernel finding it null draws nothing and returns 0.
+    Sprite* CurrentDrawRecord = nullptr;
+    Sprite DefaultDrawRecord = plainDrawRecord();  // the record of the plain blits (DXGLblt, DXGLbltRaw)
+    bool operator==(const KernelTableState&) const = default;
+};
+extern KernelTableState gKernelTable;
 
 // Slots 0..7, 16..31 and the effect modes without a kernel of their own: the
 // unscaled draw. The rectangles are clipped first, so a call that clips away
@@ -67,6 +82,8 @@ BlitPlane BLTplaneOf(int n);
 
 // Re-points BlendKernels and picks the best pixel loops; returns BLTcheckMMX().
 int BLTinitTable();
+// The table's words back to their start (between in-process runs).
+void BLTreset();
 
 // The kernel of every effect slot not built yet: draws nothing, returns 0.
 int BLTunbuilt(int, const Rect*, const Rect*, const uint32_t*, int, const Rect*, const Rect*,

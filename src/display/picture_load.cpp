@@ -17,15 +17,13 @@
 #include "display/picture_png.h"
 #include "display/surface_steps.h"
 #include "host/clock.h"
+#include "host/state_record.h"
 #include "platform/file_layer.h"
 #include "platform/frame_clock.h"
 #include "platform/resource.h"
 #include "script/shared/file_catalog.h"
 
-std::array<SurfaceLoadRequest, SurfaceCount> SurfaceLoadRequests{};
-std::atomic<int32_t> LoaderPending{0};
-std::atomic<int32_t> LoaderBudget{0};
-std::atomic<int32_t> LoaderHandshake{0};
+PictureLoaderState gPictureLoader;
 
 namespace {
 
@@ -37,14 +35,13 @@ constexpr size_t ResolvedSize = 260;
 std::thread* gThread = nullptr;
 std::atomic<bool> gStop{false};
 std::mutex gErrorMutex;
-std::string gLastError;
 
 // The debug sink of the loads: the text is recorded and never shown.
 void loadError(const char* name) {
     char text[ResolvedSize + 48];
     std::snprintf(text, sizeof text, "DXGLloadSurf:Surface Load Error:[%s]\n", name ? name : "");
     std::lock_guard lock(gErrorMutex);
-    gLastError = text;
+    gPictureLoader.lastError = text;
 }
 
 uint32_t normaliseKind(uint32_t index, uint32_t kind) {
@@ -138,7 +135,7 @@ void recordStep(int position, const char* resolved, const SurfaceOp& op) {
         STEPwriteEmpty(position);
 }
 
-int keptPosition(int n) { return DisplaySwitching ? -1 : STEPfind(n); }
+int keptPosition(int n) { return gDisplay.DisplaySwitching ? -1 : STEPfind(n); }
 
 enum class LoadResult { Loaded, NoFile, CreateFailed, DecodeFailed };
 
@@ -150,10 +147,10 @@ LoadResult loadIntoSurface(uint32_t index, const char* name, uint32_t kind) {
     if (!readPicture(name, pic)) return LoadResult::NoFile;
     std::lock_guard lock(STEPmutex());
     int position = keptPosition(n);
-    if (position >= 0) SavedSurfaceOpCounts[static_cast<size_t>(position)] = 0;
+    if (position >= 0) gSurfaceSteps.SavedSurfaceOpCounts[static_cast<size_t>(position)] = 0;
     if (!DXGLcreateSurf(index, pic.width, pic.height, kind)) return LoadResult::CreateFailed;
     position = keptPosition(n);
-    if (position >= 0) SavedSurfaceOpCounts[static_cast<size_t>(position)] = 0;
+    if (position >= 0) gSurfaceSteps.SavedSurfaceOpCounts[static_cast<size_t>(position)] = 0;
     Surface* s = DXGLgetSurf(n);
     uint8_t* pixels = DXGLlockSurf(n, 1);
     if (!s || !pixels || !decodePicture(pic, pixels, s->pitchBytes)) return LoadResult::DecodeFailed;
@@ -168,7 +165,7 @@ void sleepFrame() { std::this_thread::sleep_for(std::chrono::milliseconds(FrameP
 // The lowest queued index, or -1.
 int nextRequest() {
     for (int i = 0; i < SurfaceCount; ++i)
-        if (SurfaceLoadRequests[static_cast<size_t>(i)].kind & LoadQueuedKind) return i;
+        if (gPictureLoader.SurfaceLoadRequests[static_cast<size_t>(i)].kind & LoadQueuedKind) return i;
     return -1;
 }
 
@@ -201,19 +198,19 @@ bool serveOne() {
     std::lock_guard lock(STEPmutex());
     const int n = nextRequest();
     if (n < 0) {
-        LoaderPending.store(0);
+        gPictureLoader.LoaderPending.store(0);
         return false;
     }
-    SurfaceLoadRequest request = SurfaceLoadRequests[static_cast<size_t>(n)];
+    SurfaceLoadRequest request = gPictureLoader.SurfaceLoadRequests[static_cast<size_t>(n)];
     request.name.back() = '\0';
     const LoadResult result = loadIntoSurface(static_cast<uint32_t>(n), request.name.data(), request.kind);
     if (Surface* s = DXGLgetSurf(n)) {
         if (result == LoadResult::DecodeFailed) s->flags |= SurfLoadFailed;
         if (result == LoadResult::Loaded) s->flags |= SurfLoadDone;
     }
-    SurfaceLoadRequests[static_cast<size_t>(n)] = SurfaceLoadRequest{};
-    --LoaderPending;
-    --LoaderBudget;
+    gPictureLoader.SurfaceLoadRequests[static_cast<size_t>(n)] = SurfaceLoadRequest{};
+    --gPictureLoader.LoaderPending;
+    --gPictureLoader.LoaderBudget;
     return true;
 }
 
@@ -223,9 +220,9 @@ int DXGLloaderPass() {
     int served = 0;
     while (!gStop.load()) {
         int32_t asked = 1;
-        LoaderHandshake.compare_exchange_strong(asked, 2);  // a pause is acknowledged before any load
-        if (LoaderHandshake.load() == 2) break;
-        if (LoaderPending.load() < 1 || LoaderBudget.load() < 1 || !serveOne()) break;
+        gPictureLoader.LoaderHandshake.compare_exchange_strong(asked, 2);  // a pause is acknowledged before any load
+        if (gPictureLoader.LoaderHandshake.load() == 2) break;
+        if (gPictureLoader.LoaderPending.load() < 1 || gPictureLoader.LoaderBudget.load() < 1 || !serveOne()) break;
         ++served;
     }
     return served;
@@ -238,12 +235,12 @@ int DXGLloadSurf(uint32_t index, const char* name, uint32_t kind) {
         if (n >= static_cast<uint32_t>(SurfaceCount)) return 0;  // no request slot for it
         {
             std::lock_guard lock(STEPmutex());
-            SurfaceLoadRequest& request = SurfaceLoadRequests[n];
+            SurfaceLoadRequest& request = gPictureLoader.SurfaceLoadRequests[n];
             request = SurfaceLoadRequest{};
             std::strncpy(request.name.data(), name, request.name.size() - 1);
             request.kind = kind;
         }
-        ++LoaderPending;
+        ++gPictureLoader.LoaderPending;
         // On the virtual clock the passes come every 16 ms of it instead.
         if (!gThread && !HOSTclockIsVirtual()) {
             gStop.store(false);
@@ -257,23 +254,23 @@ int DXGLloadSurf(uint32_t index, const char* name, uint32_t kind) {
 
 int DXGLpauseLoader(int on) {
     if (!on) {
-        LoaderHandshake.store(0);
+        gPictureLoader.LoaderHandshake.store(0);
         return 1;
     }
-    if (LoaderHandshake.load() == 2) return 1;
+    if (gPictureLoader.LoaderHandshake.load() == 2) return 1;
     if (!gThread) {  // nothing to wait for: the passes to come see the pause
-        LoaderHandshake.store(2);
+        gPictureLoader.LoaderHandshake.store(2);
         return 1;
     }
-    LoaderHandshake.store(1);
-    while (LoaderHandshake.load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gPictureLoader.LoaderHandshake.store(1);
+    while (gPictureLoader.LoaderHandshake.load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
 }
 
 int DXGLloadPicAdd(uint32_t index, int32_t x, int32_t y, const char* name, uint32_t kind) {
     const int n = static_cast<int>(index & 0xFFFFFFu);
     const int position = keptPosition(n);
-    if (!DXGLisSurf(n) || (position >= 0 && SavedSurfaceOpCounts[static_cast<size_t>(position)] == 0))
+    if (!DXGLisSurf(n) || (position >= 0 && gSurfaceSteps.SavedSurfaceOpCounts[static_cast<size_t>(position)] == 0))
         return DXGLloadSurf(index, name, kind);
     if (!name) return 0;
     LoaderPause pause;
@@ -306,7 +303,9 @@ int DXGLloadPicAddA(uint32_t indexA, uint32_t indexB, int32_t x, int32_t y, cons
     return 1;
 }
 
-void DXGLsetLoaderBudget(int32_t n) { LoaderBudget.store(n >= 0 ? n : LoaderPending.load()); }
+void DXGLsetLoaderBudget(int32_t n) {
+    gPictureLoader.LoaderBudget.store(n >= 0 ? n : gPictureLoader.LoaderPending.load());
+}
 
 std::unique_lock<std::recursive_mutex> DXGLloaderLock() { return std::unique_lock(STEPmutex()); }
 
@@ -317,23 +316,19 @@ void DXGLloaderStop() {
     delete gThread;
     gThread = nullptr;
     gStop.store(false);
-    LoaderHandshake.store(0);
+    gPictureLoader.LoaderHandshake.store(0);
 }
 
 void DXGLloaderReset() {
     DXGLloaderStop();
     std::lock_guard lock(STEPmutex());
-    SurfaceLoadRequests.fill(SurfaceLoadRequest{});
-    LoaderPending.store(0);
-    LoaderBudget.store(0);
-    LoaderHandshake.store(0);
     std::lock_guard errorLock(gErrorMutex);
-    gLastError.clear();
+    STATErenew(gPictureLoader);
 }
 
 const char* DXGLlastLoadError() {
     static thread_local std::string copy;
     std::lock_guard lock(gErrorMutex);
-    copy = gLastError;
+    copy = gPictureLoader.lastError;
     return copy.c_str();
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "display/surface.h"
 
@@ -19,13 +20,20 @@ struct SurfaceLoadRequest {
     std::array<char, 260> name;  // Shift-JIS, NUL-terminated
     uint32_t kind;               // LoadQueuedKind set = queued
 };
-extern std::array<SurfaceLoadRequest, SurfaceCount> SurfaceLoadRequests;
 
-// Loader state: requests queued and not served, requests the thread may still
-// serve (SAsyncCtrl), and the handshake word (0 run, 1 pause asked, 2 paused).
-extern std::atomic<int32_t> LoaderPending;
-extern std::atomic<int32_t> LoaderBudget;
-extern std::atomic<int32_t> LoaderHandshake;
+// The loader's words, shared with its thread (the requests under STEPmutex,
+// the counters as atomics), so DXGLloaderReset first stops the thread and then
+// makes the record afresh in place; everything starts at 0.
+struct PictureLoaderState {
+    std::array<SurfaceLoadRequest, SurfaceCount> SurfaceLoadRequests{};
+    // Requests queued and not served, requests the thread may still serve
+    // (SAsyncCtrl), and the handshake word (0 run, 1 pause asked, 2 paused).
+    std::atomic<int32_t> LoaderPending{0};
+    std::atomic<int32_t> LoaderBudget{0};
+    std::atomic<int32_t> LoaderHandshake{0};
+    std::string lastError;  // what the last failed load sent to the debug sink (under its lock)
+};
+extern PictureLoaderState gPictureLoader;
 
 // Loads picture `name` into surface index & 0xFFFFFF (bits 31/30 of the index
 // ask for video/system memory); kind is a surface kind, with LoadQueuedKind

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <new>
 
-std::array<Sprite*, SpriteCount> SpriteTable{};
+SpriteTableState gSprites;
 SpriteThreadHooks SpriteHooks{};
 
 Sprite* SPRget(int id) {
     if (id < 0 || id >= SpriteCount) return nullptr;
-    return SpriteTable[static_cast<size_t>(id)];
+    return gSprites.SpriteTable[static_cast<size_t>(id)];
 }
 
 Sprite* SPRalloc(int id) {
@@ -26,7 +26,7 @@ Sprite* SPRalloc(int id) {
     sprite->toneLevel = 255;
     sprite->alpha = 255;
     sprite->colourKey = NoColourKey;
-    SpriteTable[static_cast<size_t>(id)] = sprite;
+    gSprites.SpriteTable[static_cast<size_t>(id)] = sprite;
     return sprite;
 }
 
@@ -35,8 +35,13 @@ Sprite* SPRfree(int id) {
     if (!sprite) return nullptr;
     SPRanimStop(id);
     delete sprite;
-    SpriteTable[static_cast<size_t>(id)] = nullptr;
+    gSprites.SpriteTable[static_cast<size_t>(id)] = nullptr;
     return nullptr;
+}
+
+void SPRreset() {
+    for (int id = 0; id < SpriteCount; ++id) SPRfree(id);
+    gSprites = {};
 }
 
 void SPRanimStop(int id) {

@@ -69,13 +69,19 @@ struct Sprite {
     uint32_t reserved236;     // 236
     int32_t overlayMode;      // 240: 0 base, 2 overlay, 3 background keeper
     int32_t followSprite;     // 244
+    bool operator==(const Sprite&) const = default;
 };
 static_assert(sizeof(Sprite) == 248, "Sprite is a stored 248-byte record");
 static_assert(offsetof(Sprite, fileName) == 156 && offsetof(Sprite, visDepth) == 220 &&
               offsetof(Sprite, followSprite) == 244);
 
-// 1501 entries indexed by id; null means free. The table owns the records.
-extern std::array<Sprite*, SpriteCount> SpriteTable;
+// The sprite table: 1501 entries indexed by id; null means free. The table
+// owns the records. Every entry is free at start.
+struct SpriteTableState {
+    std::array<Sprite*, SpriteCount> SpriteTable{};
+    bool operator==(const SpriteTableState&) const = default;
+};
+extern SpriteTableState gSprites;
 
 // What the sprite records ask of the interpreter above them: a thread that
 // stops leaves the active-thread list (VMthreadRemove). The interpreter fills
@@ -92,6 +98,8 @@ Sprite* SPRget(int id);
 Sprite* SPRalloc(int id);
 // Stops the id's thread and frees its record; always returns null.
 Sprite* SPRfree(int id);
+// Frees every record (between in-process runs).
+void SPRreset();
 // Ends the id's script thread (id -1: of every sprite 0..1499): clears file
 // name, slot and pc and takes the id off the active-thread list, whose later
 // entries move down. Does nothing for a free id.

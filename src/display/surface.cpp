@@ -12,9 +12,8 @@
 #include "host/numeric.h"
 #include "display/kernel_table.h"
 
-std::array<Surface*, SurfaceCount> SurfaceTable{};
+SurfaceTableState gSurfaces;
 SurfaceStepHooks SurfaceHooks{};
-int32_t CurrentPageIndex = 0;
 
 struct DdSurface {
     uint8_t* block;
@@ -73,7 +72,7 @@ void freeDdSurface(DdSurface* dd) {
 
 // Frees everything a record owns and the record; the entry is cleared.
 void destroyRecord(int n) {
-    Surface* s = SurfaceTable[static_cast<size_t>(n)];
+    Surface* s = gSurfaces.SurfaceTable[static_cast<size_t>(n)];
     if (!s) return;
     switch (kindOf(*s)) {
         case Kind::Heap: std::free(s->pixels); break;
@@ -86,7 +85,7 @@ void destroyRecord(int n) {
     if (s->cellFlags & CellsOwned) delete[] s->cells;
     std::free(s->backup);
     delete s;
-    SurfaceTable[static_cast<size_t>(n)] = nullptr;
+    gSurfaces.SurfaceTable[static_cast<size_t>(n)] = nullptr;
 }
 
 // Creation without the release notice and the build-step notice; flags already
@@ -137,7 +136,7 @@ int createRecord(int n, int32_t width, int32_t height, uint32_t flags) {
             break;
         }
     }
-    SurfaceTable[static_cast<size_t>(n)] = s;
+    gSurfaces.SurfaceTable[static_cast<size_t>(n)] = s;
     return 1;
 }
 
@@ -160,13 +159,13 @@ Rect boundsOf(const Surface& s) { return Rect{0, 0, s.width, s.height}; }
 
 Surface* DXGLgetSurf(int n) {
     if (n < 0 || n >= SurfaceCount) return nullptr;
-    return SurfaceTable[static_cast<size_t>(n)];
+    return gSurfaces.SurfaceTable[static_cast<size_t>(n)];
 }
 
 int DXGLresolveAlias(int n) {
     switch (n) {
-        case PageSurface: return PageSurface + CurrentPageIndex;
-        case BackPageSurface: return CurrentPageIndex != 0 ? PageSurface : BackPageSurface;
+        case PageSurface: return PageSurface + gSurfaces.CurrentPageIndex;
+        case BackPageSurface: return gSurfaces.CurrentPageIndex != 0 ? PageSurface : BackPageSurface;
         case PageAlias: return PageSurface;
         case BackPageAlias: return BackPageSurface;
         default: return n;
@@ -178,7 +177,7 @@ int DXGLallocSurf(int n) {
     DXGLreleaseSurf(n);
     auto* s = new (std::nothrow) Surface{};
     if (!s) return 0;
-    SurfaceTable[static_cast<size_t>(n)] = s;
+    gSurfaces.SurfaceTable[static_cast<size_t>(n)] = s;
     return 1;
 }
 
@@ -215,6 +214,11 @@ int DXGLreleaseSurf(int n) {
     destroyRecord(n);
     if (SurfaceHooks.released) SurfaceHooks.released(n);
     return 1;
+}
+
+void DXGLresetSurfaces() {
+    for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
+    gSurfaces = {};
 }
 
 int DXGLsetCells(int n, const Cell* cells, int copy) {
@@ -310,7 +314,7 @@ int DXGLreleaseDC(int n, SurfaceDc* dc) {
 int DXGLfillRect(int n, const Rect* rect, uint32_t colour) {
     n = DXGLresolveAlias(n);
     if (!DXGLisSurf(n)) return 0;
-    Surface* s = SurfaceTable[static_cast<size_t>(n)];
+    Surface* s = gSurfaces.SurfaceTable[static_cast<size_t>(n)];
     Rect r = rect ? *rect : boundsOf(*s);
     const Rect bounds = boundsOf(*s);
     if (!DXGLclipRect(nullptr, &r, &bounds)) return 1;
@@ -372,16 +376,16 @@ int plainBlt(int src, const Rect* srcRect, int dst, const Rect* dstRect, uint32_
         if (!DXGLclipRect(&dr, &sr, &srcBounds)) return 0;
         if (!DXGLclipRect(&sr, &dr, &dstBounds)) return 0;
     }
-    DefaultDrawRecord.drawFlags = 0x10003;
-    DefaultDrawRecord.toneLevel = 255;
-    DefaultDrawRecord.alpha = 255;
-    DefaultDrawRecord.alphaMode = AlphaModePlain;
-    DefaultDrawRecord.toneColour = 0;
-    CurrentDrawRecord = &DefaultDrawRecord;
+    gKernelTable.DefaultDrawRecord.drawFlags = 0x10003;
+    gKernelTable.DefaultDrawRecord.toneLevel = 255;
+    gKernelTable.DefaultDrawRecord.alpha = 255;
+    gKernelTable.DefaultDrawRecord.alphaMode = AlphaModePlain;
+    gKernelTable.DefaultDrawRecord.toneColour = 0;
+    gKernelTable.CurrentDrawRecord = &gKernelTable.DefaultDrawRecord;
     static const uint32_t noAdd[4] = {0, 0, 0, 0};
     const int slot = key != NoColourKey ? 1 : 0;
-    return BlendKernels[slot](dst, dstRect, withClips ? &dstBounds : nullptr, nullptr, src, srcRect,
-                              withClips ? &srcBounds : nullptr, nullptr, 0, 0, 0, nullptr, noAdd, 0, key);
+    return gKernelTable.BlendKernels[slot](dst, dstRect, withClips ? &dstBounds : nullptr, nullptr, src, srcRect,
+                                           withClips ? &srcBounds : nullptr, nullptr, 0, 0, 0, nullptr, noAdd, 0, key);
 }
 
 }  // namespace
@@ -396,7 +400,7 @@ int DXGLbltRaw(int src, const Rect* srcRect, int dst, const Rect* dstRect, uint3
 
 int DXGLbackupSurf(int n) {
     if (!DXGLisSurf(n)) return 0;
-    Surface* s = SurfaceTable[static_cast<size_t>(n)];
+    Surface* s = gSurfaces.SurfaceTable[static_cast<size_t>(n)];
     const Kind kind = kindOf(*s);
     if (kind == Kind::Heap) return 1;
     const int32_t rowBytes = s->width * s->bytesPerPixel;
@@ -442,10 +446,10 @@ int DXGLrestoreSurf(int n) {
             }
             back->ddSurface = nullptr;
             back->pixels = nullptr;
-            SurfaceTable[static_cast<size_t>(n)] = back;
+            gSurfaces.SurfaceTable[static_cast<size_t>(n)] = back;
             return 0;
         }
-        s = SurfaceTable[static_cast<size_t>(n)];
+        s = gSurfaces.SurfaceTable[static_cast<size_t>(n)];
         s->cells = saved.cells;
         s->cellFlags = saved.cellFlags;
     } else {

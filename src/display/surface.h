@@ -28,12 +28,14 @@ constexpr uint32_t CellsOwned = 0x80000000u;      // Surface::cellFlags: the tab
 
 struct Rect {
     int32_t left, top, right, bottom;  // right and bottom exclusive
+    bool operator==(const Rect&) const = default;
 };
 
 // A sub-rectangle of a surface with the origin a sprite takes from it. A table
 // ends at the first cell whose w or h is 0.
 struct Cell {
     int32_t x, y, w, h, originX, originY;
+    bool operator==(const Cell&) const = default;
 };
 
 // Stand-ins for the platform objects behind the DirectDraw and DIB kinds; both
@@ -70,14 +72,18 @@ struct Surface {
     // here they are two, so a handle is never taken for a block.
     DibBitmap* bitmap;          // DIB kind: the bitmap that owns the pixels
     uint8_t* backup;            // during a display-mode change: the saved rows
+    bool operator==(const Surface&) const = default;
 };
 
-// The drawing page is surface 1001 + CurrentPageIndex (always 0 here); the
-// page aliases resolve with it.
-extern int32_t CurrentPageIndex;
-
-// 1008 entries; null = no surface. The table owns the records.
-extern std::array<Surface*, SurfaceCount> SurfaceTable;
+// The surface table: 1008 entries, null = no surface (the table owns the
+// records), and the page index: the drawing page is surface 1001 +
+// CurrentPageIndex (always 0 here); the page aliases resolve with it.
+struct SurfaceTableState {
+    std::array<Surface*, SurfaceCount> SurfaceTable{};
+    int32_t CurrentPageIndex = 0;
+    bool operator==(const SurfaceTableState&) const = default;
+};
+extern SurfaceTableState gSurfaces;
 
 // The build-step bookkeeping of kept surfaces belongs to the save code; it
 // installs these to hear of creations and releases (it checks DisplaySwitching
@@ -100,6 +106,8 @@ int DXGLisSurf(int n);
 int DXGLcreateSurf(uint32_t index, int32_t width, int32_t height, uint32_t kind);
 // Releases surface n with all it owns; 0 when there was none, else 1.
 int DXGLreleaseSurf(int n);
+// Releases every surface and puts the page index back (between in-process runs).
+void DXGLresetSurfaces();
 // Attaches a cell table (copied into an owned block when copy != 0); 1 on success.
 int DXGLsetCells(int n, const Cell* cells, int copy);
 // Drops the cell table of surface n (freeing it when owned).

@@ -5,17 +5,14 @@
 #include "display/display_device.h"
 #include "display/surface.h"
 
-std::array<int32_t, KeptSurfaceCount> SavedSurfaceList{};
-std::array<int32_t, KeptSurfaceCount> SavedSurfaceOpCounts{};
-std::array<std::array<int32_t, KeptStepMax>, KeptSurfaceCount> SavedSurfaceEntries{};
-std::array<std::array<SurfaceOp, KeptStepMax>, KeptSurfaceCount> SavedSurfaceOps{};
+SurfaceStepState gSurfaceSteps;
 
 namespace {
 
 bool validPosition(int position) { return position >= 0 && position < KeptSurfaceCount; }
 
 void surfaceCreated(int index, int32_t width, int32_t height, uint32_t flags) {
-    if (DisplaySwitching) return;
+    if (gDisplay.DisplaySwitching) return;
     std::lock_guard lock(STEPmutex());
     const int position = STEPfind(index);
     if (position < 0) return;
@@ -25,7 +22,7 @@ void surfaceCreated(int index, int32_t width, int32_t height, uint32_t flags) {
 }
 
 void surfaceReleased(int index) {
-    if (DisplaySwitching) return;
+    if (gDisplay.DisplaySwitching) return;
     std::lock_guard lock(STEPmutex());
     const int position = STEPfind(index);
     if (position >= 0) STEPreset(position);
@@ -45,7 +42,8 @@ int STEPfind(int surface) {
     std::lock_guard lock(STEPmutex());
     (void)gHooksInstalled;
     for (int i = 0; i < KeptSurfaceCount; ++i)
-        if (SavedSurfaceList[static_cast<size_t>(i)] != 0 && SavedSurfaceList[static_cast<size_t>(i)] - 1 == surface)
+        if (gSurfaceSteps.SavedSurfaceList[static_cast<size_t>(i)] != 0 &&
+            gSurfaceSteps.SavedSurfaceList[static_cast<size_t>(i)] - 1 == surface)
             return i;
     return -1;
 }
@@ -53,8 +51,8 @@ int STEPfind(int surface) {
 int STEPkeep(int surface) {
     std::lock_guard lock(STEPmutex());
     for (int i = 0; i < KeptSurfaceCount; ++i)
-        if (SavedSurfaceList[static_cast<size_t>(i)] == 0) {
-            SavedSurfaceList[static_cast<size_t>(i)] = surface + 1;
+        if (gSurfaceSteps.SavedSurfaceList[static_cast<size_t>(i)] == 0) {
+            gSurfaceSteps.SavedSurfaceList[static_cast<size_t>(i)] = surface + 1;
             return i;
         }
     return -1;
@@ -64,21 +62,21 @@ void STEPreset(int position) {
     if (!validPosition(position)) return;
     std::lock_guard lock(STEPmutex());
     const auto p = static_cast<size_t>(position);
-    SavedSurfaceOpCounts[p] = 0;
-    SavedSurfaceEntries[p][0] = 0;
-    SavedSurfaceOps[p][0] = EmptySurfaceOp;
+    gSurfaceSteps.SavedSurfaceOpCounts[p] = 0;
+    gSurfaceSteps.SavedSurfaceEntries[p][0] = 0;
+    gSurfaceSteps.SavedSurfaceOps[p][0] = EmptySurfaceOp;
 }
 
 int STEPappend(int position, int32_t source, const SurfaceOp& op) {
     if (!validPosition(position)) return 0;
     std::lock_guard lock(STEPmutex());
     const auto p = static_cast<size_t>(position);
-    const int32_t count = SavedSurfaceOpCounts[p];
+    const int32_t count = gSurfaceSteps.SavedSurfaceOpCounts[p];
     // A full array (or a count a restore left out of range) takes no step.
     if (count < 0 || count >= KeptStepMax) return 0;
-    SavedSurfaceEntries[p][static_cast<size_t>(count)] = source;
-    SavedSurfaceOps[p][static_cast<size_t>(count)] = op;
-    SavedSurfaceOpCounts[p] = count + 1;
+    gSurfaceSteps.SavedSurfaceEntries[p][static_cast<size_t>(count)] = source;
+    gSurfaceSteps.SavedSurfaceOps[p][static_cast<size_t>(count)] = op;
+    gSurfaceSteps.SavedSurfaceOpCounts[p] = count + 1;
     return 1;
 }
 
@@ -86,16 +84,13 @@ void STEPwriteEmpty(int position) {
     if (!validPosition(position)) return;
     std::lock_guard lock(STEPmutex());
     const auto p = static_cast<size_t>(position);
-    const int32_t count = SavedSurfaceOpCounts[p];
+    const int32_t count = gSurfaceSteps.SavedSurfaceOpCounts[p];
     if (count < 0 || count >= KeptStepMax) return;
-    SavedSurfaceEntries[p][static_cast<size_t>(count)] = 0;
-    SavedSurfaceOps[p][static_cast<size_t>(count)] = EmptySurfaceOp;
+    gSurfaceSteps.SavedSurfaceEntries[p][static_cast<size_t>(count)] = 0;
+    gSurfaceSteps.SavedSurfaceOps[p][static_cast<size_t>(count)] = EmptySurfaceOp;
 }
 
 void STEPresetAll() {
     std::lock_guard lock(STEPmutex());
-    SavedSurfaceList.fill(0);
-    SavedSurfaceOpCounts.fill(0);
-    for (auto& e : SavedSurfaceEntries) e.fill(0);
-    for (auto& ops : SavedSurfaceOps) ops.fill(SurfaceOp{});
+    gSurfaceSteps = {};
 }

@@ -17,11 +17,16 @@ struct SurfaceOp {
     bool operator==(const SurfaceOp&) const = default;
 };
 
-// Surface id + 1 per position; 0 marks a free position.
-extern std::array<int32_t, KeptSurfaceCount> SavedSurfaceList;
-extern std::array<int32_t, KeptSurfaceCount> SavedSurfaceOpCounts;                         // 0..4
-extern std::array<std::array<int32_t, KeptStepMax>, KeptSurfaceCount> SavedSurfaceEntries;  // sources
-extern std::array<std::array<SurfaceOp, KeptStepMax>, KeptSurfaceCount> SavedSurfaceOps;
+// The list and the recorded steps; everything is free at start.
+struct SurfaceStepState {
+    // Surface id + 1 per position; 0 marks a free position.
+    std::array<int32_t, KeptSurfaceCount> SavedSurfaceList{};
+    std::array<int32_t, KeptSurfaceCount> SavedSurfaceOpCounts{};                          // 0..4
+    std::array<std::array<int32_t, KeptStepMax>, KeptSurfaceCount> SavedSurfaceEntries{};  // sources
+    std::array<std::array<SurfaceOp, KeptStepMax>, KeptSurfaceCount> SavedSurfaceOps{};
+    bool operator==(const SurfaceStepState&) const = default;
+};
+extern SurfaceStepState gSurfaceSteps;
 
 // The empty step {0, 0, 0, 0x00FFFFFF, 0, 0}.
 constexpr SurfaceOp EmptySurfaceOp{{0, 0, 0, 0x00FFFFFFu, 0, 0}};
@@ -39,5 +44,5 @@ void STEPreset(int position);
 int STEPappend(int position, int32_t source, const SurfaceOp& op);
 // Writes the empty step at the next place without counting it (nothing when full).
 void STEPwriteEmpty(int position);
-// Empties the list and every recorded step.
+// Empties the list and every recorded step (also between in-process runs).
 void STEPresetAll();

@@ -157,6 +157,9 @@ int32_t HOSTaudioSetLoopPoints(uint32_t id, int32_t start, int32_t end);
 // Headless backend: pumps the streams, mixes `frames` frames, delivers the
 // notifications the mix passed and appends the frames (interleaved left,
 // right) to the capture and the recording; the virtual clock calls this for
+// Headless backend: forgets the capture and the time not yet mixed (between
+// in-process runs).
+void HOSTheadlessAudioReset();
 // each slice of time.
 void HOSTaudioPullFrames(size_t frames);
 // Headless backend: the captured output since the last clear (ten minutes at

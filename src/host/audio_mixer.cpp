@@ -90,18 +90,18 @@ struct Voice {
     uint32_t lockOffset = 0;
 };
 
-std::mutex gMutex;
-std::array<Voice, MixMaxBuffers> gVoices;
-bool gDeviceOpen = false;
-AudioFormat gPrimary;
+std::mutex gMixMutex;
+std::array<Voice, MixMaxBuffers> gMixVoices;
+bool gMixDeviceOpen = false;
+AudioFormat gMixPrimary;
 std::array<std::atomic<bool>, kCallCount> gFailOnce = {};
 
 bool injected(AudioCall call) { return gFailOnce[static_cast<size_t>(call)].exchange(false); }
 
 Voice* findVoice(uint32_t id) {
     const uint32_t index = (id & 0xFFFFu) - 1u;
-    if (index >= gVoices.size()) return nullptr;
-    Voice& v = gVoices[index];
+    if (index >= gMixVoices.size()) return nullptr;
+    Voice& v = gMixVoices[index];
     if (!v.used || v.generation != (id >> 16)) return nullptr;
     return &v;
 }
@@ -306,8 +306,8 @@ void MIXrender(int16_t* out, size_t frames) {
     thread_local std::vector<float> acc;
     acc.assign(frames * 2, 0.0f);
     {
-        std::lock_guard<std::mutex> lock(gMutex);
-        for (Voice& v : gVoices)
+        std::lock_guard<std::mutex> lock(gMixMutex);
+        for (Voice& v : gMixVoices)
             if (v.used && v.playing) mixVoice(v, acc.data(), frames);
     }
     for (size_t i = 0; i < frames * 2; ++i) out[i] = saturate(acc[i]);
@@ -318,58 +318,58 @@ void HOSTaudioFailOnce(AudioCall call) { gFailOnce[static_cast<size_t>(call)] = 
 int32_t HOSTaudioOpen() {
     if (injected(AudioCall::Open)) return AudioErrInjected;
     {
-        std::lock_guard<std::mutex> lock(gMutex);
-        if (gDeviceOpen) return AudioOk;
+        std::lock_guard<std::mutex> lock(gMixMutex);
+        if (gMixDeviceOpen) return AudioOk;
     }
     const int32_t result = HOSTbackend() == HostBackend::Headless ? HOSTheadlessAudioOpen() : HOSTsdlAudioOpen();
     if (result != AudioOk) return result;
-    std::lock_guard<std::mutex> lock(gMutex);
-    gDeviceOpen = true;
+    std::lock_guard<std::mutex> lock(gMixMutex);
+    gMixDeviceOpen = true;
     return AudioOk;
 }
 
 void HOSTaudioClose() {
     {
-        std::lock_guard<std::mutex> lock(gMutex);
-        if (!gDeviceOpen) return;
+        std::lock_guard<std::mutex> lock(gMixMutex);
+        if (!gMixDeviceOpen) return;
     }
     // The output stops first so that no render runs while the table empties.
     if (HOSTbackend() == HostBackend::Headless) HOSTheadlessAudioClose();
     else HOSTsdlAudioClose();
-    std::lock_guard<std::mutex> lock(gMutex);
-    for (Voice& v : gVoices) v = Voice{false, v.generation};
-    gPrimary = AudioFormat{};
-    gDeviceOpen = false;
+    std::lock_guard<std::mutex> lock(gMixMutex);
+    for (Voice& v : gMixVoices) v = Voice{false, v.generation};
+    gMixPrimary = AudioFormat{};
+    gMixDeviceOpen = false;
 }
 
 int32_t HOSTaudioGetCaps(AudioCaps& caps) {
     if (injected(AudioCall::GetCaps)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gDeviceOpen) return AudioErrNoDevice;
+    std::lock_guard<std::mutex> lock(gMixMutex);
+    if (!gMixDeviceOpen) return AudioErrNoDevice;
     caps = {MixOutputRate, 2, 16, MixMaxBuffers, MixMaxNotifications};
     return AudioOk;
 }
 
 int32_t HOSTaudioSetPrimaryFormat(const AudioFormat& format) {
     if (injected(AudioCall::SetFormat)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gDeviceOpen) return AudioErrNoDevice;
+    std::lock_guard<std::mutex> lock(gMixMutex);
+    if (!gMixDeviceOpen) return AudioErrNoDevice;
     if (format.formatTag != AudioFormatPcm || !playableFormat(format) ||
         format.avgBytesPerSec != format.blockAlign * format.samplesPerSec)
         return AudioErrBadFormat;
-    gPrimary = format;  // the mixer's output stays 44.1 kHz 16-bit stereo
+    gMixPrimary = format;  // the mixer's output stays 44.1 kHz 16-bit stereo
     return AudioOk;
 }
 
 int32_t HOSTaudioCreateBuffer(const AudioFormat& format, uint32_t bytes, uint32_t& id) {
     id = 0;
     if (injected(AudioCall::Create)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gDeviceOpen) return AudioErrNoDevice;
+    std::lock_guard<std::mutex> lock(gMixMutex);
+    if (!gMixDeviceOpen) return AudioErrNoDevice;
     if (!playableFormat(format)) return AudioErrBadFormat;
     if (bytes < format.blockAlign || bytes > 0x40000000u) return AudioErrInvalidParam;
-    for (size_t i = 0; i < gVoices.size(); ++i) {
-        Voice& v = gVoices[i];
+    for (size_t i = 0; i < gMixVoices.size(); ++i) {
+        Voice& v = gMixVoices[i];
         if (v.used) continue;
         const uint16_t generation = static_cast<uint16_t>(v.generation + 1);
         v = Voice{};
@@ -389,7 +389,7 @@ int32_t HOSTaudioCreateBuffer(const AudioFormat& format, uint32_t bytes, uint32_
 }
 
 int32_t HOSTaudioReleaseBuffer(uint32_t id) {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     *v = Voice{false, v->generation};
@@ -399,7 +399,7 @@ int32_t HOSTaudioReleaseBuffer(uint32_t id) {
 int32_t HOSTaudioLock(uint32_t id, uint32_t offset, uint32_t bytes, bool entire, AudioLock& lock) {
     lock = AudioLock{};
     if (injected(AudioCall::Lock)) return AudioErrInjected;
-    std::lock_guard<std::mutex> guard(gMutex);
+    std::lock_guard<std::mutex> guard(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     if (v->locked) return AudioErrBusy;
@@ -425,11 +425,11 @@ int32_t HOSTaudioLock(uint32_t id, uint32_t offset, uint32_t bytes, bool entire,
 
 int32_t HOSTaudioUnlock(uint32_t id, const AudioLock& lock, uint32_t used1, uint32_t used2) {
     if (injected(AudioCall::Unlock)) {
-        std::lock_guard<std::mutex> guard(gMutex);
+        std::lock_guard<std::mutex> guard(gMixMutex);
         if (Voice* v = findVoice(id)) v->locked = false;
         return AudioErrInjected;
     }
-    std::lock_guard<std::mutex> guard(gMutex);
+    std::lock_guard<std::mutex> guard(gMixMutex);
     Voice* v = findVoice(id);
     if (!v || !v->locked || lock.first != v->staging.data()) return AudioErrInvalidParam;
     v->locked = false;
@@ -441,7 +441,7 @@ int32_t HOSTaudioUnlock(uint32_t id, const AudioLock& lock, uint32_t used1, uint
 
 int32_t HOSTaudioPlay(uint32_t id, bool looping) {
     if (injected(AudioCall::Play)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     v->playing = true;
@@ -451,7 +451,7 @@ int32_t HOSTaudioPlay(uint32_t id, bool looping) {
 }
 
 int32_t HOSTaudioStop(uint32_t id) {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     v->playing = false;
@@ -461,7 +461,7 @@ int32_t HOSTaudioStop(uint32_t id) {
 int32_t HOSTaudioGetStatus(uint32_t id, uint32_t& status) {
     status = 0;
     if (injected(AudioCall::GetStatus)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     if (v->playing) status = AudioStatusPlaying | (v->looping ? AudioStatusLooping : 0);
@@ -470,7 +470,7 @@ int32_t HOSTaudioGetStatus(uint32_t id, uint32_t& status) {
 
 int32_t HOSTaudioGetPosition(uint32_t id, AudioPosition& position) {
     position = AudioPosition{};
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     const uint32_t at = static_cast<uint32_t>(v->pos >> 32);
@@ -481,7 +481,7 @@ int32_t HOSTaudioGetPosition(uint32_t id, AudioPosition& position) {
 }
 
 int32_t HOSTaudioSetPosition(uint32_t id, uint32_t offset) {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     const uint32_t frame = offset / v->format.blockAlign;
@@ -493,7 +493,7 @@ int32_t HOSTaudioSetPosition(uint32_t id, uint32_t offset) {
 
 int32_t HOSTaudioSetVolume(uint32_t id, int32_t volume) {
     if (injected(AudioCall::SetVolume)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v || volume < AudioVolumeMin || volume > 0) return AudioErrInvalidParam;
     v->volume = volume;
@@ -502,7 +502,7 @@ int32_t HOSTaudioSetVolume(uint32_t id, int32_t volume) {
 }
 
 int32_t HOSTaudioGetVolume(uint32_t id, int32_t& volume) {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     volume = v->volume;
@@ -511,7 +511,7 @@ int32_t HOSTaudioGetVolume(uint32_t id, int32_t& volume) {
 
 int32_t HOSTaudioSetPan(uint32_t id, int32_t pan) {
     if (injected(AudioCall::SetPan)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v || pan < AudioPanLeft || pan > AudioPanRight) return AudioErrInvalidParam;
     v->pan = pan;
@@ -520,7 +520,7 @@ int32_t HOSTaudioSetPan(uint32_t id, int32_t pan) {
 }
 
 int32_t HOSTaudioGetPan(uint32_t id, int32_t& pan) {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     pan = v->pan;
@@ -529,7 +529,7 @@ int32_t HOSTaudioGetPan(uint32_t id, int32_t& pan) {
 
 int32_t HOSTaudioSetNotifications(uint32_t id, std::span<const AudioNotify> notes) {
     if (injected(AudioCall::SetNotifications)) return AudioErrInjected;
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     if (notes.size() > MixMaxNotifications) return AudioErrNoMemory;
@@ -545,7 +545,7 @@ int32_t HOSTaudioSetNotifications(uint32_t id, std::span<const AudioNotify> note
 }
 
 int32_t HOSTaudioSetLoopPoints(uint32_t id, int32_t start, int32_t end) {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gMixMutex);
     Voice* v = findVoice(id);
     if (!v) return AudioErrInvalidParam;
     if (end <= 0) {

@@ -15,9 +15,13 @@ struct CursorRecord {
     size_t frame = 0;
     uint32_t frameStart = 0;
 };
-std::map<int32_t, CursorRecord> gCursors;
-int32_t gNextId = 1;
-int32_t gCurrent = HostCursorArrow;
+// The cursors made, the next id and the one shown; none made at start.
+struct HostCursorState {
+    std::map<int32_t, CursorRecord> cursors;
+    int32_t nextId = 1;
+    int32_t current = HostCursorArrow;
+};
+HostCursorState gHostCursors;
 
 bool isSdl() { return HOSTbackend() == HostBackend::Sdl; }
 
@@ -49,26 +53,26 @@ int32_t HOSTcursorCreate(const std::vector<HostCursorFrame>& frames) {
             record.made.push_back(made);
         }
     }
-    const int32_t id = gNextId++;
-    if (gNextId <= 0) gNextId = 1;
-    gCursors[id] = std::move(record);
+    const int32_t id = gHostCursors.nextId++;
+    if (gHostCursors.nextId <= 0) gHostCursors.nextId = 1;
+    gHostCursors.cursors[id] = std::move(record);
     return id;
 }
 
 void HOSTcursorFree(int32_t id) {
-    auto it = gCursors.find(id);
-    if (it == gCursors.end()) return;
-    if (gCurrent == id) HOSTcursorSet(HostCursorArrow);
+    auto it = gHostCursors.cursors.find(id);
+    if (it == gHostCursors.cursors.end()) return;
+    if (gHostCursors.current == id) HOSTcursorSet(HostCursorArrow);
     if (isSdl())
         for (void* m : it->second.made) sdlCursorFree(m);
-    gCursors.erase(it);
+    gHostCursors.cursors.erase(it);
 }
 
 void HOSTcursorSet(int32_t id) {
-    auto it = gCursors.find(id);
-    if (id > 0 && it == gCursors.end()) id = HostCursorNone;
-    gCurrent = id;
-    if (it != gCursors.end()) {
+    auto it = gHostCursors.cursors.find(id);
+    if (id > 0 && it == gHostCursors.cursors.end()) id = HostCursorNone;
+    gHostCursors.current = id;
+    if (it != gHostCursors.cursors.end()) {
         it->second.frame = 0;
         it->second.frameStart = HOSTticks();
         showFrame(it->second);
@@ -77,16 +81,16 @@ void HOSTcursorSet(int32_t id) {
     }
 }
 
-int32_t HOSTcursorCurrent() { return gCurrent; }
+int32_t HOSTcursorCurrent() { return gHostCursors.current; }
 
 int32_t HOSTcursorFrames(int32_t id) {
-    auto it = gCursors.find(id);
-    return it == gCursors.end() ? 0 : static_cast<int32_t>(it->second.frames.size());
+    auto it = gHostCursors.cursors.find(id);
+    return it == gHostCursors.cursors.end() ? 0 : static_cast<int32_t>(it->second.frames.size());
 }
 
 void HOSTcursorAnimate() {
-    auto it = gCursors.find(gCurrent);
-    if (it == gCursors.end() || it->second.frames.size() < 2) return;
+    auto it = gHostCursors.cursors.find(gHostCursors.current);
+    if (it == gHostCursors.cursors.end() || it->second.frames.size() < 2) return;
     CursorRecord& r = it->second;
     const uint32_t now = HOSTticks();
     // One frame per step at most: a late pump shows the next frame, never loops.
@@ -97,8 +101,7 @@ void HOSTcursorAnimate() {
 }
 
 void HOSTcursorReset() {
-    while (!gCursors.empty()) HOSTcursorFree(gCursors.begin()->first);
-    gNextId = 1;
-    gCurrent = HostCursorArrow;
+    while (!gHostCursors.cursors.empty()) HOSTcursorFree(gHostCursors.cursors.begin()->first);
+    gHostCursors = {};
     if (isSdl()) sdlCursorShow(nullptr, true);
 }

@@ -7,28 +7,28 @@
 #include <mutex>
 
 namespace {
-std::mutex gMutex;
-std::deque<std::string> gTexts;
+std::mutex gDebugMutex;
+std::deque<std::string> gDebugTexts;
 constexpr size_t kKept = 256;
-uint64_t gCount = 0;
+uint64_t gDebugCount = 0;
 }  // namespace
 
 void HOSTdebugString(const char* text) {
     if (!text) return;
     static const bool echo = std::getenv("VELMORA_DEBUG") != nullptr;
     if (echo) std::fputs(text, stderr);
-    std::lock_guard<std::mutex> lock(gMutex);
-    gTexts.emplace_back(text);
-    ++gCount;
-    if (gTexts.size() > kKept) gTexts.pop_front();
+    std::lock_guard<std::mutex> lock(gDebugMutex);
+    gDebugTexts.emplace_back(text);
+    ++gDebugCount;
+    if (gDebugTexts.size() > kKept) gDebugTexts.pop_front();
 }
 
 std::vector<std::string> HOSTdebugStrings() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    return {gTexts.begin(), gTexts.end()};
+    std::lock_guard<std::mutex> lock(gDebugMutex);
+    return {gDebugTexts.begin(), gDebugTexts.end()};
 }
 
 uint64_t HOSTdebugCount() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    return gCount;
+    std::lock_guard<std::mutex> lock(gDebugMutex);
+    return gDebugCount;
 }

@@ -8,37 +8,38 @@
 #include "host/sdl/sdl_services.h"
 
 namespace {
-std::deque<HostEvent> gWindowEvents;
-std::deque<HostEvent> gInputEvents;
+// The two queues; both empty at start.
+struct HostEventState {
+    std::deque<HostEvent> windowEvents;
+    std::deque<HostEvent> inputEvents;
+};
+HostEventState gHostEvents;
 }  // namespace
 
-void HOSTpostEvent(const HostEvent& event) { gWindowEvents.push_back(event); }
+void HOSTpostEvent(const HostEvent& event) { gHostEvents.windowEvents.push_back(event); }
 
 bool HOSTpeekEvent() {
     if (HOSTbackend() == HostBackend::Sdl) sdlPumpEvents();
-    return !gWindowEvents.empty();
+    return !gHostEvents.windowEvents.empty();
 }
 
 bool HOSTtakeEvent(HostEvent& event) {
-    if (gWindowEvents.empty()) return false;
-    event = gWindowEvents.front();
-    gWindowEvents.pop_front();
+    if (gHostEvents.windowEvents.empty()) return false;
+    event = gHostEvents.windowEvents.front();
+    gHostEvents.windowEvents.pop_front();
     return true;
 }
 
 void HOSTqueueInputEvent(const HostEvent& event) {
     HOSTinputApply(event);
-    gInputEvents.push_back(event);
-    if (gInputEvents.size() > HostInputQueueLimit) gInputEvents.pop_front();
+    gHostEvents.inputEvents.push_back(event);
+    if (gHostEvents.inputEvents.size() > HostInputQueueLimit) gHostEvents.inputEvents.pop_front();
 }
 
 std::vector<HostEvent> HOSTtakeInputEvents() {
-    std::vector<HostEvent> taken(gInputEvents.begin(), gInputEvents.end());
-    gInputEvents.clear();
+    std::vector<HostEvent> taken(gHostEvents.inputEvents.begin(), gHostEvents.inputEvents.end());
+    gHostEvents.inputEvents.clear();
     return taken;
 }
 
-void HOSTclearEvents() {
-    gWindowEvents.clear();
-    gInputEvents.clear();
-}
+void HOSTclearEvents() { gHostEvents = {}; }

@@ -15,10 +15,15 @@
 
 namespace {
 
-std::string gProgramDir = ".";
+// The program folder and the files written (their list under its lock, as
+// the loader thread may write too); "." and none at start.
+struct HostFileState {
+    std::string programDir = ".";
+    std::vector<std::string> written;
+};
+HostFileState gHostFiles;
 std::mutex gWrittenMutex;
-std::vector<std::string> gWritten;
-int gLockFd = -1;
+int gLockFd = -1;  // the single-instance lock file while it is held
 
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -94,15 +99,15 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
 void HOSTsetProgramDir(const std::string& utf8Dir) {
     size_t length = utf8Dir.size();
     while (length > 1 && utf8Dir[length - 1] == '/') --length;
-    gProgramDir = length == 0 ? std::string(1, '.') : utf8Dir.substr(0, length);
+    gHostFiles.programDir = length == 0 ? std::string(1, '.') : utf8Dir.substr(0, length);
 }
 
-const std::string& HOSTprogramDir() { return gProgramDir; }
+const std::string& HOSTprogramDir() { return gHostFiles.programDir; }
 
 bool HOSTfindPath(std::string_view cp932Name, std::string& utf8Path) {
     std::vector<std::string> parts;
     if (!splitName(cp932Name, parts)) return false;
-    std::string path = gProgramDir;
+    std::string path = gHostFiles.programDir;
     for (const std::string& part : parts) {
         std::string entry = matchEntry(path, part);
         if (entry.empty()) return false;
@@ -115,7 +120,7 @@ bool HOSTfindPath(std::string_view cp932Name, std::string& utf8Path) {
 bool HOSTmapForWrite(std::string_view cp932Name, std::string& utf8Path) {
     std::vector<std::string> parts;
     if (!splitName(cp932Name, parts)) return false;
-    std::string path = gProgramDir;
+    std::string path = gHostFiles.programDir;
     bool exists = true;
     for (const std::string& part : parts) {
         std::string entry = exists ? matchEntry(path, part) : std::string();
@@ -134,9 +139,9 @@ int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> by
     if (!file.open(utf8Path)) return 48;
     if (!file.write(bytes) || !file.commit()) return 49;
     std::string relative = utf8Path;
-    if (relative.rfind(gProgramDir + "/", 0) == 0) relative.erase(0, gProgramDir.size() + 1);
+    if (relative.rfind(gHostFiles.programDir + "/", 0) == 0) relative.erase(0, gHostFiles.programDir.size() + 1);
     std::lock_guard<std::mutex> lock(gWrittenMutex);
-    gWritten.push_back(relative);
+    gHostFiles.written.push_back(relative);
     return 0;
 }
 
@@ -252,7 +257,12 @@ size_t HOSTreadAt(const HostFile& file, uint64_t offset, std::span<uint8_t> byte
     return done;
 }
 
-const std::vector<std::string>& HOSTwrittenFiles() { return gWritten; }
+const std::vector<std::string>& HOSTwrittenFiles() { return gHostFiles.written; }
+
+void HOSTfilesReset() {
+    std::lock_guard<std::mutex> lock(gWrittenMutex);
+    gHostFiles = {};
+}
 
 bool HOSTacquireInstanceLock(std::string_view name) {
     if (gLockFd >= 0) return true;

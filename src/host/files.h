@@ -87,9 +87,12 @@ bool HOSTfileInfo(const HostFile& file, uint64_t* size, int64_t* modifiedNs);
 // only at the end of the file or on an error).
 size_t HOSTreadAt(const HostFile& file, uint64_t offset, std::span<uint8_t> bytes);
 
-// Relative names (as the engine gave them) of every file written since start;
-// the headless runner reports them.
+// Relative names (as the engine gave them) of every file written since start
+// (or the last reset); the headless runner reports them.
 const std::vector<std::string>& HOSTwrittenFiles();
+// The program folder back to "." and the list of written files emptied
+// (between in-process runs).
+void HOSTfilesReset();
 
 // Takes the process-wide single-instance lock named `name` (a lock file in the
 // user's runtime folder). False when another process holds it.

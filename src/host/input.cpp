@@ -6,9 +6,9 @@
 #include "host/sdl/sdl_services.h"
 
 namespace {
-HostInputState gState;
+HostInputState gHostInput;
 
-HostJoystick& joystick(int32_t n) { return gState.joysticks[static_cast<size_t>(n)]; }
+HostJoystick& joystick(int32_t n) { return gHostInput.joysticks[static_cast<size_t>(n)]; }
 
 void plug(int32_t n, bool present) {
     HostJoystick& j = joystick(n);
@@ -18,22 +18,24 @@ void plug(int32_t n, bool present) {
 }
 }  // namespace
 
-const HostInputState& HOSTinputState() { return gState; }
+const HostInputState& HOSTinputState() { return gHostInput; }
 
 void HOSTinputApply(const HostEvent& e) {
     switch (e.kind) {
         case HostEventKind::KeyDown:
         case HostEventKind::KeyUp:
-            if (e.a > 0 && e.a < 256) gState.keys[static_cast<size_t>(e.a)] = e.kind == HostEventKind::KeyDown ? 0x80 : 0;
+            if (e.a > 0 && e.a < 256)
+                gHostInput.keys[static_cast<size_t>(e.a)] = e.kind == HostEventKind::KeyDown ? 0x80 : 0;
             break;
         case HostEventKind::MouseMove:
-            gState.mouseX = e.a;
-            gState.mouseY = e.b;
+            gHostInput.mouseX = e.a;
+            gHostInput.mouseY = e.b;
             break;
         case HostEventKind::MouseButton:
             if (e.a >= 0 && e.a < 5) {
                 const auto bit = static_cast<uint8_t>(1u << e.a);
-                gState.mouseButtons = static_cast<uint8_t>(e.b ? gState.mouseButtons | bit : gState.mouseButtons & ~bit);
+                gHostInput.mouseButtons =
+                    static_cast<uint8_t>(e.b ? gHostInput.mouseButtons | bit : gHostInput.mouseButtons & ~bit);
             }
             break;
         case HostEventKind::JoyPlug:
@@ -69,6 +71,6 @@ void HOSTinputClose() {
 
 void HOSTinputReset() {
     HOSTinputClose();
-    gState = HostInputState{};
+    gHostInput = HostInputState{};
     for (int32_t n = 0; n < HostJoystickCount; ++n) plug(n, false);
 }

@@ -9,8 +9,12 @@
 #include "host/text.h"
 
 namespace {
-std::deque<BoxAnswer> gQueued;
-std::vector<ShownBox> gShown;
+// The answers queued for the next boxes and every box shown; none at start.
+struct HostBoxState {
+    std::deque<BoxAnswer> queued;
+    std::vector<ShownBox> shown;
+};
+HostBoxState gHostBoxes;
 
 BoxAnswer defaultAnswer(BoxButtons buttons) {
     return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
@@ -51,17 +55,19 @@ BoxAnswer showWithSdl(const std::string& text, const std::string& caption, BoxBu
 BoxAnswer HOSTmessageBox(const std::string& text, const std::string& caption, BoxButtons buttons) {
     BoxAnswer answer = defaultAnswer(buttons);
     if (HOSTbackend() == HostBackend::Headless) {
-        if (!gQueued.empty()) {
-            answer = gQueued.front();
-            gQueued.pop_front();
+        if (!gHostBoxes.queued.empty()) {
+            answer = gHostBoxes.queued.front();
+            gHostBoxes.queued.pop_front();
         }
     } else {
         answer = showWithSdl(text, caption, buttons);
     }
-    gShown.push_back({text, caption, buttons, answer});
+    gHostBoxes.shown.push_back({text, caption, buttons, answer});
     return answer;
 }
 
-void HOSTqueueBoxAnswer(BoxAnswer answer) { gQueued.push_back(answer); }
+void HOSTqueueBoxAnswer(BoxAnswer answer) { gHostBoxes.queued.push_back(answer); }
 
-const std::vector<ShownBox>& HOSTshownBoxes() { return gShown; }
+const std::vector<ShownBox>& HOSTshownBoxes() { return gHostBoxes.shown; }
+
+void HOSTboxesReset() { gHostBoxes = {}; }

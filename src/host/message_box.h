@@ -20,5 +20,7 @@ struct ShownBox {
 BoxAnswer HOSTmessageBox(const std::string& text, const std::string& caption, BoxButtons buttons);
 // Headless: queues the answer for the next box.
 void HOSTqueueBoxAnswer(BoxAnswer answer);
-// Every box shown since start, in order.
+// Every box shown since start (or the last reset), in order.
 const std::vector<ShownBox>& HOSTshownBoxes();
+// Forgets the queued answers and the boxes shown (between in-process runs).
+void HOSTboxesReset();

@@ -15,6 +15,9 @@
 
 namespace {
 std::string gExecutable;
+// A test armed the next component start to fail (kept across the engine
+// reset, so that a test may arm it before a run; the start uses it up).
+bool gFailNextComponentStart = false;
 std::string gGameFolder;
 
 std::string currentDir() {
@@ -73,3 +76,13 @@ void HOSTprocessEnd() {
     HOSTreleaseInstanceLock();
     if (HOSTbackend() == HostBackend::Sdl && SDL_WasInit(0)) SDL_Quit();
 }
+
+bool HOSTcomponentsStart() {
+    const bool fail = gFailNextComponentStart;
+    gFailNextComponentStart = false;
+    return !fail;
+}
+
+void HOSTcomponentsEnd() {}
+
+void HOSTcomponentsFailNextStart() { gFailNextComponentStart = true; }

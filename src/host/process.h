@@ -27,3 +27,10 @@ bool HOSTsetCurrentDir(const std::string& utf8Dir);
 std::string HOSTinstanceLockName(const std::string& mutexName);
 // Releases the window, the video, the lock and SDL (the process ends after it).
 void HOSTprocessEnd();
+// The component services start-up initialises before anything else and the
+// exit clean-up uninitialises: nothing to do on this host, so the start
+// succeeds unless a test armed it to fail.
+bool HOSTcomponentsStart();
+void HOSTcomponentsEnd();
+// Test hook: the next HOSTcomponentsStart fails.
+void HOSTcomponentsFailNextStart();

@@ -83,7 +83,7 @@ std::string u16ToBytes(std::u16string_view text) {
     return out;
 }
 
-const std::string_view kQuestionLE("?\0", 2);
+constexpr std::string_view kQuestionLE("?\0", 2);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 struct HostRect {
     int32_t left, top, right, bottom;  // right and bottom exclusive
+    bool operator==(const HostRect&) const = default;
 };
 
 // Makes the primary for a width x height page (the window must exist for SDL).

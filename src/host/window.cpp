@@ -3,16 +3,20 @@
 #include "host/window.h"
 
 #include "host/backend.h"
-#include "host/headless/headless_services.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
+// The window's state; both backends keep it.
+HostWindowState gHostWindow;
+// A test armed the next create to fail (kept across the engine reset, so that
+// a test may arm it before a run; the create it fails uses it up).
 bool gFailNextCreate = false;
+
 bool isSdl() { return HOSTbackend() == HostBackend::Sdl; }
 }  // namespace
 
 bool HOSTwindowCreate(const std::string& utf8Title, const std::string& identity) {
-    HostWindowState& state = headlessWindow();
+    HostWindowState& state = gHostWindow;
     if (state.exists) return false;  // one top-level window only
     if (gFailNextCreate) {
         gFailNextCreate = false;
@@ -27,21 +31,21 @@ bool HOSTwindowCreate(const std::string& utf8Title, const std::string& identity)
 }
 
 void HOSTwindowDestroy() {
-    HostWindowState& state = headlessWindow();
+    HostWindowState& state = gHostWindow;
     if (!state.exists) return;
     if (isSdl()) sdlWindowDestroy();
     state = HostWindowState{};
 }
 
 void HOSTwindowShow(bool visible) {
-    HostWindowState& state = headlessWindow();
+    HostWindowState& state = gHostWindow;
     if (!state.exists) return;
     if (isSdl()) sdlWindowShow(visible);
     state.visible = visible;
 }
 
 void HOSTwindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_t height) {
-    HostWindowState& state = headlessWindow();
+    HostWindowState& state = gHostWindow;
     if (!state.exists) return;
     if (isSdl()) sdlWindowPlace(fullScreen, x, y, width, height);
     state.fullScreen = fullScreen;
@@ -52,14 +56,14 @@ void HOSTwindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32
 }
 
 void HOSTwindowSetTitle(const std::string& utf8Title) {
-    HostWindowState& state = headlessWindow();
+    HostWindowState& state = gHostWindow;
     if (!state.exists) return;
     if (isSdl()) sdlWindowSetTitle(utf8Title);
     state.title = utf8Title;
 }
 
 void HOSTwindowSetPointer(int32_t x, int32_t y) {
-    HostWindowState& state = headlessWindow();
+    HostWindowState& state = gHostWindow;
     if (!state.exists) return;
     if (isSdl()) sdlWindowSetPointer(x, y);
     state.pointerX = x;
@@ -76,9 +80,14 @@ void HOSTdesktopSize(int32_t& width, int32_t& height) {
 }
 
 HostWindowState HOSTwindowState() {
-    HostWindowState state = headlessWindow();
+    HostWindowState state = gHostWindow;
     if (isSdl() && state.exists) sdlWindowUpdateState(state);
     return state;
 }
 
 void HOSTwindowFailNextCreate() { gFailNextCreate = true; }
+
+void HOSTwindowReset() {
+    HOSTwindowDestroy();
+    gHostWindow = {};
+}

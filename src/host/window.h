@@ -36,3 +36,5 @@ void HOSTdesktopSize(int32_t& width, int32_t& height);
 HostWindowState HOSTwindowState();
 // Test hook: the next HOSTwindowCreate fails.
 void HOSTwindowFailNextCreate();
+// Destroys the window and forgets its state (between in-process runs).
+void HOSTwindowReset();

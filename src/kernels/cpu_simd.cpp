@@ -20,9 +20,9 @@ bool runs(KernelIsa isa, const CpuSimd& simd) {
     return true;
 }
 
-KernelIsa ActiveIsa = BLTbestIsa();
-
 }  // namespace
+
+KernelLoopState gKernelLoops;
 
 CpuSimd BLTcpuSimd() {
     CpuSimd simd{};
@@ -48,10 +48,12 @@ KernelIsa BLTbestIsa() {
     return KernelIsa::Reference;
 }
 
-KernelIsa BLTisa() { return ActiveIsa; }
+KernelIsa BLTisa() { return gKernelLoops.isa; }
+
+void BLTresetIsa() { gKernelLoops = {}; }
 
 int BLTsetIsa(KernelIsa isa) {
     if (!runs(isa, BLTcpuSimd())) return 0;
-    ActiveIsa = isa;
+    gKernelLoops.isa = isa;
     return 1;
 }

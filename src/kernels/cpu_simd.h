@@ -19,3 +19,12 @@ KernelIsa BLTisa();
 int BLTsetIsa(KernelIsa isa);
 // The best loops this processor runs.
 KernelIsa BLTbestIsa();
+
+// The loops in use; the best ones at start.
+struct KernelLoopState {
+    KernelIsa isa = BLTbestIsa();
+    bool operator==(const KernelLoopState&) const = default;
+};
+extern KernelLoopState gKernelLoops;
+// Back to the best loops (between in-process runs).
+void BLTresetIsa();

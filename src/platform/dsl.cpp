@@ -14,10 +14,9 @@
 #include "host/clock.h"
 #include "host/debug.h"
 #include "host/numeric.h"
+#include "host/state_record.h"
 
-std::array<SoundSlot, SoundSlotCount> SoundSlots;
-std::atomic<int32_t> SoundAvailable{0};
-std::atomic<int32_t> SoundLastResult{0};
+DslState gDsl;
 
 namespace {
 
@@ -25,15 +24,13 @@ namespace {
 // thread and the loop threads, so that a buffer is never released while a
 // worker is using it.
 std::mutex gSlotMutex;
-int32_t gWindow = 0;
-AudioFormat gPrimaryFormat;
 std::thread gPositionThread;
 std::atomic<int32_t> gPositionQuit{0};
 
-bool usable(int32_t slot) { return SoundAvailable.load() != 0 && slot >= 0 && slot < SoundSlotCount; }
+bool usable(int32_t slot) { return gDsl.SoundAvailable.load() != 0 && slot >= 0 && slot < SoundSlotCount; }
 
 int32_t record(int32_t result) {
-    SoundLastResult = result;
+    gDsl.SoundLastResult = result;
     return result;
 }
 
@@ -60,7 +57,7 @@ bool takeLoopJump(SoundSlot& s, const AudioPosition& p) {
 }
 
 void loopThreadMain(int32_t slot) {
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     AudioEvent* event = s.loopEvent.get();  // lives until this thread is joined
     for (;;) {
         event->wait();
@@ -172,12 +169,12 @@ void positionThreadMain() {
 
 void DSLpositionStep() {
     std::lock_guard<std::mutex> lock(gSlotMutex);
-    for (SoundSlot& s : SoundSlots) foldCounter(s);
+    for (SoundSlot& s : gDsl.SoundSlots) foldCounter(s);
 }
 
 bool DSLloopResync(int32_t slot) {
     if (slot < 0 || slot >= SoundSlotCount) return false;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     std::lock_guard<std::mutex> lock(gSlotMutex);
     if (!s.buffer) return false;
     AudioPosition p;
@@ -187,7 +184,7 @@ bool DSLloopResync(int32_t slot) {
 
 void DSLdeliverNotifications() {
     for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
-        SoundSlot& s = SoundSlots[slot];
+        SoundSlot& s = gDsl.SoundSlots[slot];
         if (!s.loopEvent || s.loopThread.joinable()) continue;  // a thread takes its own
         while (s.loopEvent->take() >= 0) DSLloopResync(slot);
     }
@@ -198,9 +195,9 @@ int32_t DSLcreate(int32_t window, uint32_t formatFlag) {
         HOSTdebugString("DSLcreate : Windows Handle error\n");
         return 0;
     }
-    gWindow = window;
-    if (SoundAvailable.load()) DSLrelease();
-    gPrimaryFormat = formatFromFlag(formatFlag);
+    gDsl.window = window;
+    if (gDsl.SoundAvailable.load()) DSLrelease();
+    gDsl.primaryFormat = formatFromFlag(formatFlag);
     if (record(HOSTaudioOpen()) != AudioOk) {
         HOSTdebugString("DSLcreate : DirectSoundCreate error\n");
         return 0;
@@ -211,14 +208,14 @@ int32_t DSLcreate(int32_t window, uint32_t formatFlag) {
         HOSTaudioClose();
         return 0;
     }
-    if (record(HOSTaudioSetPrimaryFormat(gPrimaryFormat)) != AudioOk) {
+    if (record(HOSTaudioSetPrimaryFormat(gDsl.primaryFormat)) != AudioOk) {
         HOSTdebugString("DSLcreate : SetFormat play format error\n");
         HOSTaudioClose();
         return 0;
     }
     {
         std::lock_guard<std::mutex> lock(gSlotMutex);
-        for (SoundSlot& s : SoundSlots) zeroSlot(s);
+        for (SoundSlot& s : gDsl.SoundSlots) zeroSlot(s);
     }
     gPositionQuit = 0;
     try {
@@ -228,24 +225,29 @@ int32_t DSLcreate(int32_t window, uint32_t formatFlag) {
         HOSTaudioClose();
         return 0;
     }
-    SoundAvailable = 1;
+    gDsl.SoundAvailable = 1;
     return 1;
 }
 
 void DSLrelease() {
-    if (!SoundAvailable.load()) return;
+    if (!gDsl.SoundAvailable.load()) return;
     gPositionQuit = 1;
     if (gPositionThread.joinable()) gPositionThread.join();
     gPositionQuit = 0;
     DSLstopAll();
     DSLreleaseAll();
     HOSTaudioClose();
-    SoundAvailable = 0;
+    gDsl.SoundAvailable = 0;
+}
+
+void DSLreset() {
+    DSLrelease();
+    STATErenew(gDsl);
 }
 
 int32_t DSLloadTable(int32_t slot, const char* name) {
     if (!usable(slot) || !name) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     stopSteps(s);
     releaseBuffer(s);
     const size_t length = std::min(std::strlen(name), sizeof(s.name) - 1);
@@ -274,7 +276,7 @@ int32_t DSLloadTable(int32_t slot, const char* name) {
 
 int32_t DSLcreateBuffer(int32_t slot) {
     if (!usable(slot)) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     stopSteps(s);
     releaseBuffer(s);
     s.name[0] = '\0';
@@ -289,7 +291,7 @@ int32_t DSLcreateBuffer(int32_t slot) {
 
 int32_t DSLwrite(int32_t slot, uint32_t offset, const void* data, uint32_t bytes) {
     if (!usable(slot) || !data) return 0;
-    const uint32_t buffer = SoundSlots[slot].buffer;
+    const uint32_t buffer = gDsl.SoundSlots[slot].buffer;
     AudioLock lock;
     if (record(HOSTaudioLock(buffer, offset, bytes, false, lock)) != AudioOk) return 0;
     const auto* from = static_cast<const uint8_t*>(data);
@@ -311,7 +313,7 @@ int32_t DSLwrite(int32_t slot, uint32_t offset, const void* data, uint32_t bytes
 
 int32_t DSLplay(int32_t slot, uint32_t flags) {
     if (!usable(slot)) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     if (!s.buffer) return 0;
     // A slot started again gets a fresh loop thread, never a second one.
     if (s.loopThread.joinable() || s.notify) endLoop(s);
@@ -357,7 +359,7 @@ int32_t DSLplay(int32_t slot, uint32_t flags) {
 
 int32_t DSLstop(int32_t slot) {
     if (!usable(slot)) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     if (s.flags.load() & SoundSlotPlaying) {
         stopSteps(s);
         record(HOSTaudioSetPosition(s.buffer, 0));
@@ -366,14 +368,14 @@ int32_t DSLstop(int32_t slot) {
 }
 
 int32_t DSLstopAll() {
-    if (!SoundAvailable.load()) return 0;
-    for (SoundSlot& s : SoundSlots) stopSteps(s);
+    if (!gDsl.SoundAvailable.load()) return 0;
+    for (SoundSlot& s : gDsl.SoundSlots) stopSteps(s);
     return 1;
 }
 
 int32_t DSLreleaseAll() {
-    if (!SoundAvailable.load()) return 0;
-    for (SoundSlot& s : SoundSlots) {
+    if (!gDsl.SoundAvailable.load()) return 0;
+    for (SoundSlot& s : gDsl.SoundSlots) {
         stopSteps(s);
         releaseBuffer(s);
     }
@@ -383,7 +385,7 @@ int32_t DSLreleaseAll() {
 int32_t DSLcheckStatus(int32_t slot, uint32_t* status) {
     if (status) *status = 0;
     if (!usable(slot)) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     if (!s.buffer) return 0;
     uint32_t device = 0;
     if (record(HOSTaudioGetStatus(s.buffer, device)) != AudioOk) {
@@ -403,7 +405,7 @@ int32_t DSLcheckStatus(int32_t slot, uint32_t* status) {
 int32_t DSLsetVolume(int32_t slot, int32_t volume) {
     if (!usable(slot)) return 0;
     const int32_t v = std::clamp(volume, 0, 100);
-    if (record(HOSTaudioSetVolume(SoundSlots[slot].buffer, (v * 5 - 500) * 20)) != AudioOk) {
+    if (record(HOSTaudioSetVolume(gDsl.SoundSlots[slot].buffer, (v * 5 - 500) * 20)) != AudioOk) {
         HOSTdebugString("DSLsetVolume : SetVolume  error\n");
         return 0;
     }
@@ -413,7 +415,7 @@ int32_t DSLsetVolume(int32_t slot, int32_t volume) {
 int32_t DSLsetPan(int32_t slot, int32_t pan) {
     if (!usable(slot)) return 0;
     const int32_t p = std::clamp(pan, -100, 100);
-    if (record(HOSTaudioSetPan(SoundSlots[slot].buffer, p * 100)) != AudioOk) {
+    if (record(HOSTaudioSetPan(gDsl.SoundSlots[slot].buffer, p * 100)) != AudioOk) {
         HOSTdebugString("DSLsetPan : SetPan  error\n");
         return 0;
     }
@@ -421,9 +423,9 @@ int32_t DSLsetPan(int32_t slot, int32_t pan) {
 }
 
 int32_t DSLgetPosition(int32_t slot) {
-    if (!SoundAvailable.load()) return 0;
+    if (!gDsl.SoundAvailable.load()) return 0;
     if (!usable(slot)) return -1;
-    const uint32_t buffer = SoundSlots[slot].buffer;
+    const uint32_t buffer = gDsl.SoundSlots[slot].buffer;
     if (!buffer) return -1;
     uint32_t status = 0;
     AudioPosition p;

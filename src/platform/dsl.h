@@ -41,9 +41,17 @@ struct SoundSlot {
     uint32_t seenLoops;             // loop jumps of the buffer the counters have taken in
 };
 
-extern std::array<SoundSlot, SoundSlotCount> SoundSlots;
-extern std::atomic<int32_t> SoundAvailable;   // 1 while the device exists
-extern std::atomic<int32_t> SoundLastResult;  // result of the last audio call (0 = success)
+// The sound layer's words. The slots and the two flags are shared with the
+// layer's worker threads (hence the atomics), so DSLreset first ends the
+// workers and then makes the record afresh in place; every word starts at 0.
+struct DslState {
+    std::array<SoundSlot, SoundSlotCount> SoundSlots{};
+    std::atomic<int32_t> SoundAvailable{0};   // 1 while the device exists
+    std::atomic<int32_t> SoundLastResult{0};  // result of the last audio call (0 = success)
+    int32_t window = 0;                       // the window the device was made for
+    AudioFormat primaryFormat{};              // the output format asked for
+};
+extern DslState gDsl;
 
 // What the WAV reader finds in a file image.
 struct WaveInfo {
@@ -57,6 +65,8 @@ struct WaveInfo {
 int32_t DSLcreate(int32_t window, uint32_t formatFlag);
 // Ends the position thread, stops and releases everything; SoundAvailable = 0.
 void DSLrelease();
+// DSLrelease, then every slot and word back to its start (between in-process runs).
+void DSLreset();
 // Stops the slot and loads the named WAV file into a new static buffer.
 int32_t DSLloadTable(int32_t slot, const char* name);
 // Reads the slot's named WAV file into its file image, format and data fields.

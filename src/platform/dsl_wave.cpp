@@ -69,7 +69,7 @@ int32_t DSLparseWave(std::span<const uint8_t> image, WaveInfo& info) {
 
 int32_t DSLreadWave(int32_t slot) {
     if (slot < 0 || slot >= SoundSlotCount) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     if (!s.name[0]) return 0;
     if (!DSLreadFile(s.name, s.fileImage)) {
         char text[300];

@@ -13,7 +13,9 @@
 #include "platform/scrambler.h"
 
 thread_local int32_t FileErrorCode = 0;
-int32_t WideMode = 0;
+FileLayerState gFileLayer;
+
+void FILEreset() { gFileLayer = {}; }
 
 namespace {
 bool isSepA(char c) { return c == ':' || c == '\\' || c == '.'; }

@@ -18,9 +18,17 @@
 // for an archive directory, 243 bad archive signature or version).
 extern thread_local int32_t FileErrorCode;
 
-// The UTF-16 twins of the file functions are used (chosen at start; always 0
-// here: names reach Linux as UTF-8 through the ANSI twins).
-extern int32_t WideMode;
+// The file layer's words; the member initialisers are the start values.
+struct FileLayerState {
+    // The UTF-16 twins of the file functions are used (chosen at start; always
+    // 0 here: names reach Linux as UTF-8 through the ANSI twins).
+    int32_t WideMode = 0;
+    bool operator==(const FileLayerState&) const = default;
+};
+extern FileLayerState gFileLayer;
+
+// Back to the start values (between in-process runs).
+void FILEreset();
 
 // Longest name in ANSI bytes and in UTF-16 units; longer names are not found.
 constexpr size_t FileMaxName = 259;

@@ -10,8 +10,9 @@
 #include "host/text.h"
 #include "platform/file_layer.h"
 
+FpkState gFpk;
+
 namespace {
-std::array<ArchiveSlot, FpkSlotCount> gSlots;
 
 constexpr uint8_t FpkSignature[4] = {'F', 'P', 'K', 0};
 constexpr uint8_t FpkVersion[4] = {'0', '1', '0', '0'};
@@ -87,7 +88,7 @@ int32_t readDir(const HostFile& file, uint32_t slot, const std::string& pathA, c
         e.offset = base + offset;
     }
 
-    ArchiveSlot& s = gSlots[slot];
+    ArchiveSlot& s = gFpk.slots[slot];
     s.pathA = pathA;
     s.pathW = pathW;
     s.hasDirectory = true;
@@ -150,16 +151,16 @@ uint32_t FPKmountFile(const HostFile& file, const char* name, uint32_t firstSlot
     if (!FPKreadDir(file, firstSlot, name, startPrefix.c_str(), 0, fileSize)) return 0;
     uint32_t last = firstSlot;
     for (uint32_t s = firstSlot; s <= last; ++s) {
-        for (uint32_t i = 0; i < gSlots[s].entryCount; ++i) {
-            const FpkEntry entry = gSlots[s].directory[i];
+        for (uint32_t i = 0; i < gFpk.slots[s].entryCount; ++i) {
+            const FpkEntry entry = gFpk.slots[s].directory[i];
             if (!hasArchiveExtension(FPKentryName(entry))) continue;
             const uint64_t end = entry.offset + entry.size;
-            const bool whole = entry.offset == gSlots[s].regionBase && end == gSlots[s].regionEnd;
+            const bool whole = entry.offset == gFpk.slots[s].regionBase && end == gFpk.slots[s].regionEnd;
             if (whole || last + 1 >= FpkSlotCount) {  // a nested archive must be smaller than its parent
                 unmountRange(firstSlot, last);
                 return fail(whole ? 241 : 242);
             }
-            const std::string prefix = gSlots[s].prefix;
+            const std::string prefix = gFpk.slots[s].prefix;
             if (!FPKreadDir(file, last + 1, name, prefix.c_str(), entry.offset, end)) {
                 unmountRange(firstSlot, last + 1);
                 return 0;
@@ -177,13 +178,13 @@ uint32_t FPKmount(const char* name, uint32_t firstSlot) {
         !HOSTopenRead(hostPath, file))
         return fail(240);
     const uint32_t filled = FPKmountFile(file, name, firstSlot);
-    for (uint32_t s = firstSlot; s < firstSlot + filled; ++s) gSlots[s].hostPath = hostPath;
+    for (uint32_t s = firstSlot; s < firstSlot + filled; ++s) gFpk.slots[s].hostPath = hostPath;
     return filled;
 }
 
 int32_t FPKfind(const char* name, uint32_t* index, uint32_t slot) {
     if (!name || slot >= FpkSlotCount) return 0;
-    const ArchiveSlot& s = gSlots[slot];
+    const ArchiveSlot& s = gFpk.slots[slot];
     if (!s.hasDirectory || s.entryCount == 0) return 0;
     const size_t length = strnlen(name, FileMaxName + 1);
     if (length > FileMaxName) return 0;
@@ -208,11 +209,9 @@ int32_t FPKfindW(const char16_t* name, uint32_t* index, uint32_t slot) {
 }
 
 void FPKunmount(uint32_t slot) {
-    if (slot < FpkSlotCount) gSlots[slot] = ArchiveSlot{};
+    if (slot < FpkSlotCount) gFpk.slots[slot] = ArchiveSlot{};
 }
 
-void FPKunmountAll() {
-    for (uint32_t s = 0; s < FpkSlotCount; ++s) FPKunmount(s);
-}
+void FPKunmountAll() { gFpk = {}; }
 
-const ArchiveSlot* FPKslot(uint32_t slot) { return slot < FpkSlotCount ? &gSlots[slot] : nullptr; }
+const ArchiveSlot* FPKslot(uint32_t slot) { return slot < FpkSlotCount ? &gFpk.slots[slot] : nullptr; }

@@ -29,6 +29,7 @@ struct FpkEntry {
     uint64_t offset = 0;  // absolute within the archive file
     uint32_t size = 0;
     std::array<char, FpkNameSize> name{};  // NUL-padded; 12 bytes have no NUL
+    bool operator==(const FpkEntry&) const = default;
 };
 
 struct ArchiveSlot {
@@ -42,7 +43,15 @@ struct ArchiveSlot {
     std::string prefix;     // folder of the mounted name + every enclosing prefix + own
     uint64_t regionBase = 0; // this archive's bytes within the file: [regionBase, regionEnd)
     uint64_t regionEnd = 0;
+    bool operator==(const ArchiveSlot&) const = default;
 };
+
+// The archive slots; all empty at start.
+struct FpkState {
+    std::array<ArchiveSlot, FpkSlotCount> slots{};
+    bool operator==(const FpkState&) const = default;
+};
+extern FpkState gFpk;
 
 // Mounts the archive file `name` (program folder) into `firstSlot` and its
 // nested archives into the following slots; the number of slots filled, 0 on
@@ -60,7 +69,7 @@ int32_t FPKreadDirW(const HostFile& file, uint32_t slot, const char16_t* path, c
 // with ASCII letters folded; 0 otherwise.
 int32_t FPKfind(const char* name, uint32_t* index, uint32_t slot);
 int32_t FPKfindW(const char16_t* name, uint32_t* index, uint32_t slot);
-// Empties one slot / every slot.
+// Empties one slot / every slot (FPKunmountAll also between in-process runs).
 void FPKunmount(uint32_t slot);
 void FPKunmountAll();
 // The slot's record, or null for a slot number out of range.

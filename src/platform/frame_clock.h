@@ -9,21 +9,25 @@
 #include <cstdint>
 
 constexpr int32_t FramePeriodMs = 16;  // one logic frame; script waits count in its steps
-extern int32_t MaxFramesPerTick;       // 8; CfgCtrl may set 1, 4, 8 or 16
 
-extern uint32_t LastTickTime;      // clock value at the start of the last tick
-// Lateness of the last eight ticks (elapsed minus one period), written in turn;
-// SkipReset zeroes the three.
-extern std::array<int32_t, 8> LatenessHistory;
-extern int32_t FrameHistoryIndex;  // next entry to write, 0..7
-extern int32_t LatenessSum;        // sum of the eight entries as last computed
+// The clock's words; the member initialisers are the start values.
+struct FrameClockState {
+    int32_t MaxFramesPerTick = 8;  // CfgCtrl may set 1, 4, 8 or 16
+    uint32_t LastTickTime = 0;     // clock value at the start of the last tick
+    // Lateness of the last eight ticks (elapsed minus one period), written in
+    // turn; SkipReset zeroes the three.
+    std::array<int32_t, 8> LatenessHistory{};
+    int32_t FrameHistoryIndex = 0;  // next entry to write, 0..7
+    int32_t LatenessSum = 0;        // sum of the eight entries as last computed
+    int32_t TickFrameCount = 0;     // frame count handed to the current tick
+    int32_t TickFramesRun = 0;      // logic frames the last tick ran
+    int32_t TickLogicMs = 0;        // ms from the start of the last tick to the end of its logic
+    int32_t TickDrawMs = 0;         // ms the last tick spent drawing
+    int32_t PresentedFlag = 0;      // a frame was presented since the last logic frame
+    int32_t BreakCatchUp = 0;       // stop running logic frames in this tick (page end)
+    bool operator==(const FrameClockState&) const = default;
+};
+extern FrameClockState gFrameClock;
 
-extern int32_t TickFrameCount;     // frame count handed to the current tick
-extern int32_t TickFramesRun;      // logic frames the last tick ran
-extern int32_t TickLogicMs;        // ms from the start of the last tick to the end of its logic
-extern int32_t TickDrawMs;         // ms the last tick spent drawing
-extern int32_t PresentedFlag;      // a frame was presented since the last logic frame
-extern int32_t BreakCatchUp;       // stop running logic frames in this tick (page end)
-
-// Every word back to its start value (between in-process runs).
+// Puts the clock back to its start values (between in-process runs).
 void FRAMEreset();

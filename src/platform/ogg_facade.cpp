@@ -15,36 +15,28 @@
 #include "platform/message_box.h"
 #include "platform/ogg_stream.h"
 
+OggFacadeState gOggFacade;
+
 namespace {
 
-struct Library {
-    void (*destroyAll)() = nullptr;
-    OggStreamBase* (*create)() = nullptr;
-    void (*destroy)(OggStreamBase*) = nullptr;
-};
-
-int32_t gStarted = 0;
-Library gLib;
-OggStreamBase* gRoot = nullptr;
-std::array<OggStreamBase*, SoundSlotCount> gStreams = {};
-std::array<StreamSink*, SoundSlotCount> gSinks = {};
-
-bool haveLibrary() { return gLib.destroyAll && gLib.create && gLib.destroy; }
+bool haveLibrary() { return gOggFacade.lib.destroyAll && gOggFacade.lib.create && gOggFacade.lib.destroy; }
 bool validChannel(int32_t channel) { return channel >= 0 && channel < SoundSlotCount; }
-bool haveBoth(int32_t channel) { return validChannel(channel) && gStreams[channel] && gSinks[channel]; }
+bool haveBoth(int32_t channel) {
+    return validChannel(channel) && gOggFacade.streams[channel] && gOggFacade.sinks[channel];
+}
 
 void dropLibrary() {
-    if (gLib.destroyAll) gLib.destroyAll();
-    gStarted = 0;
-    gLib = Library{};
-    gRoot = nullptr;
+    if (gOggFacade.lib.destroyAll) gOggFacade.lib.destroyAll();
+    gOggFacade.started = 0;
+    gOggFacade.lib = OggLibrary{};
+    gOggFacade.root = nullptr;
 }
 
 void dropChannel(int32_t channel) {
-    if (gStreams[channel] && gLib.destroy) gLib.destroy(gStreams[channel]);
-    gStreams[channel] = nullptr;
-    delete gSinks[channel];
-    gSinks[channel] = nullptr;
+    if (gOggFacade.streams[channel] && gOggFacade.lib.destroy) gOggFacade.lib.destroy(gOggFacade.streams[channel]);
+    gOggFacade.streams[channel] = nullptr;
+    delete gOggFacade.sinks[channel];
+    gOggFacade.sinks[channel] = nullptr;
 }
 
 }  // namespace
@@ -52,58 +44,58 @@ void dropChannel(int32_t channel) {
 int32_t OGSnullCallback(int32_t, int32_t, uint32_t) { return 0; }
 
 int32_t OGSinit(int32_t window) {
-    if (gRoot) OGSterm();  // a second start replaces the first, leaving nothing behind
-    if (!gStarted) gStarted = OGLinit();
-    gLib = Library{OGLdestroyAll, OGLcreate, OGLdestroy};
-    if (!gStarted || !haveLibrary()) {
+    if (gOggFacade.root) OGSterm();  // a second start replaces the first, leaving nothing behind
+    if (!gOggFacade.started) gOggFacade.started = OGLinit();
+    gOggFacade.lib = OggLibrary{OGLdestroyAll, OGLcreate, OGLdestroy};
+    if (!gOggFacade.started || !haveLibrary()) {
         dropLibrary();
         return 0;
     }
-    gRoot = gLib.create();
-    if (!gRoot) {
+    gOggFacade.root = gOggFacade.lib.create();
+    if (!gOggFacade.root) {
         dropLibrary();
         return 0;
     }
-    gStreams.fill(nullptr);
-    gSinks.fill(nullptr);
-    gRoot->setWindow(window, ProductTitle);
-    gRoot->setPaths(nullptr, nullptr, 0);
-    gRoot->setKeyMode(0);
-    gRoot->identity(0);
-    gRoot->setStampMode(2);
+    gOggFacade.streams.fill(nullptr);
+    gOggFacade.sinks.fill(nullptr);
+    gOggFacade.root->setWindow(window, ProductTitle);
+    gOggFacade.root->setPaths(nullptr, nullptr, 0);
+    gOggFacade.root->setKeyMode(0);
+    gOggFacade.root->identity(0);
+    gOggFacade.root->setStampMode(2);
     return 1;
 }
 
 int32_t OGSsetWindow(int32_t window) {
-    if (!gStarted || !haveLibrary() || !gRoot) return 0;
-    gRoot->setWindow(window, ProductTitle);
-    gRoot->setPaths(nullptr, nullptr, 0);
+    if (!gOggFacade.started || !haveLibrary() || !gOggFacade.root) return 0;
+    gOggFacade.root->setWindow(window, ProductTitle);
+    gOggFacade.root->setPaths(nullptr, nullptr, 0);
     return 1;
 }
 
 int32_t OGSterm() {
     for (int32_t channel = 0; channel < SoundSlotCount; ++channel) dropChannel(channel);
-    if (gRoot && gLib.destroy) gLib.destroy(gRoot);
-    gRoot = nullptr;
+    if (gOggFacade.root && gOggFacade.lib.destroy) gOggFacade.lib.destroy(gOggFacade.root);
+    gOggFacade.root = nullptr;
     dropLibrary();
     return 1;
 }
 
 int32_t OGSfileExists(const char* name) {
-    if (!haveLibrary() || !gRoot) return 0;
-    return gRoot->fileExists(name);
+    if (!haveLibrary() || !gOggFacade.root) return 0;
+    return gOggFacade.root->fileExists(name);
 }
 
 int32_t OGSopen(int32_t channel, const char* name) {
-    if (!SoundAvailable.load() || !gStarted || !haveLibrary() || !validChannel(channel)) return 0;
+    if (!gDsl.SoundAvailable.load() || !gOggFacade.started || !haveLibrary() || !validChannel(channel)) return 0;
     dropChannel(channel);
-    gSinks[channel] = new (std::nothrow) StreamSink();
-    gStreams[channel] = gLib.create();
-    if (!gSinks[channel] || !gStreams[channel]) return 0;
-    gSinks[channel]->slot = channel;
-    gStreams[channel]->setSink(gSinks[channel]);
-    gStreams[channel]->setCallback(OGSnullCallback, 0);
-    return gStreams[channel]->open(name);
+    gOggFacade.sinks[channel] = new (std::nothrow) StreamSink();
+    gOggFacade.streams[channel] = gOggFacade.lib.create();
+    if (!gOggFacade.sinks[channel] || !gOggFacade.streams[channel]) return 0;
+    gOggFacade.sinks[channel]->slot = channel;
+    gOggFacade.streams[channel]->setSink(gOggFacade.sinks[channel]);
+    gOggFacade.streams[channel]->setCallback(OGSnullCallback, 0);
+    return gOggFacade.streams[channel]->open(name);
 }
 
 int32_t OGSclose(int32_t channel) {
@@ -114,8 +106,8 @@ int32_t OGSclose(int32_t channel) {
 
 int32_t OGSplay(int32_t channel, const char* name, int32_t loopStart, int32_t loopEnd, int32_t left, int32_t right) {
     if (!haveLibrary() || !haveBoth(channel)) return 0;
-    OggStreamBase* stream = gStreams[channel];
-    StreamSink* sink = gSinks[channel];
+    OggStreamBase* stream = gOggFacade.streams[channel];
+    StreamSink* sink = gOggFacade.sinks[channel];
     OGSstop(channel);
     sink->setVolume(0, 0);
     stream->setLoopStart(loopStart);
@@ -131,7 +123,7 @@ int32_t OGSplay(int32_t channel, const char* name, int32_t loopStart, int32_t lo
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
     if (sink->writes() == writesBefore) return 0;  // nothing was decoded
     sink->setVolume(left, right);
-    SoundSlot& s = SoundSlots[channel];
+    SoundSlot& s = gDsl.SoundSlots[channel];
     const size_t length = name ? std::min(std::strlen(name), sizeof(s.name) - 1) : 0;
     if (length) std::memcpy(s.name, name, length);
     s.name[length] = '\0';
@@ -140,32 +132,32 @@ int32_t OGSplay(int32_t channel, const char* name, int32_t loopStart, int32_t lo
 
 int32_t OGSstop(int32_t channel) {
     if (!haveLibrary() || !haveBoth(channel)) return 0;
-    gStreams[channel]->stop();
+    gOggFacade.streams[channel]->stop();
     return 1;
 }
 
 int32_t OGSsetLoop(int32_t channel, int32_t loopStart, int32_t loopEnd) {
     if (!haveLibrary() || !haveBoth(channel)) return 0;
-    gStreams[channel]->setLoopStart(loopStart);
-    gStreams[channel]->setLoopEnd(loopEnd);
+    gOggFacade.streams[channel]->setLoopStart(loopStart);
+    gOggFacade.streams[channel]->setLoopEnd(loopEnd);
     return 1;
 }
 
 int32_t OGSsetVolume(int32_t channel, int32_t left, int32_t right) {
-    if (haveLibrary() && haveBoth(channel)) gSinks[channel]->setVolume(left, right);
+    if (haveLibrary() && haveBoth(channel)) gOggFacade.sinks[channel]->setVolume(left, right);
     return 1;
 }
 
 int32_t OGSgetPos(int32_t channel) {
     if (!haveLibrary() || !haveBoth(channel)) return -1;
-    if (gStreams[channel]->tell() < 0) return -1;
-    return SoundSlots[channel].frameCounter.load();
+    if (gOggFacade.streams[channel]->tell() < 0) return -1;
+    return gDsl.SoundSlots[channel].frameCounter.load();
 }
 
 int32_t OGSdecodeAll(int32_t channel) {
-    if (!haveLibrary() || !validChannel(channel) || !gStreams[channel]) return -1;
-    return gStreams[channel]->decodeAll(channel);
+    if (!haveLibrary() || !validChannel(channel) || !gOggFacade.streams[channel]) return -1;
+    return gOggFacade.streams[channel]->decodeAll(channel);
 }
 
-OggStreamBase* OGSstream(int32_t channel) { return validChannel(channel) ? gStreams[channel] : nullptr; }
-StreamSink* OGSsink(int32_t channel) { return validChannel(channel) ? gSinks[channel] : nullptr; }
+OggStreamBase* OGSstream(int32_t channel) { return validChannel(channel) ? gOggFacade.streams[channel] : nullptr; }
+StreamSink* OGSsink(int32_t channel) { return validChannel(channel) ? gOggFacade.sinks[channel] : nullptr; }

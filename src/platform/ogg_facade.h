@@ -3,15 +3,39 @@
 // commands plain functions by channel. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/dsl.h"
 
 class OggStreamBase;
 class StreamSink;
 
+// The library's entry points while it runs.
+struct OggLibrary {
+    void (*destroyAll)() = nullptr;
+    OggStreamBase* (*create)() = nullptr;
+    void (*destroy)(OggStreamBase*) = nullptr;
+    bool operator==(const OggLibrary&) const = default;
+};
+
+// The facade's words: the library, the root object and each channel's stream
+// and sink (the facade owns them); all empty at start, and again after OGSterm.
+struct OggFacadeState {
+    int32_t started = 0;
+    OggLibrary lib{};
+    OggStreamBase* root = nullptr;
+    std::array<OggStreamBase*, SoundSlotCount> streams{};
+    std::array<StreamSink*, SoundSlotCount> sinks{};
+    bool operator==(const OggFacadeState&) const = default;
+};
+extern OggFacadeState gOggFacade;
+
 // Starts the library and makes the root object, which is given the main
 // window (0 none) and the product title; 1, or 0 when it cannot.
 int32_t OGSinit(int32_t window);
-// Deletes every stream, sink and the root object and ends the library; 1.
+// Deletes every stream, sink and the root object and ends the library, which
+// leaves the facade's words at their start values; 1.
 int32_t OGSterm();
 // Hands the main window and the product title to the root object again; 1/0.
 int32_t OGSsetWindow(int32_t window);

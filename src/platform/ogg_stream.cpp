@@ -17,8 +17,7 @@
 #include "platform/file_layer.h"
 #include "platform/scrambler.h"
 
-int32_t OggHostWindow = 0;
-char OggAppTitle[260] = "";
+OggStreamState gOggStreams;
 
 namespace {
 
@@ -50,9 +49,6 @@ void setSlotFormat(SoundSlot& s, int32_t channels, int32_t rate) {
 
 bool validSlot(int32_t slot) { return slot >= 0 && slot < SoundSlotCount; }
 
-std::array<OggStream*, OggObjectCount> gObjects = {};
-// The open sinks by slot, whose played chunks the virtual clock delivers.
-std::array<StreamSink*, SoundSlotCount> gOpenSinks = {};
 
 }  // namespace
 
@@ -70,7 +66,7 @@ int32_t StreamSink::open(int32_t, const StreamSinkFormat& format) {
     // The ring holds whole frames: a chunk is cut to a multiple of the frame.
     const int32_t chunk = format.chunkBytes - format.chunkBytes % align;
     if (chunk <= 0 || chunk > StreamChunkBytes) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     setSlotFormat(s, format.channels, format.rate);
     s.dataBytes = static_cast<uint32_t>(chunk) * StreamChunkCount;
     if (!DSLcreateBuffer(slot)) return 0;
@@ -104,7 +100,7 @@ int32_t StreamSink::open(int32_t, const StreamSinkFormat& format) {
         state_ = -1;
         return 0;
     }
-    gOpenSinks[static_cast<size_t>(slot)] = this;
+    gOggStreams.openSinks[static_cast<size_t>(slot)] = this;
     return 1;
 }
 
@@ -118,7 +114,7 @@ void StreamSink::endNotifyThread() {
 
 int32_t StreamSink::close() {
     if (state_.load() == -1) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (s.buffer) HOSTaudioSetNotifications(s.buffer, {});
@@ -127,7 +123,7 @@ int32_t StreamSink::close() {
         playing_ = false;
     }
     endNotifyThread();
-    if (gOpenSinks[static_cast<size_t>(slot)] == this) gOpenSinks[static_cast<size_t>(slot)] = nullptr;
+    if (gOggStreams.openSinks[static_cast<size_t>(slot)] == this) gOggStreams.openSinks[static_cast<size_t>(slot)] = nullptr;
     state_ = -1;
     return 1;
 }
@@ -156,7 +152,7 @@ int32_t StreamSink::tryWrite(const void* data, int32_t bytes) {
 // Takes a free chunk for the bytes; the first chunk after a stop starts the
 // slot with the remembered volume. Caller holds mutex_ and has seen a free chunk.
 void StreamSink::writeChunk(const void* data, int32_t bytes) {
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     --free_;
     ++writes_;
     DSLwrite(slot, writeOffset_, data, static_cast<uint32_t>(bytes));
@@ -174,7 +170,7 @@ int32_t StreamSink::stop() {
     if (state_.load() == -1) return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     playing_ = false;
-    SoundSlots[slot].flags &= ~SoundSlotStream;
+    gDsl.SoundSlots[slot].flags &= ~SoundSlotStream;
     const int32_t result = DSLstop(slot);
     // The buffer is rewound: the ring starts empty at offset 0, so that what is
     // written next is what plays next.
@@ -202,7 +198,7 @@ int32_t StreamSink::chunkCount() { return StreamChunkCount; }
 
 int32_t StreamSink::position(int32_t frames) {
     if (!validSlot(slot)) return 0;
-    const SoundSlot& s = SoundSlots[slot];
+    const SoundSlot& s = gDsl.SoundSlots[slot];
     const uint32_t align = s.format.blockAlign;
     if (!s.dataBytes || !align) return 0;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -211,22 +207,22 @@ int32_t StreamSink::position(int32_t frames) {
 }
 
 int32_t StreamSink::setLength(int32_t samples) {
-    if (validSlot(slot)) SoundSlots[slot].counterModulus = samples;
+    if (validSlot(slot)) gDsl.SoundSlots[slot].counterModulus = samples;
     return 1;
 }
 
 int32_t StreamSink::setCounterLoop(int32_t start, int32_t end) {
     if (validSlot(slot)) {
-        SoundSlots[slot].counterLoopStart = start;
-        SoundSlots[slot].counterLoopEnd = end;
+        gDsl.SoundSlots[slot].counterLoopStart = start;
+        gDsl.SoundSlots[slot].counterLoopEnd = end;
     }
     return 1;
 }
 
 int32_t StreamSink::setBufferLoop(int32_t start, int32_t end) {
     if (validSlot(slot)) {
-        SoundSlots[slot].bufferLoopStart = start;
-        SoundSlots[slot].bufferLoopEnd = end;
+        gDsl.SoundSlots[slot].bufferLoopStart = start;
+        gDsl.SoundSlots[slot].bufferLoopEnd = end;
     }
     return 1;
 }
@@ -295,10 +291,10 @@ OggStream::~OggStream() {
 }
 
 int32_t OggStream::setWindow(int32_t window, const char* title) {
-    OggHostWindow = window;
-    const size_t length = title ? std::min(std::strlen(title), sizeof(OggAppTitle) - 1) : 0;
-    if (length) std::memcpy(OggAppTitle, title, length);
-    OggAppTitle[length] = '\0';
+    gOggStreams.OggHostWindow = window;
+    const size_t length = title ? std::min(std::strlen(title), sizeof(gOggStreams.OggAppTitle) - 1) : 0;
+    if (length) std::memcpy(gOggStreams.OggAppTitle, title, length);
+    gOggStreams.OggAppTitle[length] = '\0';
     return 1;
 }
 
@@ -802,7 +798,7 @@ int32_t OggStream::decodeAll(int32_t slot) {
     if (!decoderOpen_ || running_.load() || !validSlot(slot)) return 0;
     const vorbis_info* vi = ov_info(&decoder_, -1);
     if (!vi || vi->channels < 1) return 0;
-    SoundSlot& s = SoundSlots[slot];
+    SoundSlot& s = gDsl.SoundSlots[slot];
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(totalSamples())} * static_cast<uint32_t>(vi->channels) * 2;
     setSlotFormat(s, vi->channels, static_cast<int32_t>(vi->rate));
     if (bytes == 0 || bytes > kDecodeAllLimit) {
@@ -850,17 +846,17 @@ int32_t OggStream::decodeAll(int32_t slot) {
 // ----------------------------------------------------------------------- OGL
 
 int32_t OGLinit() {
-    gObjects.fill(nullptr);
+    gOggStreams.objects.fill(nullptr);
     return 1;
 }
 
 OggStreamBase* OGLcreate() {
     for (int32_t i = 0; i < OggObjectCount; ++i) {
-        if (gObjects[i]) continue;
+        if (gOggStreams.objects[i]) continue;
         auto* stream = new (std::nothrow) OggStream();
         if (!stream) return nullptr;
         stream->tableIndex = i;
-        gObjects[i] = stream;
+        gOggStreams.objects[i] = stream;
         return stream;
     }
     return nullptr;
@@ -868,7 +864,7 @@ OggStreamBase* OGLcreate() {
 
 void OGLdestroy(OggStreamBase* stream) {
     if (!stream) return;
-    for (OggStream*& entry : gObjects) {
+    for (OggStream*& entry : gOggStreams.objects) {
         if (entry != stream) continue;
         delete entry;
         entry = nullptr;
@@ -877,19 +873,24 @@ void OGLdestroy(OggStreamBase* stream) {
 }
 
 void OGLpumpStreams() {
-    for (OggStream* stream : gObjects)
+    for (OggStream* stream : gOggStreams.objects)
         if (stream) stream->pump();
 }
 
 void OGLdeliverNotifications() {
     DSLdeliverNotifications();
-    for (StreamSink* sink : gOpenSinks)
+    for (StreamSink* sink : gOggStreams.openSinks)
         if (sink) sink->deliverNotifications();
 }
 
 void OGLdestroyAll() {
-    for (OggStream*& entry : gObjects) {
+    for (OggStream*& entry : gOggStreams.objects) {
         delete entry;
         entry = nullptr;
     }
+}
+
+void OGLreset() {
+    OGLdestroyAll();
+    gOggStreams = {};
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/audio.h"
+#include "platform/dsl.h"
 
 constexpr int32_t StreamChunkCount = 8;
 constexpr int32_t StreamChunkBytes = 65536;     // one ring chunk (cut to whole frames)
@@ -91,10 +92,6 @@ public:
     virtual int32_t setLoopEnd(int32_t sample) = 0;
     virtual int32_t decodeAll(int32_t slot) = 0;
 };
-
-// The window and application title the root object was last given.
-extern int32_t OggHostWindow;
-extern char OggAppTitle[260];
 
 // Plays PCM through one sound slot as a ring of 8 chunks.
 class StreamSink final : public StreamSinkBase {
@@ -293,6 +290,19 @@ private:
     bool queueOpen_ = false;  // messages are taken; closed when the thread has drained them
 };
 
+// The stream classes' words: the window and application title the root
+// object was last given, the object table of 33 streams (each owned by its
+// entry) and the open sinks; the member initialisers are the start values.
+struct OggStreamState {
+    int32_t OggHostWindow = 0;
+    char OggAppTitle[260] = "";
+    std::array<OggStream*, OggObjectCount> objects{};
+    // The open sinks by slot, whose played chunks the virtual clock delivers.
+    std::array<StreamSink*, SoundSlotCount> openSinks{};
+    bool operator==(const OggStreamState&) const = default;
+};
+extern OggStreamState gOggStreams;
+
 // The object table: 33 streams created and destroyed through it.
 int32_t OGLinit();
 // A new stream in the first free entry; null when all 33 are used.
@@ -301,6 +311,8 @@ OggStreamBase* OGLcreate();
 void OGLdestroy(OggStreamBase* stream);
 // Deletes every stream.
 void OGLdestroyAll();
+// Deletes every stream and puts the words back to their start (between in-process runs).
+void OGLreset();
 // On the virtual clock, before each mix: every stream of the table is pumped, in table order.
 void OGLpumpStreams();
 // On the virtual clock, after each mix: the sound layer's loop resyncs, then

@@ -164,7 +164,7 @@ int32_t RESresolveW(char16_t* out, uint32_t outSize, uint32_t* flags, const char
 
 int32_t RESresolve(char* out, uint32_t outSize, uint32_t* flags, const char* name, const char* kind, uint32_t mode) {
     if (!out || !name || outSize == 0) return 0;
-    if (!WideMode) return RESresolveA(out, outSize, flags, name, kind, mode);
+    if (!gFileLayer.WideMode) return RESresolveA(out, outSize, flags, name, kind, mode);
     std::u16string wideOut(outSize, u'\0');
     const int32_t found = RESresolveW(wideOut.data(), outSize, flags, TXTcp932ToUtf16(name).c_str(), kind, mode);
     const std::string ansi = TXTutf16ToCp932(wideOut.c_str());

@@ -12,6 +12,7 @@
 // value, its multiplier M and addend A (also used to finish a clock value),
 // the two shift counts of the state update and the addend's per-word step.
 const uint32_t ScrambleStartupKey = 0x5A3C96E1u;
+ScramblerState gScrambler;
 namespace {
 constexpr uint32_t HashStart = 0x2F6B1D43u;
 constexpr uint32_t HashMultiplier = 0x01000193u;
@@ -20,11 +21,6 @@ constexpr unsigned StateShiftRight = 7;
 constexpr unsigned StateShiftLeft = 11;
 constexpr uint32_t AddendStep = 0x3B9ACA07u;
 constexpr int HashMaxBytes = 12;
-
-int32_t gKeyMode = ScrambleFromNumber;
-uint32_t gKey = 0;
-int32_t gStampMode = ScrambleFromString;
-uint32_t gStamp = 0;
 
 uint32_t hashString(const char* text) {
     uint32_t h = HashStart;
@@ -62,13 +58,17 @@ inline uint32_t nextState(uint32_t s, uint32_t plain, uint32_t a) {
 }  // namespace
 
 void SCRAMBLEsetKeyMode(int32_t mode) {
-    if (validMode(mode)) gKeyMode = mode;
+    if (validMode(mode)) gScrambler.keyMode = mode;
 }
-void SCRAMBLEsetKey(uint32_t number, const char* text) { gKey = makeValue(gKeyMode, number, text); }
+void SCRAMBLEsetKey(uint32_t number, const char* text) { gScrambler.key = makeValue(gScrambler.keyMode, number, text); }
 void SCRAMBLEsetStampMode(int32_t mode) {
-    if (validMode(mode)) gStampMode = mode;
+    if (validMode(mode)) gScrambler.stampMode = mode;
 }
-void SCRAMBLEsetStamp(uint32_t number, const char* text) { gStamp = makeValue(gStampMode, number, text); }
+void SCRAMBLEsetStamp(uint32_t number, const char* text) {
+    gScrambler.stamp = makeValue(gScrambler.stampMode, number, text);
+}
+
+void SCRAMBLEreset() { gScrambler = {}; }
 
 void SCRAMBLEstartup() {
     SCRAMBLEsetKeyMode(ScrambleFromNumber);
@@ -76,8 +76,8 @@ void SCRAMBLEstartup() {
     SCRAMBLEsetStampMode(ScrambleFromClock);
 }
 
-uint32_t SCRAMBLEkey() { return gKey; }
-uint32_t SCRAMBLEstamp() { return gStamp; }
+uint32_t SCRAMBLEkey() { return gScrambler.key; }
+uint32_t SCRAMBLEstamp() { return gScrambler.stamp; }
 
 int32_t SCRAMBLEencode(void* buffer, uint32_t* size, int32_t grow) {
     if (!buffer || !size) return 0;
@@ -89,9 +89,9 @@ int32_t SCRAMBLEencode(void* buffer, uint32_t* size, int32_t grow) {
         return 0;
     auto* bytes = static_cast<uint8_t*>(buffer);
     storeU32(bytes + total - 8, length);
-    storeU32(bytes + total - 4, gStamp);
-    uint32_t s = gKey;
-    uint32_t a = gKey + (total - 4);
+    storeU32(bytes + total - 4, gScrambler.stamp);
+    uint32_t s = gScrambler.key;
+    uint32_t a = gScrambler.key + (total - 4);
     for (uint32_t pos = total; pos >= 4; pos -= 4) {
         const uint32_t plain = loadU32(bytes + pos - 4);
         storeU32(bytes + pos - 4, (s ^ plain) + a);
@@ -107,8 +107,8 @@ int32_t SCRAMBLEdecode(void* buffer, uint32_t* size) {
     const uint32_t total = *size;
     if (total < 8 || total % 4 != 0) return 0;
     auto* bytes = static_cast<uint8_t*>(buffer);
-    uint32_t s = gKey;
-    uint32_t a = gKey + (total - 4);
+    uint32_t s = gScrambler.key;
+    uint32_t a = gScrambler.key + (total - 4);
     for (uint32_t pos = total; pos >= 4; pos -= 4) {
         const uint32_t plain = (loadU32(bytes + pos - 4) - a) ^ s;
         storeU32(bytes + pos - 4, plain);

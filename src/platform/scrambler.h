@@ -13,6 +13,17 @@ constexpr int32_t ScrambleFromClock = 2;
 // The fixed key number that start-up gives the scrambler.
 extern const uint32_t ScrambleStartupKey;
 
+// The key, the stamp and the modes that make them; the member initialisers
+// are the start values.
+struct ScramblerState {
+    int32_t keyMode = ScrambleFromNumber;
+    uint32_t key = 0;
+    int32_t stampMode = ScrambleFromString;
+    uint32_t stamp = 0;
+    bool operator==(const ScramblerState&) const = default;
+};
+extern ScramblerState gScrambler;
+
 // Sets the key mode (0, 1 or 2); any other value keeps the current mode.
 void SCRAMBLEsetKeyMode(int32_t mode);
 // Makes the key by the key mode: mode 0 from `number`, mode 1 from the hash of
@@ -24,6 +35,8 @@ void SCRAMBLEsetStampMode(int32_t mode);
 void SCRAMBLEsetStamp(uint32_t number, const char* text = nullptr);
 // Start-up set-up: key mode "number" with ScrambleStartupKey, stamp mode "time".
 void SCRAMBLEstartup();
+// Back to the start values, before start-up's set-up (between in-process runs).
+void SCRAMBLEreset();
 
 // Current key and stamp (for tests and the save writers' diagnostics).
 uint32_t SCRAMBLEkey();

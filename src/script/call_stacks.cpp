@@ -7,22 +7,19 @@
 #include "display/sprite.h"
 #include "host/text.h"
 #include "script/script_slots.h"
-#include "script/shared/play_mode.h"
 #include "script/vm.h"
 
-std::array<CallStackRecord, CallStackCount> CallStacks{};
-std::array<ForceJumpSlot, ForceJumpSlotCount> ForceJumpSlots{};
-std::array<JumpReservation, ReservationCount> JumpReservations{};
-int32_t SwitchRegister = 0;
+CallStackState gCallStacks;
 
 namespace {
 
-void setPath(std::string_view path) { TXTcopyField(CurrentScriptPath, sizeof CurrentScriptPath, path); }
+void setPath(std::string_view path) { TXTcopyField(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath, path); }
 
 void shiftStacks(int position) {
     // The list has already moved down: stacks follow their threads.
-    for (int i = position; i < ActiveThreadCount && i + 1 < CallStackShared; ++i) CallStacks[static_cast<size_t>(i)] = CallStacks[static_cast<size_t>(i + 1)];
-    if (ActiveThreadCount >= 0 && ActiveThreadCount < CallStackShared) STKclear(ActiveThreadCount);
+    for (int i = position; i < gVm.ActiveThreadCount && i + 1 < CallStackShared; ++i)
+        gCallStacks.CallStacks[static_cast<size_t>(i)] = gCallStacks.CallStacks[static_cast<size_t>(i + 1)];
+    if (gVm.ActiveThreadCount >= 0 && gVm.ActiveThreadCount < CallStackShared) STKclear(gVm.ActiveThreadCount);
 }
 
 }  // namespace
@@ -32,14 +29,7 @@ void FLOWinit() {
     VmThreadRemovedHook = shiftStacks;
 }
 
-void FLOWreset() {
-    for (auto& s : CallStacks) s = CallStackRecord{};
-    for (auto& f : ForceJumpSlots) f = ForceJumpSlot{};
-    for (auto& r : JumpReservations) r = JumpReservation{};
-    SwitchRegister = 0;
-    PlayModeFlags = 0;
-    ReplayThread = nullptr;
-}
+void FLOWreset() { gCallStacks = {}; }
 
 int STKindexOf(int thread) {
     const int at = VMthreadPosition(thread);
@@ -48,7 +38,7 @@ int STKindexOf(int thread) {
 
 int STKpush(int stack, std::string_view fileName, uint32_t offset) {
     if (stack < 0 || stack >= CallStackCount) return 0;
-    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
+    CallStackRecord& s = gCallStacks.CallStacks[static_cast<size_t>(stack)];
     if (s.depth < 0 || s.depth >= CallStackDepthMax) return 0;
     CallFrame& f = s.frames[static_cast<size_t>(s.depth)];
     TXTcopyField(f.fileName, sizeof f.fileName, fileName);
@@ -59,7 +49,7 @@ int STKpush(int stack, std::string_view fileName, uint32_t offset) {
 
 int STKpop(int stack, CallFrame* frame) {
     if (stack < 0 || stack >= CallStackCount) return 0;
-    CallStackRecord& s = CallStacks[static_cast<size_t>(stack)];
+    CallStackRecord& s = gCallStacks.CallStacks[static_cast<size_t>(stack)];
     if (s.depth <= 0 || s.depth > CallStackDepthMax) return 0;
     --s.depth;
     if (frame) *frame = s.frames[static_cast<size_t>(s.depth)];
@@ -67,7 +57,7 @@ int STKpop(int stack, CallFrame* frame) {
 }
 
 void STKclear(int stack) {
-    if (stack >= 0 && stack < CallStackCount) CallStacks[static_cast<size_t>(stack)].depth = 0;
+    if (stack >= 0 && stack < CallStackCount) gCallStacks.CallStacks[static_cast<size_t>(stack)].depth = 0;
 }
 
 std::string_view STKframeName(const CallFrame& frame) { return TXTfieldText(frame.fileName, sizeof frame.fileName); }
@@ -81,10 +71,10 @@ uint32_t VMjumpThread(int thread, const char* file, const char* label) {
     const int id = SCRload(-1, name.c_str());
     s->scriptSlot = id;
     s->pc = id ? LBLfind(id, label, 1) : NoCodeOffset;
-    if (thread == RunningThread) {
+    if (thread == gVm.RunningThread) {
         setPath(name);
-        CurrentScriptSlot = id;
-        VmPc = s->pc;
+        gVm.CurrentScriptSlot = id;
+        gVm.VmPc = s->pc;
     }
     return s->pc;
 }
@@ -92,10 +82,10 @@ uint32_t VMjumpThread(int thread, const char* file, const char* label) {
 uint32_t STKextCallThread(int thread, const char* file, const char* label) {
     Sprite* s = SPRget(thread);
     if (!s) return NoCodeOffset;
-    const bool running = thread == RunningThread;
+    const bool running = thread == gVm.RunningThread;
     const int stack = STKindexOf(thread);
-    CallStackIndex = stack;
-    if (!STKpush(stack, STKgivenName(s), running ? NextGroupPc : s->pc)) return NoCodeOffset;
+    gVm.CallStackIndex = stack;
+    if (!STKpush(stack, STKgivenName(s), running ? gVm.NextGroupPc : s->pc)) return NoCodeOffset;
     const std::string name = STKscriptName(file ? file : "", true);
     if (running) setPath(name);
     int id = 0;
@@ -105,8 +95,8 @@ uint32_t STKextCallThread(int thread, const char* file, const char* label) {
     if (const ScriptSlot* slot = SCRslotGet(id))
         TXTcopyField(s->fileName, sizeof s->fileName, TXTfieldText(slot->baseName, sizeof slot->baseName));
     if (running) {
-        CurrentScriptSlot = id;
-        VmPc = at;
+        gVm.CurrentScriptSlot = id;
+        gVm.VmPc = at;
     } else {
         s->pc = at;
     }
@@ -114,11 +104,11 @@ uint32_t STKextCallThread(int thread, const char* file, const char* label) {
 }
 
 int FLOWforceJumps() {
-    for (ForceJumpSlot& f : ForceJumpSlots) {
-        if (!(f.mask & VmRequestWord) || (VmRequestWord & RequestLoadPending)) continue;
+    for (ForceJumpSlot& f : gCallStacks.ForceJumpSlots) {
+        if (!(f.mask & gVm.VmRequestWord) || (gVm.VmRequestWord & RequestLoadPending)) continue;
         const std::string file(TXTfieldText(f.fileName, sizeof f.fileName));
         const std::string label(TXTfieldText(f.label, sizeof f.label));
-        VmRequestWord &= ~f.mask;
+        gVm.VmRequestWord &= ~f.mask;
         if (VMjumpThread(f.thread, file.c_str(), label.c_str()) == NoCodeOffset) return 1;
     }
     return 0;

@@ -19,15 +19,14 @@ constexpr int CallStackShared = 50;    // the main context and threads outside t
 struct CallFrame {
     char fileName[CallFrameNameSize];  // the script's name as it was given
     uint32_t offset;                   // return group, bytes from the code start
+    bool operator==(const CallFrame&) const = default;
 };
 
 struct CallStackRecord {
     std::array<CallFrame, CallStackDepthMax> frames;
     int32_t depth;  // 0..32
+    bool operator==(const CallStackRecord&) const = default;
 };
-
-// The call stacks (part of the page snapshot).
-extern std::array<CallStackRecord, CallStackCount> CallStacks;
 
 constexpr int ForceJumpSlotCount = 8;
 struct ForceJumpSlot {
@@ -35,8 +34,8 @@ struct ForceJumpSlot {
     uint32_t mask;      // fires when it meets VmRequestWord
     char fileName[260];
     char label[256];
+    bool operator==(const ForceJumpSlot&) const = default;
 };
-extern std::array<ForceJumpSlot, ForceJumpSlotCount> ForceJumpSlots;
 
 constexpr int ReservationCount = 51;
 struct JumpReservation {
@@ -44,14 +43,22 @@ struct JumpReservation {
     int32_t thread;
     char fileName[32];
     char label[256];
+    bool operator==(const JumpReservation&) const = default;
 };
-extern std::array<JumpReservation, ReservationCount> JumpReservations;
 
-extern int32_t SwitchRegister;  // the value of the last Switch run
+// The flow words; everything starts empty.
+struct CallStackState {
+    std::array<CallStackRecord, CallStackCount> CallStacks{};  // part of the page snapshot
+    std::array<ForceJumpSlot, ForceJumpSlotCount> ForceJumpSlots{};
+    std::array<JumpReservation, ReservationCount> JumpReservations{};
+    int32_t SwitchRegister = 0;  // the value of the last Switch run
+    bool operator==(const CallStackState&) const = default;
+};
+extern CallStackState gCallStacks;
 
 // Installs the scheduler hooks (forced jumps, call-stack shift on thread removal).
 void FLOWinit();
-// Empties the call stacks, forced-jump slots and reservations (between runs).
+// Empties the call stacks, forced-jump slots and reservations (between in-process runs).
 void FLOWreset();
 
 // The call stack of a thread: its position in the active list, else 50.

@@ -52,7 +52,7 @@ struct OpEntry {
 
 enum class LineKind { Text, Include, IncDef, Define, End };
 
-struct ScriptEngine {
+struct CompilerState {
     const uint8_t* source = nullptr;
     size_t size = 0;
     size_t pos = 0;
@@ -77,7 +77,7 @@ struct ScriptEngine {
 
     std::vector<CompileError> errors;
 };
-ScriptEngine Engine;
+CompilerState gCompiler;
 
 bool isAsciiIdent(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -85,24 +85,24 @@ bool isLead(const char* p) { return TXTisLeadByte(static_cast<uint8_t>(*p)) && p
 uint8_t lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
 const CommandRecord& record(int index) { return CommandTable[static_cast<size_t>(index)]; }
 int token(int32_t id) { return CMDtokenIndex(id); }
-uint32_t codeBytes() { return static_cast<uint32_t>(Engine.code.size() * 8); }
+uint32_t codeBytes() { return static_cast<uint32_t>(gCompiler.code.size() * 8); }
 
 void fail(const char* message) {
     // One report per line and message: a long run of surplus operands is one fault.
-    if (!Engine.errors.empty() && Engine.errors.back().line == Engine.lineNumber &&
-        Engine.errors.back().message == message)
+    if (!gCompiler.errors.empty() && gCompiler.errors.back().line == gCompiler.lineNumber &&
+        gCompiler.errors.back().message == message)
         return;
-    Engine.errors.push_back({Engine.lineNumber, message, Engine.line});
+    gCompiler.errors.push_back({gCompiler.lineNumber, message, gCompiler.line});
 }
 
 // Ends the current line after an include, name or character error.
 void failLine(const char* message) {
     fail(message);
-    Engine.lineFailed = true;
+    gCompiler.lineFailed = true;
 }
 
-int32_t& stackCount() { return ValueStack.count; }
-VmEntry& stackAt(int i) { return ValueStack.entries[static_cast<size_t>(i)]; }
+int32_t& stackCount() { return gVm.ValueStack.count; }
+VmEntry& stackAt(int i) { return gVm.ValueStack.entries[static_cast<size_t>(i)]; }
 
 void pushOperand(const VmEntry& e) {
     // A full operand stack would silently lose arguments: report it instead.
@@ -116,20 +116,20 @@ void pushOperand(const VmEntry& e) {
 // Writes the operands pending since the last flush (placeholders stand for
 // values the code computes already).
 void flush() {
-    for (int i = Engine.flushed; i < stackCount(); ++i)
-        if (stackAt(i).kind != KindPlaceholder) Engine.code.push_back(stackAt(i));
-    Engine.flushed = stackCount();
+    for (int i = gCompiler.flushed; i < stackCount(); ++i)
+        if (stackAt(i).kind != KindPlaceholder) gCompiler.code.push_back(stackAt(i));
+    gCompiler.flushed = stackCount();
 }
 
 void reduceTop() {
-    const OpEntry t = Engine.ops[static_cast<size_t>(--Engine.opCount)];
+    const OpEntry t = gCompiler.ops[static_cast<size_t>(--gCompiler.opCount)];
     const CommandRecord& rec = record(t.entry.kind);
     const int count = stackCount();
     const int right = count - t.mark;
     if (right < rec.minArgs || right > rec.maxArgs || right > MaxRightOperands || right < 0) {
         fail(MsgRightParams);
         if (right > 0) stackCount() = t.mark;  // the token and its operands are dropped
-        if (Engine.flushed > stackCount()) Engine.flushed = stackCount();
+        if (gCompiler.flushed > stackCount()) gCompiler.flushed = stackCount();
         return;
     }
     const int n = right + rec.leftOperands;
@@ -138,7 +138,7 @@ void reduceTop() {
         fail(MsgLeftParams);
         return;
     }
-    bool fold = !(rec.flags & CmdNoFold) && rec.exec != nullptr && base >= Engine.flushed;
+    bool fold = !(rec.flags & CmdNoFold) && rec.exec != nullptr && base >= gCompiler.flushed;
     for (int i = base; fold && i < count; ++i)
         if (stackAt(i).kind & KindRefBits) fold = false;
     if (fold) {
@@ -149,18 +149,19 @@ void reduceTop() {
     }
     flush();
     stackCount() = base;
-    Engine.flushed = base;
+    gCompiler.flushed = base;
     if (!(rec.flags & CmdNotEmitted)) {
         VmEntry out = t.entry;
         out.argCount = static_cast<uint8_t>(right);
-        Engine.code.push_back(out);
+        gCompiler.code.push_back(out);
     }
     for (int i = 0; i < rec.results; ++i) pushOperand(VmEntry{0, 0, KindPlaceholder, 0});
 }
 
 void emitIndex(int index) {
-    SCRemit(VmEntry{8, 0, static_cast<uint16_t>(index), Engine.lineStart});
-    if (record(index).flags & CmdNoArgList) SCRemit(VmEntry{8, 0, static_cast<uint16_t>(token(TokCloseParen)), Engine.lineStart});
+    SCRemit(VmEntry{8, 0, static_cast<uint16_t>(index), gCompiler.lineStart});
+    if (record(index).flags & CmdNoArgList)
+        SCRemit(VmEntry{8, 0, static_cast<uint16_t>(token(TokCloseParen)), gCompiler.lineStart});
 }
 void emitToken(int32_t id) { emitIndex(token(id)); }
 void emitInt(uint32_t value) { SCRemit(VmEntry{0, 0, KindInt, value}); }
@@ -168,12 +169,12 @@ void emitInt(uint32_t value) { SCRemit(VmEntry{0, 0, KindInt, value}); }
 // "Else", "EndIf" and "EndSwitch": the statement with its marker index, closed
 // at once; the marker points just after it.
 const char* emitClosingBlock(int index, const char* text, uint16_t kind) {
-    const uint32_t m = static_cast<uint32_t>(Engine.markers.size());
+    const uint32_t m = static_cast<uint32_t>(gCompiler.markers.size());
     emitIndex(index);
     emitInt(m);
     emitToken(TokCloseParen);
     emitToken(TokStatementEnd);
-    Engine.markers.push_back({static_cast<int16_t>(Engine.depth), kind, codeBytes()});
+    gCompiler.markers.push_back({static_cast<int16_t>(gCompiler.depth), kind, codeBytes()});
     return text + std::strlen(record(index).name);
 }
 
@@ -181,11 +182,11 @@ const char* emitClosingBlock(int index, const char* text, uint16_t kind) {
 // "Continue" evaluates the condition again.
 const char* emitOpeningBlock(int index, const char* text, uint16_t kind) {
     const uint32_t before = codeBytes();
-    const uint32_t m = static_cast<uint32_t>(Engine.markers.size());
+    const uint32_t m = static_cast<uint32_t>(gCompiler.markers.size());
     emitIndex(index);
     emitInt(m);
-    ++Engine.depth;
-    Engine.markers.push_back({static_cast<int16_t>(Engine.depth), kind, before});
+    ++gCompiler.depth;
+    gCompiler.markers.push_back({static_cast<int16_t>(gCompiler.depth), kind, before});
     return text + std::strlen(record(index).name);
 }
 
@@ -235,22 +236,22 @@ const char* readNumber(const char* p, uint32_t& value, bool& ok) {
 // before anything else gives that character; an unclosed string ends with
 // its line.
 const char* readString(const char* p, uint32_t& offset) {
-    offset = static_cast<uint32_t>(Engine.pool.size());
+    offset = static_cast<uint32_t>(gCompiler.pool.size());
     ++p;
     while (*p && *p != '"') {
         if (*p == '\\') {
             if (p[1] == 'n') {
-                Engine.pool.push_back('\n');
+                gCompiler.pool.push_back('\n');
                 p += 2;
                 continue;
             }
             ++p;
             if (!*p) break;  // a trailing backslash copies nothing
         }
-        if (isLead(p)) Engine.pool.push_back(static_cast<uint8_t>(*p++));
-        Engine.pool.push_back(static_cast<uint8_t>(*p++));
+        if (isLead(p)) gCompiler.pool.push_back(static_cast<uint8_t>(*p++));
+        gCompiler.pool.push_back(static_cast<uint8_t>(*p++));
     }
-    Engine.pool.push_back(0);
+    gCompiler.pool.push_back(0);
     return *p == '"' ? p + 1 : p;
 }
 
@@ -262,29 +263,29 @@ const char* copyTextChar(const char* p) {
         ++p;
         if (!*p) return p;
     } else if (*p == '#') {
-        Engine.pool.push_back('#');
+        gCompiler.pool.push_back('#');
         ++p;
         if (!*p) return p;
     }
-    if (isLead(p)) Engine.pool.push_back(static_cast<uint8_t>(*p++));
-    Engine.pool.push_back(static_cast<uint8_t>(*p++));
+    if (isLead(p)) gCompiler.pool.push_back(static_cast<uint8_t>(*p++));
+    gCompiler.pool.push_back(static_cast<uint8_t>(*p++));
     return p;
 }
 
 void endTextRun() {
-    Engine.pool.push_back(0);
+    gCompiler.pool.push_back(0);
     emitToken(TokCloseParen);
 }
 
 // "\" and an escape name in message text; returns null when none is named.
 const char* tryEscape(const char* p) {
     int index = 0;
-    if (*p != '\\' || !SCRfindCommand(&index, Engine.state, p)) return nullptr;
-    if (Engine.state == StTextRun) endTextRun();
+    if (*p != '\\' || !SCRfindCommand(&index, gCompiler.state, p)) return nullptr;
+    if (gCompiler.state == StTextRun) endTextRun();
     p = emitByRecord(index, p);
     const CommandRecord& rec = record(index);
-    if (rec.flags & CmdNoArgList) Engine.state = StText;
-    else Engine.state = rec.maxArgs != 0 ? StEscOperand : StEscAfter;
+    if (rec.flags & CmdNoArgList) gCompiler.state = StText;
+    else gCompiler.state = rec.maxArgs != 0 ? StEscOperand : StEscAfter;
     return p;
 }
 
@@ -295,22 +296,22 @@ const char* stepStatement(const char* p) {
             failLine(MsgInvalidChar);
             return p;
         }
-        Engine.labels.push_back({static_cast<uint32_t>(Engine.pool.size()), codeBytes()});
-        Engine.pool.insert(Engine.pool.end(), p + 1, p + 1 + len);
-        Engine.pool.push_back(0);
-        Engine.lineFailed = true;  // the rest of the line is ignored
+        gCompiler.labels.push_back({static_cast<uint32_t>(gCompiler.pool.size()), codeBytes()});
+        gCompiler.pool.insert(gCompiler.pool.end(), p + 1, p + 1 + len);
+        gCompiler.pool.push_back(0);
+        gCompiler.lineFailed = true;  // the rest of the line is ignored
         return p;
     }
     if (*p == '{') {
         emitToken(TokOpenBrace);
-        Engine.messageBlock = true;
-        Engine.state = StOperand;
+        gCompiler.messageBlock = true;
+        gCompiler.state = StOperand;
         return p + 1;
     }
     int index = 0;
     if (SCRfindCommand(&index, StStatement, p)) {
         p = emitByRecord(index, p);
-        Engine.state = record(index).maxArgs != 0 ? StOperand : StAfterOperand;
+        gCompiler.state = record(index).maxArgs != 0 ? StOperand : StAfterOperand;
         return p;
     }
     failLine((isDigit(static_cast<uint8_t>(*p)) || *p == '"') ? MsgInvalidChar : MsgUndefined);
@@ -318,17 +319,17 @@ const char* stepStatement(const char* p) {
 }
 
 const char* stepExpression(const char* p) {
-    const bool escape = Engine.state == StEscAfter || Engine.state == StEscOperand;
-    const bool after = Engine.state == StAfterOperand || Engine.state == StEscAfter;
+    const bool escape = gCompiler.state == StEscAfter || gCompiler.state == StEscOperand;
+    const bool after = gCompiler.state == StAfterOperand || gCompiler.state == StEscAfter;
     if (escape && (*p == ')' || *p == ';')) {  // closes the escape's argument list
         emitToken(TokCloseParen);
-        Engine.state = StText;
+        gCompiler.state = StText;
         return p + 1;
     }
     int32_t define = 0;
     const int identLen = SCRidentLen(p);
     const bool isNumber = isDigit(static_cast<uint8_t>(*p));
-    const bool isDefine = !isNumber && identLen > 0 && SCRfindDefine(&define, Engine.slotId, p);
+    const bool isDefine = !isNumber && identLen > 0 && SCRfindDefine(&define, gCompiler.slotId, p);
     if (isNumber || *p == '"' || isDefine) {
         if (after) emitToken(TokComma);  // arguments may be separated by blanks alone
         VmEntry operand{0, 0, KindInt, 0};
@@ -348,7 +349,7 @@ const char* stepExpression(const char* p) {
             p += identLen;
         }
         SCRemit(operand);
-        Engine.state = escape ? StEscAfter : StAfterOperand;
+        gCompiler.state = escape ? StEscAfter : StAfterOperand;
         return p;
     }
     if (*p == '{' || *p == ':') {
@@ -356,11 +357,11 @@ const char* stepExpression(const char* p) {
         return p;
     }
     int index = 0;
-    if (SCRfindCommand(&index, Engine.state, p)) {
+    if (SCRfindCommand(&index, gCompiler.state, p)) {
         p = emitByRecord(index, p);
-        if (index == token(TokCloseBrace)) Engine.state = StStatement;  // "}" inside escape arguments ends the block
-        else if (record(index).maxArgs != 0) Engine.state = escape ? StEscOperand : StOperand;
-        else Engine.state = escape ? StEscAfter : StAfterOperand;
+        if (index == token(TokCloseBrace)) gCompiler.state = StStatement;  // "}" inside escape arguments ends the block
+        else if (record(index).maxArgs != 0) gCompiler.state = escape ? StEscOperand : StOperand;
+        else gCompiler.state = escape ? StEscAfter : StAfterOperand;
         return p;
     }
     failLine(MsgUndefinedMacro);
@@ -370,13 +371,13 @@ const char* stepExpression(const char* p) {
 const char* stepText(const char* p) {
     if (*p == '}') {
         emitToken(TokCloseBrace);
-        Engine.state = StStatement;
+        gCompiler.state = StStatement;
         return p + 1;
     }
     if (const char* q = tryEscape(p)) return q;
     emitToken(TokMsgOut);
-    SCRemit(VmEntry{1, 0, KindString, static_cast<uint32_t>(Engine.pool.size())});
-    Engine.state = StTextRun;
+    SCRemit(VmEntry{1, 0, KindString, static_cast<uint32_t>(gCompiler.pool.size())});
+    gCompiler.state = StTextRun;
     return copyTextChar(p);
 }
 
@@ -385,7 +386,7 @@ const char* stepTextRun(const char* p) {
         endTextRun();
         emitToken(TokCloseBrace);
         emitToken(TokStatementEnd);
-        Engine.state = StOperand;  // nothing but blanks may follow on this line
+        gCompiler.state = StOperand;  // nothing but blanks may follow on this line
         return p + 1;
     }
     if (const char* q = tryEscape(p)) return q;
@@ -393,21 +394,21 @@ const char* stepTextRun(const char* p) {
 }
 
 void processLine() {
-    Engine.lineFailed = false;
-    const char* p = Engine.line.c_str();
-    while (!Engine.lineFailed) {
-        if (Engine.state == StTextRun) {
+    gCompiler.lineFailed = false;
+    const char* p = gCompiler.line.c_str();
+    while (!gCompiler.lineFailed) {
+        if (gCompiler.state == StTextRun) {
             p = SCRskipBlank(p, 4 | 16);  // spaces are text
-        } else if (Engine.messageBlock && Engine.state == StAfterOperand && (*p == ' ' || *p == '\t')) {
+        } else if (gCompiler.messageBlock && gCompiler.state == StAfterOperand && (*p == ' ' || *p == '\t')) {
             emitToken(TokCloseParen);  // the first blank ends the window argument
-            Engine.messageBlock = false;
-            Engine.state = StText;
+            gCompiler.messageBlock = false;
+            gCompiler.state = StText;
             continue;
         } else {
             p = SCRskipBlank(p, 2 | 4 | 16);
         }
         if (!*p) break;
-        switch (Engine.state) {
+        switch (gCompiler.state) {
             case StStatement: p = stepStatement(p); break;
             case StText: p = stepText(p); break;
             case StTextRun: p = stepTextRun(p); break;
@@ -415,20 +416,20 @@ void processLine() {
         }
     }
     // The line end ends every statement; inside message text it is no text.
-    switch (Engine.state) {
+    switch (gCompiler.state) {
         case StAfterOperand:
         case StOperand:
-            if (Engine.messageBlock) {
+            if (gCompiler.messageBlock) {
                 emitToken(TokCloseParen);
-                Engine.messageBlock = false;
-                Engine.state = StText;
+                gCompiler.messageBlock = false;
+                gCompiler.state = StText;
             } else {
                 emitToken(TokStatementEnd);
-                Engine.state = StStatement;
+                gCompiler.state = StStatement;
             }
             break;
         case StEscAfter:
-        case StEscOperand: Engine.state = StText; break;
+        case StEscOperand: gCompiler.state = StText; break;
         default: break;
     }
 }
@@ -437,10 +438,12 @@ bool isLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
 
 // Counts the line ends before `to`, so errors carry 1-based line numbers.
 void countLines(size_t to) {
-    for (; Engine.countedPos < to; ++Engine.countedPos) {
-        const uint8_t c = Engine.source[Engine.countedPos];
-        if (c == '\n' || (c == '\r' && (Engine.countedPos + 1 >= Engine.size || Engine.source[Engine.countedPos + 1] != '\n')))
-            ++Engine.lineNumber;
+    for (; gCompiler.countedPos < to; ++gCompiler.countedPos) {
+        const uint8_t c = gCompiler.source[gCompiler.countedPos];
+        if (c == '\n' ||
+            (c == '\r' &&
+             (gCompiler.countedPos + 1 >= gCompiler.size || gCompiler.source[gCompiler.countedPos + 1] != '\n')))
+            ++gCompiler.lineNumber;
     }
 }
 
@@ -455,48 +458,48 @@ bool startsWithWord(const std::string& line, const char* word) {
 // Reads the next line that is neither blank nor a comment; its kind tells the
 // directives apart.
 LineKind readLine() {
-    const uint8_t* s = Engine.source;
-    size_t& pos = Engine.pos;
+    const uint8_t* s = gCompiler.source;
+    size_t& pos = gCompiler.pos;
     for (;;) {
-        while (pos < Engine.size && (s[pos] == ' ' || s[pos] == '\t' || isLineEnd(s[pos]))) ++pos;
-        if (pos + 1 < Engine.size && s[pos] == '/' && s[pos + 1] == '/') {
-            while (pos < Engine.size && !isLineEnd(s[pos])) ++pos;
+        while (pos < gCompiler.size && (s[pos] == ' ' || s[pos] == '\t' || isLineEnd(s[pos]))) ++pos;
+        if (pos + 1 < gCompiler.size && s[pos] == '/' && s[pos + 1] == '/') {
+            while (pos < gCompiler.size && !isLineEnd(s[pos])) ++pos;
             continue;
         }
         break;
     }
-    if (pos >= Engine.size) return LineKind::End;
+    if (pos >= gCompiler.size) return LineKind::End;
     countLines(pos);
-    Engine.lineStart = static_cast<uint32_t>(pos);
+    gCompiler.lineStart = static_cast<uint32_t>(pos);
     const size_t start = pos;
-    while (pos < Engine.size && !isLineEnd(s[pos])) {
+    while (pos < gCompiler.size && !isLineEnd(s[pos])) {
         // A double-byte character is kept whole, but never swallows a line end.
-        if (TXTisLeadByte(s[pos]) && pos + 1 < Engine.size && !isLineEnd(s[pos + 1])) ++pos;
+        if (TXTisLeadByte(s[pos]) && pos + 1 < gCompiler.size && !isLineEnd(s[pos + 1])) ++pos;
         ++pos;
     }
-    Engine.line.assign(reinterpret_cast<const char*>(s + start), pos - start);
-    if (pos < Engine.size && s[pos] == '\r') ++pos;
-    if (pos < Engine.size && s[pos] == '\n') ++pos;
-    if (!Engine.line.empty() && Engine.line[0] == '#') {
-        if (startsWithWord(Engine.line, "include")) return LineKind::Include;
-        if (startsWithWord(Engine.line, "incdef")) return LineKind::IncDef;
-        if (startsWithWord(Engine.line, "define")) return LineKind::Define;
+    gCompiler.line.assign(reinterpret_cast<const char*>(s + start), pos - start);
+    if (pos < gCompiler.size && s[pos] == '\r') ++pos;
+    if (pos < gCompiler.size && s[pos] == '\n') ++pos;
+    if (!gCompiler.line.empty() && gCompiler.line[0] == '#') {
+        if (startsWithWord(gCompiler.line, "include")) return LineKind::Include;
+        if (startsWithWord(gCompiler.line, "incdef")) return LineKind::IncDef;
+        if (startsWithWord(gCompiler.line, "define")) return LineKind::Define;
     }
     return LineKind::Text;
 }
 
 void clearOutput() {
-    Engine.pool.clear();
-    Engine.labels.clear();
-    Engine.markers.clear();
-    Engine.code.clear();
-    Engine.errors.clear();
-    Engine.line.clear();
-    Engine.depth = 0;
-    Engine.opCount = 0;
-    Engine.flushed = 0;
-    Engine.messageBlock = false;
-    Engine.state = StStatement;
+    gCompiler.pool.clear();
+    gCompiler.labels.clear();
+    gCompiler.markers.clear();
+    gCompiler.code.clear();
+    gCompiler.errors.clear();
+    gCompiler.line.clear();
+    gCompiler.depth = 0;
+    gCompiler.opCount = 0;
+    gCompiler.flushed = 0;
+    gCompiler.messageBlock = false;
+    gCompiler.state = StStatement;
 }
 
 }  // namespace
@@ -512,13 +515,7 @@ void SCRengineInit() {
     clearOutput();
 }
 
-void SCRengineReset() {
-    clearOutput();
-    Engine.pool.shrink_to_fit();
-    Engine.labels.shrink_to_fit();
-    Engine.markers.shrink_to_fit();
-    Engine.code.shrink_to_fit();
-}
+void SCRengineReset() { gCompiler = {}; }
 
 void SCRengineTerm() { SCRengineReset(); }
 
@@ -528,8 +525,8 @@ void SCRemit(const VmEntry& entry) {
         return;
     }
     const CommandRecord& r = record(entry.kind);
-    while (Engine.opCount > 0) {
-        const CommandRecord& t = record(Engine.ops[static_cast<size_t>(Engine.opCount - 1)].entry.kind);
+    while (gCompiler.opCount > 0) {
+        const CommandRecord& t = record(gCompiler.ops[static_cast<size_t>(gCompiler.opCount - 1)].entry.kind);
         if (r.precedence == PrecOpener) break;
         if (r.precedence == PrecCloser) {
             const bool opener = t.precedence == PrecOpener;
@@ -546,17 +543,17 @@ void SCRemit(const VmEntry& entry) {
         return;
     }
     if (r.precedence == PrecStatementEnd) {
-        if (!Engine.code.empty() && Engine.code.back().kind != entry.kind) Engine.code.push_back(entry);
+        if (!gCompiler.code.empty() && gCompiler.code.back().kind != entry.kind) gCompiler.code.push_back(entry);
         stackCount() = 0;
-        Engine.opCount = 0;
-        Engine.flushed = 0;
+        gCompiler.opCount = 0;
+        gCompiler.flushed = 0;
         return;
     }
-    if (Engine.opCount >= StackSize) {  // nesting deeper than the stack: report, never drop silently
+    if (gCompiler.opCount >= StackSize) {  // nesting deeper than the stack: report, never drop silently
         fail(MsgRightParams);
         return;
     }
-    Engine.ops[static_cast<size_t>(Engine.opCount++)] = {entry, stackCount()};
+    gCompiler.ops[static_cast<size_t>(gCompiler.opCount++)] = {entry, stackCount()};
 }
 
 const char* SCRemitCommand(int index, const char* text) {
@@ -570,20 +567,20 @@ const char* SCRemitElse(int index, const char* text) { return emitClosingBlock(i
 
 const char* SCRemitEndIf(int index, const char* text) {
     text = emitClosingBlock(index, text, MarkEndIf);
-    --Engine.depth;
+    --gCompiler.depth;
     return text;
 }
 
 const char* SCRemitEndSwitch(int index, const char* text) {
     text = emitClosingBlock(index, text, MarkEndSwitch);
-    --Engine.depth;
+    --gCompiler.depth;
     return text;
 }
 
 // An implicit "Break" first, so that one case never runs into the next; the
 // case's marker points at its own statement, which compares.
 const char* SCRemitCase(int index, const char* text) {
-    const uint32_t m = static_cast<uint32_t>(Engine.markers.size());
+    const uint32_t m = static_cast<uint32_t>(gCompiler.markers.size());
     emitToken(TokBreak);
     emitInt(m);
     emitToken(TokCloseParen);
@@ -591,14 +588,14 @@ const char* SCRemitCase(int index, const char* text) {
     const uint32_t at = codeBytes();
     emitIndex(index);
     emitInt(m);
-    Engine.markers.push_back({static_cast<int16_t>(Engine.depth), MarkCase, at});
+    gCompiler.markers.push_back({static_cast<int16_t>(gCompiler.depth), MarkCase, at});
     return text + std::strlen(record(index).name);
 }
 
 // "Continue" and "Break" carry the index of the next marker in the source.
 const char* SCRemitBreak(int index, const char* text) {
     emitIndex(index);
-    emitInt(static_cast<uint32_t>(Engine.markers.size()));
+    emitInt(static_cast<uint32_t>(gCompiler.markers.size()));
     emitToken(TokCloseParen);
     emitToken(TokStatementEnd);
     return text + std::strlen(record(index).name);
@@ -660,7 +657,7 @@ int SCRfindCommand(int* index, uint32_t state, const char* text) {
 int SCRfindDefine(int32_t* value, int slotId, const char* text) {
     const SymbolEntry* e = nullptr;
     if (const ScriptSlot* slot = SCRslotGet(slotId)) e = SCRsymFind(slot->defines, text);
-    if (!e) e = SCRsymFind(GlobalDefines, text);
+    if (!e) e = SCRsymFind(gScriptSlots.GlobalDefines, text);
     if (!e) return 0;
     *value = e->value;
     return 1;
@@ -668,15 +665,15 @@ int SCRfindDefine(int32_t* value, int slotId, const char* text) {
 
 int SCRcompile(int slotId, const char* source, size_t size) {
     if (CommandTableCount != CommandCount) CMDbuildTokenTable();
-    const ValueStackRecord saved = ValueStack;
+    const ValueStackRecord saved = gVm.ValueStack;
     clearOutput();
     stackCount() = 0;
-    Engine.source = reinterpret_cast<const uint8_t*>(source);
-    Engine.size = source ? size : 0;
-    Engine.pos = 0;
-    Engine.countedPos = 0;
-    Engine.lineNumber = 1;
-    Engine.slotId = slotId;
+    gCompiler.source = reinterpret_cast<const uint8_t*>(source);
+    gCompiler.size = source ? size : 0;
+    gCompiler.pos = 0;
+    gCompiler.countedPos = 0;
+    gCompiler.lineNumber = 1;
+    gCompiler.slotId = slotId;
     for (;;) {
         const LineKind kind = readLine();
         if (kind == LineKind::End) break;
@@ -688,18 +685,18 @@ int SCRcompile(int slotId, const char* source, size_t size) {
         processLine();
     }
     // A text run still open at the end gets its terminating NUL.
-    if (Engine.state == StTextRun) endTextRun();
-    while (Engine.pool.size() % 8) Engine.pool.push_back(0);
-    Engine.source = nullptr;
-    Engine.size = 0;
-    ValueStack = saved;
+    if (gCompiler.state == StTextRun) endTextRun();
+    while (gCompiler.pool.size() % 8) gCompiler.pool.push_back(0);
+    gCompiler.source = nullptr;
+    gCompiler.size = 0;
+    gVm.ValueStack = saved;
     return 1;
 }
 
 std::vector<uint8_t> SCRbuildImage() {
-    const uint32_t poolSize = static_cast<uint32_t>(Engine.pool.size());
-    const uint32_t labelSize = static_cast<uint32_t>(Engine.labels.size() * 16);
-    const uint32_t markerSize = static_cast<uint32_t>(Engine.markers.size() * 8);
+    const uint32_t poolSize = static_cast<uint32_t>(gCompiler.pool.size());
+    const uint32_t labelSize = static_cast<uint32_t>(gCompiler.labels.size() * 16);
+    const uint32_t markerSize = static_cast<uint32_t>(gCompiler.markers.size() * 8);
     const uint32_t codeSize = codeBytes();
     std::vector<uint8_t> image(40 + static_cast<size_t>(poolSize) + labelSize + markerSize + codeSize);
     uint8_t* h = image.data();
@@ -709,22 +706,22 @@ std::vector<uint8_t> SCRbuildImage() {
     const uint32_t header[9] = {CMDsignature(), 40, poolSize, labelOffset, labelSize, markerOffset, markerSize,
                                 codeOffset, codeSize};
     for (int i = 0; i < 9; ++i) storeU32(h + 4 + 4 * i, header[i]);
-    if (poolSize) std::memcpy(h + 40, Engine.pool.data(), poolSize);
+    if (poolSize) std::memcpy(h + 40, gCompiler.pool.data(), poolSize);
     uint8_t* p = h + labelOffset;
-    for (const Label& l : Engine.labels) {
+    for (const Label& l : gCompiler.labels) {
         storeU32(p, 0);
         storeU32(p + 4, l.nameOffset);
         storeU32(p + 8, 0);
         storeU32(p + 12, l.codeOffset);
         p += 16;
     }
-    for (const Marker& m : Engine.markers) {
+    for (const Marker& m : gCompiler.markers) {
         storeU16(p, static_cast<uint16_t>(m.depth));
         storeU16(p + 2, m.kind);
         storeU32(p + 4, m.codeOffset);
         p += 8;
     }
-    for (const VmEntry& e : Engine.code) {
+    for (const VmEntry& e : gCompiler.code) {
         p[0] = e.flags;
         p[1] = e.argCount;
         storeU16(p + 2, e.kind);
@@ -734,13 +731,13 @@ std::vector<uint8_t> SCRbuildImage() {
     return image;
 }
 
-const std::vector<CompileError>& SCRcompileErrors() { return Engine.errors; }
+const std::vector<CompileError>& SCRcompileErrors() { return gCompiler.errors; }
 
 int SCRcompileImage(std::span<const uint8_t> source, std::vector<uint8_t>& image, std::vector<CompileError>* errors) {
     SCRcompile(-1, reinterpret_cast<const char*>(source.data()), source.size());
     image = SCRbuildImage();
-    if (errors) *errors = Engine.errors;
-    const int ok = Engine.errors.empty() ? 1 : 0;
+    if (errors) *errors = gCompiler.errors;
+    const int ok = gCompiler.errors.empty() ? 1 : 0;
     SCRengineReset();
     return ok;
 }

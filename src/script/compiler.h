@@ -27,7 +27,8 @@ std::string SCRcompileErrorText(const CompileError& error);
 
 // Clears the stacks and counters and builds the token table and the signature.
 void SCRengineInit();
-// Frees the compiler's output buffers and errors.
+// Frees the compiler's output buffers and errors and puts its state back to
+// its start (also between in-process runs).
 void SCRengineReset();
 // Frees everything the engine holds (same as SCRengineReset here).
 void SCRengineTerm();

@@ -29,7 +29,7 @@ struct FusedReader {
 
 inline void SCRfusedStore(const FusedOperand& cell, int32_t b, const int32_t* results) {
     switch (cell.read) {
-        case FusedRead::Global: Register[cell.value] = b; break;
+        case FusedRead::Global: gRegisters.Register[cell.value] = b; break;
         case FusedRead::Local: VMassignCell(VmEntry{0, 0, KindLocal, cell.value}, b); break;
         case FusedRead::GlobalAt: VMassignCell(VmEntry{0, 0, KindGlobal, static_cast<uint32_t>(results[cell.value])}, b); break;
         case FusedRead::LocalAt: VMassignCell(VmEntry{0, 0, KindLocal, static_cast<uint32_t>(results[cell.value])}, b); break;
@@ -75,7 +75,7 @@ struct FusedView {
         }
         results[i] = r;
     }
-    VmEntry* const stack = ValueStack.entries.data() + count;
+    VmEntry* const stack = gVm.ValueStack.entries.data() + count;
     const VmEntry* const image = fused.images + st.firstImage;
     for (uint32_t p = 0; p < st.maxDepth; ++p) stack[p] = image[p];
     const FusedPatch* patch = fused.patches + st.firstPatch;

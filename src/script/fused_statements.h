@@ -28,6 +28,7 @@ constexpr uint8_t FusedDirectReads = 3;
 struct FusedOperand {
     FusedRead read = FusedRead::None;  // None reads as 0 and names no cell
     uint32_t value = 0;                // the constant's index, the cell, or the step
+    bool operator==(const FusedOperand&) const = default;
 };
 
 constexpr uint32_t FusedMaxSteps = 32;  // steps of one statement at most
@@ -39,12 +40,14 @@ constexpr uint8_t FusedStoreStep = 0x41;  // "=": b into the cell a names; the r
 struct FusedStep {
     uint8_t op;  // a VmOperation, FusedValueStep or FusedStoreStep
     FusedOperand a, b;
+    bool operator==(const FusedStep&) const = default;
 };
 
 // A stack entry of the statement's stack image whose value a step computes.
 struct FusedPatch {
     uint32_t position;
     uint32_t step;
+    bool operator==(const FusedPatch&) const = default;
 };
 
 enum class FusedEnd : uint8_t {
@@ -73,6 +76,7 @@ struct FusedStatement {
     FusedOperand condition;           // JumpIf: the condition
     uint32_t labelOffset;             // JumpIf, Jump: the label text's pool offset
     uint32_t firstArgument, argumentCount;  // RegSet, RegCopy, RegCalc: the arguments
+    bool operator==(const FusedStatement&) const = default;
 };
 
 // The fused statements of a script, built with its decoded form.
@@ -84,6 +88,7 @@ struct FusedCode {
     std::vector<VmEntry> images;  // what each statement leaves on the stack
     std::vector<FusedPatch> patches;
     std::vector<FusedOperand> arguments;
+    bool operator==(const FusedCode&) const = default;
 };
 
 // Builds the fused statements of decoded code (its entries and end entry in place).

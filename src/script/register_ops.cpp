@@ -25,17 +25,17 @@ CalcOperand calcOperand(uint32_t kind, int32_t n) {
     CalcOperand o;
     switch (kind) {
         case 1:
-            if (RunningSprite && n >= 0 && n < 4) o.cell = &RunningSprite->work[n];
+            if (gVm.RunningSprite && n >= 0 && n < 4) o.cell = &gVm.RunningSprite->work[n];
             else o.valid = false;
             break;
         case 2:
-            if (n >= 0 && n < LocalRegisterCount && RunningThread >= 0 && RunningThread <= MainContextId)
-                o.cell = &LocalRegister[static_cast<size_t>(RunningThread) * LocalRegisterCount + static_cast<size_t>(n)];
+            if (n >= 0 && n < LocalRegisterCount && gVm.RunningThread >= 0 && gVm.RunningThread <= MainContextId)
+                o.cell = &gVm.LocalRegister[static_cast<size_t>(gVm.RunningThread) * LocalRegisterCount + static_cast<size_t>(n)];
             else o.valid = false;
             break;
         case 3: o.immediate = n; break;
         default:
-            if (n >= 0 && n < RegisterCount) o.cell = &Register[static_cast<size_t>(n)];
+            if (n >= 0 && n < RegisterCount) o.cell = &gRegisters.Register[static_cast<size_t>(n)];
             else o.valid = false;
             break;
     }

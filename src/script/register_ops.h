@@ -10,7 +10,7 @@
 
 // RegSet's store of one value: cell n when it exists.
 inline void REGsetAt(int64_t n, int32_t value) {
-    if (n >= 0 && n < RegisterCount) Register[static_cast<size_t>(n)] = value;
+    if (n >= 0 && n < RegisterCount) gRegisters.Register[static_cast<size_t>(n)] = value;
 }
 
 // RegCopy: cell dst + i = cell src + i for i = 0 .. count - 1 in ascending
@@ -19,7 +19,7 @@ inline void REGsetAt(int64_t n, int32_t value) {
 inline void REGcopy(int32_t dst, int32_t src, int32_t count) {
     const int64_t from = std::max<int64_t>({0, -int64_t{dst}, -int64_t{src}});
     const int64_t to = std::min<int64_t>({count, RegisterCount - int64_t{dst}, RegisterCount - int64_t{src}});
-    for (int64_t i = from; i < to; ++i) Register[static_cast<size_t>(dst + i)] = Register[static_cast<size_t>(src + i)];
+    for (int64_t i = from; i < to; ++i) gRegisters.Register[static_cast<size_t>(dst + i)] = gRegisters.Register[static_cast<size_t>(src + i)];
 }
 
 // RegCalc: a = a (operation) b, with the operation, the kinds of a and b

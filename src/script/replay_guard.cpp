@@ -3,4 +3,7 @@
 
 #include "script/vm.h"
 
-int SCRreplayGuard() { return (PlayModeFlags & PlayModeReplay) && RunningSprite && RunningSprite == ReplayThread; }
+int SCRreplayGuard() {
+    return (gPlayMode.PlayModeFlags & PlayModeReplay) && gVm.RunningSprite &&
+        gVm.RunningSprite == gPlayMode.ReplayThread;
+}

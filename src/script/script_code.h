@@ -17,6 +17,7 @@ constexpr uint32_t LabelNotCached = 0xFFFFFFFFu;
 struct LabelCacheEntry {
     uint32_t poolOffset = LabelNotCached;
     uint32_t target = 0;
+    bool operator==(const LabelCacheEntry&) const = default;
 };
 
 // A command kind no record has: ends the decoded code, so an operand run that
@@ -31,6 +32,7 @@ struct ScriptCode {
     std::vector<LabelCacheEntry> labels;  // one per instruction
     uint32_t count = 0;                   // instructions
     FusedCode fused;                      // the statements the interpreter runs in place
+    bool operator==(const ScriptCode&) const = default;
 };
 
 // Builds the decoded form and the fused statements of a code section already

@@ -17,18 +17,13 @@
 #include "platform/message_box.h"
 #include "script/command_table.h"
 
-std::array<ScriptSlot, CachedSlotCount + 1> CachedSlots{};
-std::array<ScriptSlot, FixedSlotCount + 1> FixedSlots{};
-std::array<int8_t, CachedSlotCount> SlotMru{};
-SymbolTable GlobalDefines{};
-ScriptLoadMemo LoadMemo{};
+ScriptSlotState gScriptSlots;
 
 namespace {
-ScriptLoadError LoadError;
 
 // Records why a load failed; 0, the failed load's result.
 int loadFailed(const char* name, ScriptLoadFailure failure, std::string reason) {
-    LoadError = ScriptLoadError{failure, name, std::move(reason)};
+    gScriptSlots.LoadError = ScriptLoadError{failure, name, std::move(reason)};
     return 0;
 }
 }  // namespace
@@ -99,26 +94,29 @@ bool slotHolds(const ScriptSlot& slot, std::string_view key) {
 
 void mruRemove(int k) {
     for (int i = 0; i < CachedSlotCount; ++i) {
-        if (SlotMru[static_cast<size_t>(i)] == 0) return;
-        if (SlotMru[static_cast<size_t>(i)] == k) {
-            for (int j = i; j + 1 < CachedSlotCount; ++j) SlotMru[static_cast<size_t>(j)] = SlotMru[static_cast<size_t>(j + 1)];
-            SlotMru[CachedSlotCount - 1] = 0;
+        if (gScriptSlots.SlotMru[static_cast<size_t>(i)] == 0) return;
+        if (gScriptSlots.SlotMru[static_cast<size_t>(i)] == k) {
+            for (int j = i; j + 1 < CachedSlotCount; ++j)
+                gScriptSlots.SlotMru[static_cast<size_t>(j)] = gScriptSlots.SlotMru[static_cast<size_t>(j + 1)];
+            gScriptSlots.SlotMru[CachedSlotCount - 1] = 0;
             return;
         }
     }
 }
 
 void mruFront(int k) {
-    if (SlotMru[0] == k) return;  // already the most recently used
+    if (gScriptSlots.SlotMru[0] == k) return;  // already the most recently used
     mruRemove(k);
-    for (int j = CachedSlotCount - 1; j > 0; --j) SlotMru[static_cast<size_t>(j)] = SlotMru[static_cast<size_t>(j - 1)];
-    SlotMru[0] = static_cast<int8_t>(k);
+    for (int j = CachedSlotCount - 1; j > 0; --j)
+        gScriptSlots.SlotMru[static_cast<size_t>(j)] = gScriptSlots.SlotMru[static_cast<size_t>(j - 1)];
+    gScriptSlots.SlotMru[0] = static_cast<int8_t>(k);
 }
 
 bool slotInUse(int id) {
     if (const Sprite* main = SPRget(MainContextId); main && main->scriptSlot == id) return true;
-    for (int i = 0; i < ActiveThreadCount; ++i)
-        if (const Sprite* s = SPRget(ActiveThreadList[static_cast<size_t>(i)]); s && s->scriptSlot == id) return true;
+    for (int i = 0; i < gVm.ActiveThreadCount; ++i)
+        if (const Sprite* s = SPRget(gVm.ActiveThreadList[static_cast<size_t>(i)]); s && s->scriptSlot == id)
+            return true;
     return false;
 }
 
@@ -282,13 +280,14 @@ int SCRslotFind(int hint, const char* name) {
     const std::string_view key = lookupKey(name);
     if (hint < 0) {
         for (int i = 0; i < CachedSlotCount; ++i) {
-            const int k = SlotMru[static_cast<size_t>(i)];
+            const int k = gScriptSlots.SlotMru[static_cast<size_t>(i)];
             if (k == 0) return 0;
-            if (slotHolds(CachedSlots[static_cast<size_t>(k)], key)) return -k;
+            if (slotHolds(gScriptSlots.CachedSlots[static_cast<size_t>(k)], key)) return -k;
         }
         return 0;
     }
-    if (hint >= 1 && hint <= FixedSlotCount) return slotHolds(FixedSlots[static_cast<size_t>(hint)], key) ? hint : 0;
+    if (hint >= 1 && hint <= FixedSlotCount)
+        return slotHolds(gScriptSlots.FixedSlots[static_cast<size_t>(hint)], key) ? hint : 0;
     return 0;
 }
 
@@ -298,16 +297,16 @@ int SCRslotAssign(int id, const char* name) {
     int k = 0;
     if (id == 0) {
         for (int i = 1; i <= CachedSlotCount && !k; ++i)
-            if (!CachedSlots[static_cast<size_t>(i)].baseName[0]) k = i;
+            if (!gScriptSlots.CachedSlots[static_cast<size_t>(i)].baseName[0]) k = i;
         if (!k) return 0;
         id = -k;
-        slot = &CachedSlots[static_cast<size_t>(k)];
+        slot = &gScriptSlots.CachedSlots[static_cast<size_t>(k)];
     } else if (id < 0) {
         if (id < -CachedSlotCount) return 0;
         k = -id;
-        slot = &CachedSlots[static_cast<size_t>(k)];
+        slot = &gScriptSlots.CachedSlots[static_cast<size_t>(k)];
     } else if (id <= FixedSlotCount) {
-        slot = &FixedSlots[static_cast<size_t>(id)];
+        slot = &gScriptSlots.FixedSlots[static_cast<size_t>(id)];
     } else {
         return 0;
     }
@@ -322,13 +321,13 @@ int SCRslotAssign(int id, const char* name) {
 
 int SCRslotVictim(int hint, const char* name) {
     if (hint >= 1 && hint <= FixedSlotCount) {
-        const ScriptSlot& slot = FixedSlots[static_cast<size_t>(hint)];
+        const ScriptSlot& slot = gScriptSlots.FixedSlots[static_cast<size_t>(hint)];
         return slot.baseName[0] && !slotHolds(slot, lookupKey(name ? name : "")) ? hint : 0;
     }
     for (int i = 1; i <= CachedSlotCount; ++i)
-        if (!CachedSlots[static_cast<size_t>(i)].baseName[0]) return 0;
+        if (!gScriptSlots.CachedSlots[static_cast<size_t>(i)].baseName[0]) return 0;
     for (int i = CachedSlotCount - 1; i >= 0; --i) {
-        const int k = SlotMru[static_cast<size_t>(i)];
+        const int k = gScriptSlots.SlotMru[static_cast<size_t>(i)];
         if (k == 0) continue;
         if (!slotInUse(-k)) return -k;
     }
@@ -342,13 +341,7 @@ void SCRslotFree(int id) {
     if (id < 0) mruRemove(-id);
 }
 
-void SCRslotsReset() {
-    LoadMemo = ScriptLoadMemo{};
-    LoadError = ScriptLoadError{};
-    for (int k = 1; k <= CachedSlotCount; ++k) CachedSlots[static_cast<size_t>(k)] = ScriptSlot{};
-    for (int k = 1; k <= FixedSlotCount; ++k) FixedSlots[static_cast<size_t>(k)] = ScriptSlot{};
-    SlotMru.fill(0);
-}
+void SCRslotsReset() { gScriptSlots = {}; }
 
 int SCRloadImage(int id, std::span<const uint8_t> image, std::string* why) {
     ScriptSlot* slot = SCRslotGet(id);
@@ -383,9 +376,9 @@ int SCRload(int hint, const char* name) {
     // What SCRload does for a name depends only on the name, the most
     // recently used slot and that slot's base name: when all three are as
     // the last time, it finds that slot again and changes nothing.
-    ScriptLoadMemo& memo = LoadMemo;
-    if (hint < 0 && memo.id < 0 && SlotMru[0] == -memo.id && std::strcmp(name, memo.name) == 0 &&
-        std::strcmp(CachedSlots[static_cast<size_t>(-memo.id)].baseName, memo.baseName) == 0)
+    ScriptLoadMemo& memo = gScriptSlots.LoadMemo;
+    if (hint < 0 && memo.id < 0 && gScriptSlots.SlotMru[0] == -memo.id && std::strcmp(name, memo.name) == 0 &&
+        std::strcmp(gScriptSlots.CachedSlots[static_cast<size_t>(-memo.id)].baseName, memo.baseName) == 0)
         return memo.id;
     if (const int found = SCRslotFind(hint, name)) {
         memo.id = 0;
@@ -419,10 +412,12 @@ int SCRload(int hint, const char* name) {
     return id;
 }
 
-const ScriptLoadError& SCRlastLoadError() { return LoadError; }
+const ScriptLoadError& SCRlastLoadError() { return gScriptSlots.LoadError; }
 
 std::string SCRloadErrorText(const ScriptLoadError& e) {
-    const std::string name = "\"" + TXTcp932ToUtf8(e.name) + "\"";
+    std::string name = "\"";  // built in steps: GCC 12 at -O3 misjudges "x" + std::string&& as overlapping
+    name += TXTcp932ToUtf8(e.name);
+    name += '"';
     switch (e.failure) {
         case ScriptLoadFailure::None: return name + " loaded";
         case ScriptLoadFailure::NoSlot: return name + ": every script slot is in use";

@@ -37,6 +37,7 @@ struct SymbolEntry {
     const char* name;  // not owned
     int32_t length;    // identifier length of the name
     int32_t value;     // a label's code offset, or a define's value
+    bool operator==(const SymbolEntry&) const = default;
 };
 
 struct SymbolTable {
@@ -45,6 +46,7 @@ struct SymbolTable {
     int32_t count = 0;
     std::vector<int32_t> buckets;      // chain heads, -1 empty
     int32_t bucketCount = 0;
+    bool operator==(const SymbolTable&) const = default;
 };
 
 constexpr int SymbolHashModulus = 4014;
@@ -65,6 +67,7 @@ struct ScriptSlot {
     uint32_t fileTime;             // the compiled file's time when read
     SymbolTable labels;
     SymbolTable defines;           // the compiler's; empty in loaded slots
+    bool operator==(const ScriptSlot&) const = default;
     ScriptCode code;               // the decoded code and its label cache; empty unless loaded
 };
 
@@ -76,19 +79,38 @@ struct GsxSections {
     uint32_t codeOffset, instructionCount;
 };
 
-extern std::array<ScriptSlot, CachedSlotCount + 1> CachedSlots;  // index k = id -k (0 unused)
-extern std::array<ScriptSlot, FixedSlotCount + 1> FixedSlots;    // index k = id k (0 unused)
-extern std::array<int8_t, CachedSlotCount> SlotMru;             // cached slot numbers, MRU first, 0 ends
-extern SymbolTable GlobalDefines;                              // the compiler's global defines
-
 // The last name SCRload found in the cached bank without renaming its slot:
 // the name, the slot and the slot's base name then.
 struct ScriptLoadMemo {
     char name[SlotNameSize];
     char baseName[SlotNameSize];
     int id = 0;  // 0: none
+    bool operator==(const ScriptLoadMemo&) const = default;
 };
-extern ScriptLoadMemo LoadMemo;
+
+// Why the last SCRload that failed did: no free slot, no compiled file found,
+// a file that could not be read, or one that was read and refused.
+enum class ScriptLoadFailure { None, NoSlot, NotFound, Unreadable, Refused };
+struct ScriptLoadError {
+    ScriptLoadFailure failure = ScriptLoadFailure::None;
+    std::string name;    // the name asked for (CP932)
+    std::string reason;  // a refusal's reason, or the file error
+    bool operator==(const ScriptLoadError&) const = default;
+};
+
+// The slots, the compiler's global defines, the last load's memo and why the
+// last failed load failed; everything starts free.
+struct ScriptSlotState {
+    std::array<ScriptSlot, CachedSlotCount + 1> CachedSlots{};  // index k = id -k (0 unused)
+    std::array<ScriptSlot, FixedSlotCount + 1> FixedSlots{};    // index k = id k (0 unused)
+    std::array<int8_t, CachedSlotCount> SlotMru{};              // cached slot numbers, MRU first, 0 ends
+    SymbolTable GlobalDefines{};                                // the compiler's global defines
+    // The last name SCRload found in the cached bank without renaming its slot.
+    ScriptLoadMemo LoadMemo{};
+    ScriptLoadError LoadError{};
+    bool operator==(const ScriptSlotState&) const = default;
+};
+extern ScriptSlotState gScriptSlots;
 
 // Length of the identifier at text: letters, digits, "_" and double-byte characters.
 int SCRidentLen(const char* text);
@@ -108,19 +130,10 @@ void SCRsymFree(SymbolTable& table);
 // for a refusal, `why` (when given) gets the reason in plain words.
 int GSXvalidate(std::span<const uint8_t> image, GsxSections& out, std::string* why = nullptr);
 
-// Why the last SCRload that failed did: no free slot, no compiled file found,
-// a file that could not be read, or one that was read and refused.
-enum class ScriptLoadFailure { None, NoSlot, NotFound, Unreadable, Refused };
-struct ScriptLoadError {
-    ScriptLoadFailure failure = ScriptLoadFailure::None;
-    std::string name;    // the name asked for (CP932)
-    std::string reason;  // a refusal's reason, or the file error
-};
-
 // The slot of an id (-1..-63 cached, 1..31 fixed) or null.
 inline ScriptSlot* SCRslotGet(int id) {
-    if (id <= -1 && id >= -CachedSlotCount) return &CachedSlots[static_cast<size_t>(-id)];
-    if (id >= 1 && id <= FixedSlotCount) return &FixedSlots[static_cast<size_t>(id)];
+    if (id <= -1 && id >= -CachedSlotCount) return &gScriptSlots.CachedSlots[static_cast<size_t>(-id)];
+    if (id >= 1 && id <= FixedSlotCount) return &gScriptSlots.FixedSlots[static_cast<size_t>(id)];
     return nullptr;
 }
 // The slot holding the script (hint < 0: cached bank; 1..31 the fixed slot), or 0.
@@ -142,7 +155,7 @@ int SCRloadImage(int id, std::span<const uint8_t> image, std::string* why = null
 const ScriptLoadError& SCRlastLoadError();
 // The failure in plain UTF-8 words, starting with the quoted name.
 std::string SCRloadErrorText(const ScriptLoadError& error);
-// Frees every slot (tests and shutdown of the script system's owner).
+// Frees every slot and the global defines (between in-process runs).
 void SCRslotsReset();
 
 // The code offset of the label (null: the first label, or the code start), or

@@ -16,20 +16,7 @@
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 
-ValueStackRecord ValueStack{};
-std::array<int32_t, LocalRegisterCount * ThreadIdCount> LocalRegister{};
-std::array<int32_t, ActiveThreadMax> ActiveThreadList{};
-int32_t ActiveThreadCount = 0;
-
-int32_t RunningThread = MainContextId;
-Sprite* RunningSprite = nullptr;
-int32_t CurrentScriptSlot = 0;
-char CurrentScriptPath[260] = {};
-uint32_t VmPc = 0;
-uint32_t NextGroupPc = 0;
-uint32_t VmStatus = 0;
-int32_t CallStackIndex = 0;
-uint32_t VmRequestWord = 0;
+VmState gVm;
 
 void (*VmPendingLoadHook)() = nullptr;
 int (*VmForceJumpHook)() = nullptr;
@@ -61,7 +48,7 @@ void copyText(std::span<char> buffer, const char* text, size_t limit) {
 // Text held in the registers from cell n; never read past the register file.
 void copyRegisterText(std::span<char> buffer, int32_t n) {
     if (n < 0 || n >= RegisterCount) return;
-    const char* base = reinterpret_cast<const char*>(Register.data());
+    const char* base = reinterpret_cast<const char*>(gRegisters.Register.data());
     const size_t start = static_cast<size_t>(n) * sizeof(int32_t);
     copyText(buffer, base + start, RegisterBytes - start);
 }
@@ -73,7 +60,7 @@ ArgCursor* VMargStr(ArgCursor* cursor, std::span<char> buffer) {
     if (!e) return cursor;
     switch (e->kind) {
         case KindString: {
-            const ScriptSlot* slot = SCRslotGet(CurrentScriptSlot);
+            const ScriptSlot* slot = SCRslotGet(gVm.CurrentScriptSlot);
             const char* text = slot ? SCRpoolText(*slot, e->value) : nullptr;
             if (text) {
                 const size_t limit = slot->poolSize - (e->value);
@@ -102,11 +89,11 @@ namespace {
 [[gnu::always_inline]] inline uint32_t callCommand(const VmEntry& command, uint32_t groupStart) {
     if (const CommandExecFn exec = CommandTable[command.kind].exec) {
         ArgCursor cursor = std::bit_cast<ArgCursor>(command);
-        ValueStack.count -= std::min<int32_t>(ValueStack.count, cursor.count);
+        gVm.ValueStack.count -= std::min<int32_t>(gVm.ValueStack.count, cursor.count);
         exec(&cursor);
     }
-    if (VmStatus & StatusJump) return VmPc;
-    return (VmStatus & StatusRerun) ? groupStart : NextGroupPc;
+    if (gVm.VmStatus & StatusJump) return gVm.VmPc;
+    return (gVm.VmStatus & StatusRerun) ? groupStart : gVm.NextGroupPc;
 }
 
 }  // namespace
@@ -120,15 +107,15 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
     std::array<int32_t, FusedMaxSteps> results;
     bool oneByOne = false;  // the group at pc runs without its fused statement
     for (;;) {
-        if (!EngineRunning) {
+        if (!gWindow.EngineRunning) {
             *status = StatusFatal;
             return pc;
         }
         // The slot is looked up for every group a handler may have moved
         // the thread to.
-        const int32_t slotId = CurrentScriptSlot;
+        const int32_t slotId = gVm.CurrentScriptSlot;
         const ScriptSlot* slot = SCRslotGet(slotId);
-        VmPc = pc;
+        gVm.VmPc = pc;
         // A thread whose code ends (or that stands outside its code) ends
         // with the fatal status; the decoded code of a slot ends in an entry
         // that stops the operand run.
@@ -143,9 +130,9 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         // The interpreter words are kept in locals and stored before a
         // handler runs and when the run leaves this loop.
         FusedView view(code);
-        FusedReader read{{view.constants, Register.data(), results.data()}, results.data()};
-        int32_t count = ValueStack.count;
-        uint32_t lastGroup = VmPc, nextGroup = NextGroupPc, lastStatus = VmStatus;
+        FusedReader read{{view.constants, gRegisters.Register.data(), results.data()}, results.data()};
+        int32_t count = gVm.ValueStack.count;
+        uint32_t lastGroup = gVm.VmPc, nextGroup = gVm.NextGroupPc, lastStatus = gVm.VmStatus;
         while (!oneByOne) {
             const uint32_t index = pc / GsxInstructionSize;
             if (pc % GsxInstructionSize != 0 || index >= view.count) break;
@@ -196,70 +183,70 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                 }
                 case FusedEnd::Command: break;
             }
-            ValueStack.count = depth;
-            VmPc = lastGroup;
-            NextGroupPc = nextGroup;
-            VmStatus = 0;
+            gVm.ValueStack.count = depth;
+            gVm.VmPc = lastGroup;
+            gVm.NextGroupPc = nextGroup;
+            gVm.VmStatus = 0;
             pc = callCommand(command, lastGroup);
-            if (VmStatus & StatusStopMask) {
-                *status = VmStatus;
+            if (gVm.VmStatus & StatusStopMask) {
+                *status = gVm.VmStatus;
                 return pc;
             }
-            if (!EngineRunning || CurrentScriptSlot != slotId) break;
+            if (!gWindow.EngineRunning || gVm.CurrentScriptSlot != slotId) break;
             // The handler may have reloaded the script.
             view = FusedView(code);
             read.bases[0] = view.constants;
-            count = ValueStack.count;
-            lastGroup = VmPc;
-            nextGroup = NextGroupPc;
-            lastStatus = VmStatus;
+            count = gVm.ValueStack.count;
+            lastGroup = gVm.VmPc;
+            nextGroup = gVm.NextGroupPc;
+            lastStatus = gVm.VmStatus;
         }
-        ValueStack.count = count;
-        VmPc = lastGroup;
-        NextGroupPc = nextGroup;
-        VmStatus = lastStatus;
+        gVm.ValueStack.count = count;
+        gVm.VmPc = lastGroup;
+        gVm.NextGroupPc = nextGroup;
+        gVm.VmStatus = lastStatus;
         if (!oneByOne) continue;
 
         // One group by itself: its operands pushed (a push onto a full stack
         // is dropped), then its command.
         oneByOne = false;
-        VmPc = pc;
+        gVm.VmPc = pc;
         const VmEntry* e = code.entries.data() + pc / GsxInstructionSize;
         for (; e->kind >= KindOperand; ++e) VMpush(*e);
         if (e->kind == DecodedEnd) {
             *status = StatusFatal;
             return pc;
         }
-        VmStatus = 0;
-        NextGroupPc = static_cast<uint32_t>(e - code.entries.data() + 1) * GsxInstructionSize;
+        gVm.VmStatus = 0;
+        gVm.NextGroupPc = static_cast<uint32_t>(e - code.entries.data() + 1) * GsxInstructionSize;
         pc = callCommand(*e, pc);
-        if (VmStatus & StatusStopMask) {
-            *status = VmStatus;
+        if (gVm.VmStatus & StatusStopMask) {
+            *status = gVm.VmStatus;
             return pc;
         }
     }
 }
 
 int VMthreadPosition(int id) {
-    for (int i = 0; i < ActiveThreadCount; ++i)
-        if (ActiveThreadList[static_cast<size_t>(i)] == id) return i;
+    for (int i = 0; i < gVm.ActiveThreadCount; ++i)
+        if (gVm.ActiveThreadList[static_cast<size_t>(i)] == id) return i;
     return -1;
 }
 
 int VMthreadAdd(int id) {
     const int at = VMthreadPosition(id);
     if (at >= 0) return at;
-    if (ActiveThreadCount >= ActiveThreadMax) return -1;
-    ActiveThreadList[static_cast<size_t>(ActiveThreadCount)] = id;
-    return ActiveThreadCount++;
+    if (gVm.ActiveThreadCount >= ActiveThreadMax) return -1;
+    gVm.ActiveThreadList[static_cast<size_t>(gVm.ActiveThreadCount)] = id;
+    return gVm.ActiveThreadCount++;
 }
 
 void VMthreadRemove(int id) {
     const int at = VMthreadPosition(id);
     if (at < 0) return;
-    for (int i = at; i + 1 < ActiveThreadCount; ++i)
-        ActiveThreadList[static_cast<size_t>(i)] = ActiveThreadList[static_cast<size_t>(i + 1)];
-    --ActiveThreadCount;
+    for (int i = at; i + 1 < gVm.ActiveThreadCount; ++i)
+        gVm.ActiveThreadList[static_cast<size_t>(i)] = gVm.ActiveThreadList[static_cast<size_t>(i + 1)];
+    --gVm.ActiveThreadCount;
     if (VmThreadRemovedHook) VmThreadRemovedHook(at);
 }
 
@@ -272,13 +259,13 @@ enum class SliceEnd { Yielded, Removed, ProgramEnd };
 // record went away.
 SliceEnd runSlice(int id) {
     Sprite* sprite = SPRget(id);
-    RunningThread = id;
-    RunningSprite = sprite;
-    CurrentScriptSlot = sprite ? sprite->scriptSlot : 0;
+    gVm.RunningThread = id;
+    gVm.RunningSprite = sprite;
+    gVm.CurrentScriptSlot = sprite ? sprite->scriptSlot : 0;
     for (;;) {
         uint32_t status = 0;
         const uint32_t pc = VMrun(sprite->pc, &status);
-        if (!EngineRunning || (status & StatusFatal)) return SliceEnd::ProgramEnd;
+        if (!gWindow.EngineRunning || (status & StatusFatal)) return SliceEnd::ProgramEnd;
         if ((status & StatusThreadEnded) || SPRget(id) != sprite) return SliceEnd::Removed;
         sprite->pc = pc;
         if (status & SliceEndMask) return SliceEnd::Yielded;
@@ -288,7 +275,7 @@ SliceEnd runSlice(int id) {
 }  // namespace
 
 int VMframe() {
-    if (VmRequestWord & RequestLoadPending) {
+    if (gVm.VmRequestWord & RequestLoadPending) {
         if (VmPendingLoadHook) VmPendingLoadHook();
     }
     if (VmForceJumpHook && VmForceJumpHook()) return 1;
@@ -296,8 +283,8 @@ int VMframe() {
     if (!SPRget(MainContextId)) return 1;
     if (runSlice(MainContextId) != SliceEnd::Yielded) return 1;  // the main context never leaves
 
-    for (int i = 0; i < ActiveThreadCount;) {
-        const int id = ActiveThreadList[static_cast<size_t>(i)];
+    for (int i = 0; i < gVm.ActiveThreadCount;) {
+        const int id = gVm.ActiveThreadList[static_cast<size_t>(i)];
         if (!SPRget(id)) {
             ++i;
             continue;
@@ -306,7 +293,8 @@ int VMframe() {
         if (end == SliceEnd::ProgramEnd) return 1;
         // After 0x40 the list has shifted and position i holds the next
         // thread; a thread still listed there is passed over, never re-run.
-        if (end == SliceEnd::Removed && (i >= ActiveThreadCount || ActiveThreadList[static_cast<size_t>(i)] != id))
+        if (end == SliceEnd::Removed &&
+            (i >= gVm.ActiveThreadCount || gVm.ActiveThreadList[static_cast<size_t>(i)] != id))
             continue;
         ++i;
     }
@@ -314,7 +302,7 @@ int VMframe() {
 }
 
 void SCRsystemInit() {
-    SCRsymAlloc(GlobalDefines, 8192, 4096);
+    SCRsymAlloc(gScriptSlots.GlobalDefines, 8192, 4096);
     Sprite* main = SPRalloc(MainContextId);
     if (main) main->pc = NoCodeOffset;
     // The fonts and the display change flag belong to the text and sprite
@@ -322,6 +310,8 @@ void SCRsystemInit() {
 }
 
 void SCRsystemTerm() { SPRfree(MainContextId); }
+
+void VMreset() { gVm = {}; }
 
 int VMstartMain(const char* name) {
     Sprite* main = SPRget(MainContextId);
@@ -331,7 +321,7 @@ int VMstartMain(const char* name) {
     const ScriptSlot* slot = SCRslotGet(id);
     main->pc = LBLfind(id, nullptr, 0);
     main->textPos = 0;
-    CurrentScriptSlot = id;
+    gVm.CurrentScriptSlot = id;
     copyText(std::span<char>(main->fileName, sizeof main->fileName), slot->baseName, SlotNameSize);
     main->scriptSlot = id;
     return 1;

@@ -12,6 +12,7 @@ struct VmEntry {
     uint8_t argCount;  // right operands of a command
     uint16_t kind;     // command index below 0x8000, else an operand kind
     uint32_t value;
+    bool operator==(const VmEntry&) const = default;
 };
 static_assert(sizeof(VmEntry) == 8);
 
@@ -32,7 +33,7 @@ static_assert(sizeof(ArgCursor) == 8);
 #include "host/numeric.h"
 #include "script/shared/registers.h"
 
-struct Sprite;
+#include "display/sprite.h"
 
 // Operand kinds (command indices are below 0x8000).
 constexpr uint16_t KindOperand = 0x8000;     // first operand kind
@@ -64,27 +65,32 @@ constexpr int ValueStackSize = 256;
 struct ValueStackRecord {
     std::array<VmEntry, ValueStackSize> entries;
     int32_t count;  // 0..256
+    bool operator==(const ValueStackRecord&) const = default;
 };
-extern ValueStackRecord ValueStack;
 
 constexpr int LocalRegisterCount = 64;  // per thread id 0..1500
 constexpr int ThreadIdCount = 1501;     // sprites 0..1499 and the main context
-extern std::array<int32_t, LocalRegisterCount * ThreadIdCount> LocalRegister;
-
 constexpr int ActiveThreadMax = 50;
-extern std::array<int32_t, ActiveThreadMax> ActiveThreadList;
-extern int32_t ActiveThreadCount;
 
-// Interpreter globals, valid while a thread runs.
-extern int32_t RunningThread;        // 1500 for the main context
-extern Sprite* RunningSprite;
-extern int32_t CurrentScriptSlot;
-extern char CurrentScriptPath[260];
-extern uint32_t VmPc;                // start of the group being run; jump target
-extern uint32_t NextGroupPc;         // the group after the current command
-extern uint32_t VmStatus;
-extern int32_t CallStackIndex;
-extern uint32_t VmRequestWord;
+// The interpreter's words; the member initialisers are the start values.
+struct VmState {
+    ValueStackRecord ValueStack{};
+    std::array<int32_t, LocalRegisterCount * ThreadIdCount> LocalRegister{};
+    std::array<int32_t, ActiveThreadMax> ActiveThreadList{};
+    int32_t ActiveThreadCount = 0;
+    // Valid while a thread runs.
+    int32_t RunningThread = MainContextId;
+    Sprite* RunningSprite = nullptr;
+    int32_t CurrentScriptSlot = 0;
+    char CurrentScriptPath[260] = {};
+    uint32_t VmPc = 0;         // start of the group being run; jump target
+    uint32_t NextGroupPc = 0;  // the group after the current command
+    uint32_t VmStatus = 0;
+    int32_t CallStackIndex = 0;
+    uint32_t VmRequestWord = 0;
+    bool operator==(const VmState&) const = default;
+};
+extern VmState gVm;
 
 // Hooks of the subsystems that VMframe and the thread list drive: the pending
 // game load, the forced jumps (returns 1 when the program must end) and the
@@ -97,6 +103,8 @@ extern void (*VmThreadRemovedHook)(int position);
 void SCRsystemInit();
 // Frees the main context record.
 void SCRsystemTerm();
+// The interpreter's words back to their start (between in-process runs).
+void VMreset();
 // Loads the script and points the main context at its entry; 1, or 0 on failure.
 int VMstartMain(const char* name);
 // Runs one logic frame of scripts; 1 when the program must end.
@@ -128,17 +136,17 @@ void VMthreadRemove(int id);
 // The stack entry of the cursor's next argument, or null when none is left.
 inline const VmEntry* VMnextArg(const ArgCursor* cursor) {
     if (cursor->next >= cursor->count) return nullptr;
-    const auto index = static_cast<uint32_t>(ValueStack.count + cursor->next);
-    return index < static_cast<uint32_t>(ValueStackSize) ? &ValueStack.entries[index] : nullptr;
+    const auto index = static_cast<uint32_t>(gVm.ValueStack.count + cursor->next);
+    return index < static_cast<uint32_t>(ValueStackSize) ? &gVm.ValueStack.entries[index] : nullptr;
 }
 
 // Global cell n (0 outside the file) and local cell n of the running thread
 // (0 outside its 64 cells).
-inline int32_t VMglobalCell(uint32_t n) { return n < static_cast<uint32_t>(RegisterCount) ? Register[n] : 0; }
+inline int32_t VMglobalCell(uint32_t n) { return n < static_cast<uint32_t>(RegisterCount) ? gRegisters.Register[n] : 0; }
 inline int32_t VMlocalCell(uint32_t n) {
-    const auto thread = static_cast<uint32_t>(RunningThread);
+    const auto thread = static_cast<uint32_t>(gVm.RunningThread);
     if (n >= static_cast<uint32_t>(LocalRegisterCount) || thread >= static_cast<uint32_t>(ThreadIdCount)) return 0;
-    return LocalRegister[thread * LocalRegisterCount + n];
+    return gVm.LocalRegister[thread * LocalRegisterCount + n];
 }
 // An IEEE single's bits as an integer, truncated toward zero.
 inline int32_t VMsingleToInt(uint32_t bits) { return truncToInt(static_cast<double>(std::bit_cast<float>(bits))); }
@@ -169,8 +177,8 @@ inline ArgCursor* VMargRaw(ArgCursor* cursor, VmEntry* out) {
 
 // Pushes an entry; a push onto a full stack is dropped.
 inline void VMpush(VmEntry entry) {
-    if (static_cast<uint32_t>(ValueStack.count) < static_cast<uint32_t>(ValueStackSize))
-        ValueStack.entries[static_cast<uint32_t>(ValueStack.count++)] = entry;
+    if (static_cast<uint32_t>(gVm.ValueStack.count) < static_cast<uint32_t>(ValueStackSize))
+        gVm.ValueStack.entries[static_cast<uint32_t>(gVm.ValueStack.count++)] = entry;
 }
 
 inline ArgCursor* VMpushInt(ArgCursor* cursor, int32_t value) {

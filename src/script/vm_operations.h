@@ -62,9 +62,9 @@ inline void VMassignCell(const VmEntry& target, int32_t b) {
         case KindGlobalFloat: REGset(target.value < RegisterCount ? static_cast<int>(target.value) : -1, single()); break;
         case KindLocal:
         case KindLocalFloat: {
-            const auto thread = static_cast<uint32_t>(RunningThread);
+            const auto thread = static_cast<uint32_t>(gVm.RunningThread);
             if (target.value < static_cast<uint32_t>(LocalRegisterCount) && thread < static_cast<uint32_t>(ThreadIdCount))
-                LocalRegister[thread * LocalRegisterCount + target.value] = target.kind == KindLocal ? b : single();
+                gVm.LocalRegister[thread * LocalRegisterCount + target.value] = target.kind == KindLocal ? b : single();
             break;
         }
         default: break;

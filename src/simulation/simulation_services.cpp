@@ -5,22 +5,14 @@
 
 #include "display/sprite.h"
 
-std::array<ChipRecord, ChipCount> ChipTable;
-DaySchedule DayScheduleTable;
-std::array<std::array<int32_t, 64>, 5> EvtOccupancy;
-std::array<MapLayer, 64> MapLayers;
-int32_t MapLayerCount;
-Camera CameraState;
+SimulationState gSimulation;
 
 namespace {
-constexpr float kDefaultFov = 0.25f;
-constexpr float kDefaultFar = 1000.0f;
 
 void freeChip(ChipRecord& chip) {
     if (chip.words[ChipParent] <= 0) return;
     if (chip.words[ChipSprite] >= 0) SPRfree(chip.words[ChipSprite]);
-    chip.words = {};
-    chip.words[ChipSprite] = -1;
+    chip = ChipRecord{};
 }
 }  // namespace
 
@@ -28,15 +20,15 @@ void CHIPupdateAll() {}
 
 void CHIPfree(int32_t id) {
     if (id == 0) {
-        for (ChipRecord& chip : ChipTable) freeChip(chip);
+        for (ChipRecord& chip : gSimulation.ChipTable) freeChip(chip);
     } else if (id >= 1 && id <= ChipCount) {
-        freeChip(ChipTable[static_cast<size_t>(id - 1)]);
+        freeChip(gSimulation.ChipTable[static_cast<size_t>(id - 1)]);
     }
 }
 
 int32_t CHIPalloc(int32_t parent) {
     for (int32_t id = 1; id <= ChipCount; ++id) {
-        ChipRecord& chip = ChipTable[static_cast<size_t>(id - 1)];
+        ChipRecord& chip = gSimulation.ChipTable[static_cast<size_t>(id - 1)];
         if (chip.words[ChipParent] > 0) continue;
         chip.words = {};
         chip.words[ChipSelf] = id;
@@ -48,12 +40,12 @@ int32_t CHIPalloc(int32_t parent) {
 }
 
 void CHIPresetCamera() {
-    CameraState.fov = kDefaultFov;
-    CameraState.farPlane = kDefaultFar;
+    gSimulation.CameraState.fov = CameraDefaultFov;
+    gSimulation.CameraState.farPlane = CameraDefaultFar;
 }
 
 int32_t CAMsetFov(float fov) {
-    CameraState.fov = fov;
+    gSimulation.CameraState.fov = fov;
     return 1;
 }
 
@@ -65,31 +57,20 @@ void CAMsetView(const float target[3], float distance, const float angles[3]) {
 
 int32_t CAMapplyView(const float target[4], float distance, const float angles[4]) {
     for (int i = 0; i < 4; ++i) {
-        CameraState.target[static_cast<size_t>(i)] = target[i];
-        CameraState.angles[static_cast<size_t>(i)] = angles[i];
+        gSimulation.CameraState.target[static_cast<size_t>(i)] = target[i];
+        gSimulation.CameraState.angles[static_cast<size_t>(i)] = angles[i];
     }
-    CameraState.distance = distance;
+    gSimulation.CameraState.distance = distance;
     return 1;
 }
 
 void CAMrestore() {
-    CAMsetFov(CameraState.fov);
-    CAMapplyView(CameraState.target.data(), CameraState.distance, CameraState.angles.data());
+    CAMsetFov(gSimulation.CameraState.fov);
+    CAMapplyView(gSimulation.CameraState.target.data(), gSimulation.CameraState.distance,
+                 gSimulation.CameraState.angles.data());
 }
 
 void SIMresetServices() {
-    for (ChipRecord& chip : ChipTable) {
-        chip.words = {};
-        chip.words[ChipSprite] = -1;
-    }
-    DayScheduleTable = {};
-    EvtOccupancy = {};
-    MapLayers = {};
-    MapLayerCount = 0;
-    CameraState = {};
-    CHIPresetCamera();
+    CHIPfree(0);
+    gSimulation = {};
 }
-
-namespace {
-const bool gInitialised = (SIMresetServices(), true);
-}  // namespace

@@ -14,39 +14,52 @@ constexpr int ChipCount = 4096;  // ids 1..4096
 enum ChipField : int { ChipSelf = 0, ChipParent = 1, ChipSprite = 2, ChipWarmUp = 6 };
 struct ChipRecord {
     std::array<int32_t, ChipRecordWords> words;
+    ChipRecord() : words{} { words[ChipSprite] = -1; }  // a free chip shows no sprite
+    bool operator==(const ChipRecord&) const = default;
 };
 static_assert(sizeof(ChipRecord) == 408, "a chip is stored as 408 bytes");
-// Indexed by id - 1.
-extern std::array<ChipRecord, ChipCount> ChipTable;
 
-// The day schedule, event occupancy and map layers: stored whole, in this
-// order, 4760 bytes.
 struct DaySchedule {
     std::array<std::array<int32_t, 16>, 5> entries;
     std::array<int32_t, 5> counts;
     std::array<std::array<int32_t, 16>, 5> timers;
+    bool operator==(const DaySchedule&) const = default;
 };
 static_assert(sizeof(DaySchedule) == 660);
-extern DaySchedule DayScheduleTable;
-extern std::array<std::array<int32_t, 64>, 5> EvtOccupancy;
 struct MapLayer {
     std::array<int32_t, 11> words;
+    bool operator==(const MapLayer&) const = default;
 };
 static_assert(sizeof(MapLayer) == 44);
-extern std::array<MapLayer, 64> MapLayers;
-extern int32_t MapLayerCount;
 constexpr int SimulationBlockBytes = 660 + 5 * 64 * 4 + 64 * 44 + 4;
 static_assert(SimulationBlockBytes == 4760);
 
+constexpr float CameraDefaultFov = 0.25f;
+constexpr float CameraDefaultFar = 1000.0f;
+
 // The camera as last stored.
 struct Camera {
-    float fov;
-    std::array<float, 4> target;
-    float distance;
-    std::array<float, 4> angles;  // pitch, yaw, roll (radians), spare
-    float farPlane;
+    float fov = CameraDefaultFov;
+    std::array<float, 4> target{};
+    float distance = 0.0f;
+    std::array<float, 4> angles{};  // pitch, yaw, roll (radians), spare
+    float farPlane = CameraDefaultFar;
+    bool operator==(const Camera&) const = default;
 };
-extern Camera CameraState;
+
+// The simulation's tables; the member initialisers are the start values.
+struct SimulationState {
+    std::array<ChipRecord, ChipCount> ChipTable{};  // indexed by id - 1
+    // The day schedule, event occupancy and map layers: stored whole, in this
+    // order, 4760 bytes.
+    DaySchedule DayScheduleTable{};
+    std::array<std::array<int32_t, 64>, 5> EvtOccupancy{};
+    std::array<MapLayer, 64> MapLayers{};
+    int32_t MapLayerCount = 0;
+    Camera CameraState{};
+    bool operator==(const SimulationState&) const = default;
+};
+extern SimulationState gSimulation;
 
 // Advances every chip by one simulation step.
 void CHIPupdateAll();

@@ -5,10 +5,10 @@
 #include "text/shared/text_services.h"
 
 void GUIupdate() {
-    if (MenuGlideSwitch == 0) {
-        KeyMouseMode &= ~0x80000000u;
+    if (gTextServices.MenuGlideSwitch == 0) {
+        gInput.KeyMouseMode &= ~0x80000000u;
     } else {
-        KeyMouseMode |= 0x80000000u;
+        gInput.KeyMouseMode |= 0x80000000u;
     }
     INPcopyForScripts();
 }

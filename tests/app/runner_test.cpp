@@ -166,7 +166,7 @@ TEST(Runner, SeedChoosesWhatBothGeneratorsDraw) {
         return std::make_pair(state.registers.at(100), state.registers.at(101));
     };
     for (const uint32_t seed : {1u, 2u, 0xFFFFFFFFu}) {
-        RandomState2 = seed;
+        gRandom.RandomState2 = seed;
         const auto want = static_cast<int32_t>(RNDrand(1000000));
         RNDmtInit(seed);
         const auto want2 = static_cast<int32_t>(RNDmtMod(1000000));

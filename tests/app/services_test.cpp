@@ -21,7 +21,7 @@ TEST(GlobalData, FlagsAndValuesStayInsideTheirTables) {
         EXPECT_EQ(GBLflagGet(c.n), 0) << c.n;
     }
     GBLflagSet(33);
-    EXPECT_EQ(GlobalFlags[1], 2u);  // flag n is bit n % 32 of word n / 32
+    EXPECT_EQ(gGlobalData.GlobalFlags[1], 2u);  // flag n is bit n % 32 of word n / 32
     for (const Case c : {Case{0, true}, Case{399, true}, Case{400, false}, Case{-1, false}}) {
         GBLvalSet(c.n, -7);
         EXPECT_EQ(GBLvalGet(c.n), c.inside ? -7 : 0) << c.n;
@@ -31,12 +31,12 @@ TEST(GlobalData, FlagsAndValuesStayInsideTheirTables) {
 TEST(Chips, AllocTakesTheLowestFreeRecordAndFreeReleasesSprites) {
     SIMresetServices();
     EXPECT_EQ(CHIPalloc(0), 1);
-    EXPECT_EQ(ChipTable[0].words[ChipParent], 1);  // an emitter is its own parent
+    EXPECT_EQ(gSimulation.ChipTable[0].words[ChipParent], 1);  // an emitter is its own parent
     EXPECT_EQ(CHIPalloc(1), 2);
-    EXPECT_EQ(ChipTable[1].words[ChipParent], 1);
-    EXPECT_EQ(ChipTable[1].words[ChipSprite], -1);
+    EXPECT_EQ(gSimulation.ChipTable[1].words[ChipParent], 1);
+    EXPECT_EQ(gSimulation.ChipTable[1].words[ChipSprite], -1);
     ASSERT_NE(SPRalloc(40), nullptr);
-    ChipTable[1].words[ChipSprite] = 40;
+    gSimulation.ChipTable[1].words[ChipSprite] = 40;
     CHIPfree(1);
     EXPECT_EQ(CHIPalloc(0), 1);  // the freed id is taken again
     CHIPfree(0);
@@ -51,10 +51,10 @@ TEST(Camera, ViewAndFieldOfViewAreStored) {
     EXPECT_EQ(CAMsetFov(0.5f), 1);
     const float target[3] = {1, 2, 3}, angles[3] = {0.1f, 0.2f, 0.3f};
     CAMsetView(target, 20.0f, angles);
-    EXPECT_FLOAT_EQ(CameraState.fov, 0.5f);
-    EXPECT_FLOAT_EQ(CameraState.distance, 20.0f);
-    EXPECT_FLOAT_EQ(CameraState.target[2], 3.0f);
-    EXPECT_FLOAT_EQ(CameraState.angles[1], 0.2f);
+    EXPECT_FLOAT_EQ(gSimulation.CameraState.fov, 0.5f);
+    EXPECT_FLOAT_EQ(gSimulation.CameraState.distance, 20.0f);
+    EXPECT_FLOAT_EQ(gSimulation.CameraState.target[2], 3.0f);
+    EXPECT_FLOAT_EQ(gSimulation.CameraState.angles[1], 0.2f);
 }
 
 }  // namespace

@@ -20,38 +20,35 @@
 #include "platform/media/voices.h"
 #include "platform/window/window.h"
 #include "script/shared/global_data.h"
+#include "support/fresh_engine.h"
 #include "support/idle_script.h"
 #include "support/temp_dir.h"
 
 #include <memory>
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
-        HEADresetEngine();
         HOSTsetExecutablePath((dir.path() / "velmora").string());
         APPinitEnv();
-        ScreenWidth = 800;
-        ScreenHeight = 600;
+        gDisplay.ScreenWidth = 800;
+        gDisplay.ScreenHeight = 600;
         GBLflagSet(GflagFullScreen);
         APPtraceEnable(true);
     }
     void TearDown() override {
-        APPtraceEnable(false);
         idleScript.reset();
-        HEADresetEngine();
         HOSTprocessEnd();
     }
     // Makes the window and marks the engine started, as WinMain does before its loop.
     void startEngine(int32_t fullScreen = 0) {
-        FullScreen = fullScreen;
+        gWindow.FullScreen = fullScreen;
         ASSERT_EQ(WNDcreate(), 1);
         idleScript.reset();
         idleScript = std::make_unique<IdleMainScript>(dir.path());
         ASSERT_TRUE(idleScript->start());
-        EngineAlive = 1;
-        EngineRunning = 1;
+        gWindow.EngineAlive = 1;
+        gWindow.EngineRunning = 1;
         APPtraceEnable(true);
     }
     static long countOf(const char* step) {

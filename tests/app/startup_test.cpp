@@ -68,7 +68,7 @@ TEST_F(Startup, NoWindowEndsWith0xE812) {
 }
 
 TEST_F(Startup, ComFailureEndsWith0x8010BeforeAnythingElse) {
-    ComStartFails = 1;
+    HOSTcomponentsFailNextStart();
     EXPECT_EQ(WinMain(1, 0, "", 1), ExitComFailed);
     EXPECT_TRUE(APPtraceSteps().empty());
     EXPECT_FALSE(HOSTwindowState().exists);
@@ -127,10 +127,10 @@ TEST_F(Startup, ProgramFolderIsTheInvokedExecutablesFolder) {
     HOSTsetExecutablePath((game / "velmora").string());
     APPinitEnv();
     EXPECT_EQ(HOSTprogramDir(), game.string());
-    EXPECT_EQ(std::string(ProgramDirAnsi.data()), game.string());
-    EXPECT_EQ(TXTutf16ToUtf8(ProgramDir.data()), game.string());
+    EXPECT_EQ(std::string(gShell.ProgramDirAnsi.data()), game.string());
+    EXPECT_EQ(TXTutf16ToUtf8(gShell.ProgramDir.data()), game.string());
     EXPECT_EQ(fs::current_path(), game);
-    EXPECT_EQ(DesktopWidth, 1024);
+    EXPECT_EQ(gDisplay.DesktopWidth, 1024);
 
     fs::current_path(dir.path());
     HOSTsetExecutablePath("game/./velmora");  // relative to the current directory
@@ -142,7 +142,7 @@ TEST_F(Startup, LongProgramFoldersAreCutWithoutSplittingCharacters) {
     for (int i = 0; i < 200; ++i) kana += "\xE3\x81\x82";  // one double-byte character in CP932 each
     HOSTsetExecutablePath(kana + "/velmora");
     APPinitEnv();
-    const std::string ansi = ProgramDirAnsi.data();
+    const std::string ansi = gShell.ProgramDirAnsi.data();
     EXPECT_EQ(ansi.size(), 259u);  // '/' and 129 whole characters
     EXPECT_EQ(TXTsafeCut(ansi, ansi.size()), ansi.size());
 
@@ -150,7 +150,7 @@ TEST_F(Startup, LongProgramFoldersAreCutWithoutSplittingCharacters) {
     for (int i = 0; i < 200; ++i) faces += "\xF0\x9F\x98\x80";  // a surrogate pair in UTF-16 each
     HOSTsetExecutablePath(faces + "/velmora");
     APPinitEnv();
-    const std::u16string wide = ProgramDir.data();
+    const std::u16string wide = gShell.ProgramDir.data();
     EXPECT_EQ(wide.size(), 258u);  // unit 259 would have split a pair
     EXPECT_TRUE(wide.back() >= 0xDC00 && wide.back() <= 0xDFFF);
 }

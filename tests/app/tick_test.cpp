@@ -26,59 +26,59 @@ protected:
         ShellTest::SetUp();
         gHookFrame = 0;
         gHookAction = nullptr;
-        BeforeLogicFrame = frameHook;
+        gShell.BeforeLogicFrame = frameHook;
     }
 };
 
 TEST_F(Tick, FirstTickSettlesFor63FramesAndDrawsOnce) {
     startEngine();
     EXPECT_EQ(APPtick(1), 0);
-    EXPECT_EQ(LogicFrameTotal, 63);
-    EXPECT_EQ(TickFramesRun, 63);
+    EXPECT_EQ(gShell.LogicFrameTotal, 63);
+    EXPECT_EQ(gFrameClock.TickFramesRun, 63);
     EXPECT_EQ(countOf("INPclearLatches"), 62);
     EXPECT_EQ(countOf("draw"), 1);
-    EXPECT_EQ(PresentedFlag, 1);
+    EXPECT_EQ(gFrameClock.PresentedFlag, 1);
     EXPECT_EQ(countOf("present"), 0);  // nothing was drawn: nothing presented
     APPtraceEnable(true);
     EXPECT_EQ(APPtick(1), 0);  // settled: one frame, latches left alone
-    EXPECT_EQ(LogicFrameTotal, 64);
+    EXPECT_EQ(gShell.LogicFrameTotal, 64);
     EXPECT_EQ(countOf("INPclearLatches"), 0);
 }
 
 TEST_F(Tick, PageEndStopsTheSettleRunAndTheNextTickResumesIt) {
     startEngine();
     gHookFrame = 10;
-    gHookAction = [] { BreakCatchUp = 1; };
+    gHookAction = [] { gFrameClock.BreakCatchUp = 1; };
     EXPECT_EQ(APPtick(8), 0);
-    EXPECT_EQ(LogicFrameTotal, 10);
+    EXPECT_EQ(gShell.LogicFrameTotal, 10);
     EXPECT_EQ(countOf("draw"), 1);
-    EXPECT_EQ(BreakCatchUp, 0);
+    EXPECT_EQ(gFrameClock.BreakCatchUp, 0);
     EXPECT_EQ(APPtick(1), 0);
-    EXPECT_EQ(LogicFrameTotal, 63);
+    EXPECT_EQ(gShell.LogicFrameTotal, 63);
     EXPECT_EQ(countOf("INPclearLatches"), 62);
 }
 
 TEST_F(Tick, ActivationStartsASettleRun) {
     startEngine();
     APPtick(1);
-    AppActive = 0;
+    gWindow.AppActive = 0;
     APPtick(1);  // the frame sees the application inactive
-    AppActive = 1;
+    gWindow.AppActive = 1;
     APPtraceEnable(true);
     APPtick(1);
     EXPECT_EQ(countOf("INPclearLatches"), 62);
-    EXPECT_EQ(TickFramesRun, 63);
+    EXPECT_EQ(gFrameClock.TickFramesRun, 63);
 }
 
 TEST_F(Tick, ReturnsAtOnceWhenTheEngineIsNotRunningOrEnded) {
     startEngine();
-    for (auto stop : {+[] { EngineRunning = 0; }, +[] { EngineAlive = 0; }}) {
-        EngineRunning = EngineAlive = 1;
+    for (auto stop : {+[] { gWindow.EngineRunning = 0; }, +[] { gWindow.EngineAlive = 0; }}) {
+        gWindow.EngineRunning = gWindow.EngineAlive = 1;
         stop();
         APPtraceEnable(true);
         EXPECT_EQ(APPtick(4), 1);
         EXPECT_TRUE(APPtraceSteps().empty());
-        EXPECT_EQ(LogicFrameTotal, 0);
+        EXPECT_EQ(gShell.LogicFrameTotal, 0);
     }
 }
 
@@ -86,11 +86,11 @@ TEST_F(Tick, QuitRequestDestroysTheWindowAtTheNextFrameAndEndsNormally) {
     startEngine();
     gHookFrame = 70;
     gHookAction = [] { REGset(RegQuitRequest, 1); };
-    LastTickTime = HOSTticks();
+    gFrameClock.LastTickTime = HOSTticks();
     EXPECT_EQ(APPrunLoop(), ExitNormal);
-    EXPECT_EQ(LogicFrameTotal, 69);
-    EXPECT_EQ(EngineAlive, 0);
-    EXPECT_EQ(EngineRunning, 0);
+    EXPECT_EQ(gShell.LogicFrameTotal, 69);
+    EXPECT_EQ(gWindow.EngineAlive, 0);
+    EXPECT_EQ(gWindow.EngineRunning, 0);
     EXPECT_FALSE(HOSTwindowState().exists);
     const std::vector<std::string> expected = {
         "DestroyWindow", "APPterm", "SCRsystemTerm", "IMErelease", "MOVIEreset", "DXGLrelease",
@@ -103,7 +103,7 @@ TEST_F(Tick, QuitRequestDestroysTheWindowAtTheNextFrameAndEndsNormally) {
 TEST_F(Tick, ExitTimeActionsFollowRegister23AndTheExitVoice) {
     startEngine();
     REGset(RegExitActions, static_cast<int32_t>(0x80010000u));
-    ExitVoiceId = 3;
+    gVoices.ExitVoiceId = 3;
     HOSTpostEvent({HostEventKind::Close});
     EXPECT_EQ(APPrunLoop(), ExitNormal);
     const std::vector<std::string> expected = {
@@ -115,14 +115,14 @@ TEST_F(Tick, ExitTimeActionsFollowRegister23AndTheExitVoice) {
 
 TEST_F(Tick, ClosingInFullScreenLeavesTheFullScreenFlagSet) {
     for (int32_t flagBefore : {1, 0}) {
-        HEADresetEngine();
+        APPresetEngine();
         APPinitEnv();
         if (flagBefore) GBLflagSet(GflagFullScreen);
         startEngine(1);
         HOSTpostEvent({HostEventKind::Close});
         EXPECT_EQ(APPrunLoop(), ExitNormal);
         EXPECT_EQ(GBLflagGet(GflagFullScreen), 1) << flagBefore;
-        EXPECT_EQ(FullScreen, 0);
+        EXPECT_EQ(gWindow.FullScreen, 0);
         EXPECT_EQ(countOf("APPtoWindowed"), 1);
         HOSTwindowDestroy();
     }
@@ -133,9 +133,9 @@ TEST_F(Tick, CloseCommandAndAltF4GoThroughTheScriptsNotTheWindow) {
     HOSTpostEvent({HostEventKind::CloseCommand});
     gHookFrame = 66;
     gHookAction = [] { HOSTpostEvent({HostEventKind::SysKey, 0x3E}); };  // Alt+F4
-    LastTickTime = HOSTticks();
+    gFrameClock.LastTickTime = HOSTticks();
     EXPECT_EQ(APPrunLoop(), ExitNormal);
-    EXPECT_EQ(LogicFrameTotal, 66);  // the close command alone ended nothing; Alt+F4 did, a frame later
+    EXPECT_EQ(gShell.LogicFrameTotal, 66);  // the close command alone ended nothing; Alt+F4 did, a frame later
     EXPECT_EQ(REGget(RegQuitRequest), 1);
 }
 

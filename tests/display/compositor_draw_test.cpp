@@ -28,9 +28,20 @@ template <int Slot>
 int spy(int dst, const Rect* dr, const Rect* dc, const uint32_t* dw, int src, const Rect* sr, const Rect* sc,
         const uint32_t* sw, int32_t p0, int32_t, int32_t, const int32_t* p, const uint32_t* add, int32_t,
         uint32_t key) {
-    Call c{Slot, dst, src, *dr, dc ? *dc : Rect{-1, -1, -1, -1}, *sr, sc != nullptr,
-           {sw[0], sw[1], sw[2], sw[3]}, {dw[0], dw[1], dw[2], dw[3]}, {add[0], add[1], add[2], add[3]},
-           p0, {}, key, CurrentDrawRecord};
+    Call c{Slot,
+           dst,
+           src,
+           *dr,
+           dc ? *dc : Rect{-1, -1, -1, -1},
+           *sr,
+           sc != nullptr,
+           {sw[0], sw[1], sw[2], sw[3]},
+           {dw[0], dw[1], dw[2], dw[3]},
+           {add[0], add[1], add[2], add[3]},
+           p0,
+           {},
+           key,
+           gKernelTable.CurrentDrawRecord};
     if (p) c.params.assign(p, p + 18);
     gCall = c;
     return 1;
@@ -48,7 +59,7 @@ protected:
         ct::CompositorFixture::SetUp();
         ct::fill(PageSurface, 800, 600, 0);
         ct::fill(20, 64, 32, 0xFF808080u);
-        BlendKernels = kSpies.data();
+        gKernelTable.BlendKernels = kSpies.data();
         gCall.reset();
     }
     void TearDown() override {
@@ -110,7 +121,7 @@ TEST_F(DrawSpriteTest, SlotWeightsAndAddColourFollowTheDisplayFields) {
         EXPECT_EQ(gCall->key, s->colourKey) << c.what;
         EXPECT_EQ(gCall->record, s) << c.what;
         EXPECT_TRUE(gCall->params.empty()) << c.what;
-        EXPECT_EQ(CurrentDrawRecord, nullptr) << c.what;
+        EXPECT_EQ(gKernelTable.CurrentDrawRecord, nullptr) << c.what;
     }
 }
 
@@ -143,13 +154,13 @@ TEST_F(DrawSpriteTest, RectanglesOfPlainZoomedAndMirroredSprites) {
                                                  << "," << gCall->srcRect.right << "," << gCall->srcRect.bottom;
         EXPECT_TRUE(same(gCall->dstRect, c.dst)) << c.what << ": " << gCall->dstRect.left << "," << gCall->dstRect.top
                                                  << "," << gCall->dstRect.right << "," << gCall->dstRect.bottom;
-        EXPECT_TRUE(same(LastDrawRect, c.dst)) << c.what;
+        EXPECT_TRUE(same(gCompositor.LastDrawRect, c.dst)) << c.what;
     }
 }
 
 TEST_F(DrawSpriteTest, ClipsComeFromTheCallerTheTableAndTheSource) {
-    ClipRectTable[1] = Rect{10, 20, 300, 400};
-    ClipRectCount = 2;
+    gCompositor.ClipRectTable[1] = Rect{10, 20, 300, 400};
+    gCompositor.ClipRectCount = 2;
     struct Case {
         const char* what;
         int clipIndex;
@@ -248,7 +259,7 @@ TEST_F(DrawSpriteTest, FieldsThatMustNotDraw) {
         c.set(*s);
         CMPdrawSprite(c.dst, 1, nullptr);
         EXPECT_FALSE(gCall.has_value()) << c.what;
-        EXPECT_EQ(CurrentDrawRecord, nullptr) << c.what;
+        EXPECT_EQ(gKernelTable.CurrentDrawRecord, nullptr) << c.what;
     }
     // Ids without a sprite.
     for (int id : {2, -1, 1501, 99999}) {

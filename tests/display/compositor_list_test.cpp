@@ -55,12 +55,15 @@ TEST_F(CompositorFixture, DrawListFollowsDirtyFlagsGroupsAndOverlayModes) {
             sp->overlayMode = s.overlayMode;
             sp->visible = s.visible;
         }
-        FullRedraw = c.fullRedraw;
-        OverlayMode = c.overlayMode;
-        MovieWindowVisible = c.movie;
+        gCompositor.FullRedraw = c.fullRedraw;
+        gCompositor.OverlayMode = c.overlayMode;
+        gCompositor.MovieWindowVisible = c.movie;
         LAYbuildDrawList();
-        EXPECT_EQ(std::vector<int>(DrawList.begin(), DrawList.begin() + DrawListCount), c.listed) << c.what;
-        EXPECT_EQ(DrawListOverlayCount, c.overlays) << c.what;
+        EXPECT_EQ(
+            std::vector<int>(gCompositor.DrawList.begin(), gCompositor.DrawList.begin() + gCompositor.DrawListCount),
+            c.listed)
+            << c.what;
+        EXPECT_EQ(gCompositor.DrawListOverlayCount, c.overlays) << c.what;
     }
 }
 
@@ -81,8 +84,9 @@ TEST_F(CompositorFixture, SortOrdersByPriorityWithTiesToTheLowerId) {
         std::sort(expected.begin(), expected.end());
         LAYbuildDrawList();
         LAYsortDrawList();
-        ASSERT_EQ(DrawListCount, n);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(DrawList[static_cast<size_t>(i)], expected[static_cast<size_t>(i)].second) << n;
+        ASSERT_EQ(gCompositor.DrawListCount, n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(gCompositor.DrawList[static_cast<size_t>(i)], expected[static_cast<size_t>(i)].second) << n;
     }
 }
 

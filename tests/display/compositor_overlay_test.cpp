@@ -62,9 +62,9 @@ TEST_F(CompositorFixture, KeeperPutsBackWhatAMovingOverlayCovered) {
         for (int x = 2; x < 6; ++x) ASSERT_EQ(pixelAt(PageSurface, x, y), backgroundAt(x, y)) << x << "," << y;
     EXPECT_EQ(pixelAt(PageSurface, 20, 2), kRed);
     EXPECT_EQ(pixelAt(12, 0, 0), backgroundAt(20, 2));
-    ASSERT_EQ(DirtyRectCount, 2);
-    EXPECT_TRUE(holds(DirtyRects[0], 2, 2, 6, 6));    // the keeper's restore
-    EXPECT_TRUE(holds(DirtyRects[1], 20, 2, 24, 6));  // the overlay
+    ASSERT_EQ(gCompositor.DirtyRectCount, 2);
+    EXPECT_TRUE(holds(gCompositor.DirtyRects[0], 2, 2, 6, 6));    // the keeper's restore
+    EXPECT_TRUE(holds(gCompositor.DirtyRects[1], 20, 2, 24, 6));  // the overlay
     EXPECT_EQ(SPRget(6)->dirty, 1);                   // keepers keep their own flag
 
     // Hidden: the keeper restores once more and the square is gone.
@@ -92,7 +92,7 @@ TEST_F(CompositorFixture, KeeperFollowingNoSpriteIsLeftAlone) {
 TEST_F(CompositorFixture, OverlayPassOffDrawsOverlaysAsBaseAndNoKeepers) {
     backgroundScene();
     overlayWithKeeper(2, 2);
-    OverlayMode = 1;
+    gCompositor.OverlayMode = 1;
     const ct::TickResult r = ct::drawTick();
     EXPECT_TRUE(r.base);
     EXPECT_FALSE(r.drew);
@@ -103,8 +103,8 @@ TEST_F(CompositorFixture, OverlayPassOffDrawsOverlaysAsBaseAndNoKeepers) {
     SPRget(0)->dirty = 0;
     SPRget(5)->dirty = 1;
     LAYbuildDrawList();
-    EXPECT_EQ(DrawListCount, 2);
-    EXPECT_EQ(DrawListOverlayCount, 0);
+    EXPECT_EQ(gCompositor.DrawListCount, 2);
+    EXPECT_EQ(gCompositor.DrawListOverlayCount, 0);
 }
 
 TEST_F(CompositorFixture, SeventeenthDirtyRectangleIsDropped) {
@@ -114,8 +114,8 @@ TEST_F(CompositorFixture, SeventeenthDirtyRectangleIsDropped) {
     const ct::TickResult r = ct::drawTick();
     EXPECT_FALSE(r.base);
     EXPECT_TRUE(r.drew);
-    ASSERT_EQ(DirtyRectCount, DirtyRectCapacity);
-    EXPECT_TRUE(holds(DirtyRects[15], 150, 0, 152, 2));
+    ASSERT_EQ(gCompositor.DirtyRectCount, DirtyRectCapacity);
+    EXPECT_TRUE(holds(gCompositor.DirtyRects[15], 150, 0, 152, 2));
     EXPECT_EQ(pixelAt(PageSurface, 160, 0), kRed);  // drawn all the same
 }
 
@@ -130,7 +130,7 @@ TEST_F(CompositorFixture, ForcedOverlayPassRedrawsCleanOverlays) {
     EXPECT_EQ(pixelAt(PageSurface, 1, 1), 0u);
     EXPECT_EQ(CMPdrawOverlays(ForceOverlays), 1);
     EXPECT_EQ(pixelAt(PageSurface, 1, 1), kRed);
-    MovieWindowVisible = 1;
+    gCompositor.MovieWindowVisible = 1;
     EXPECT_EQ(CMPdrawOverlays(ForceOverlays), 0);
     EXPECT_EQ(CMPdrawBase(), 0);
 }

@@ -64,7 +64,7 @@ std::vector<uint32_t> referencePage() {
     const uint32_t toneAdd[4] = {0x80 * 155 / 255, 0x40 * 155 / 255, 0x20 * 155 / 255, 0};
     const Rect bgRect{0, 0, 800, 600};
     auto draw = [&](int slot, int id, Rect dst, const uint32_t* add, uint32_t key) {
-        CurrentDrawRecord = SPRget(id);
+        gKernelTable.CurrentDrawRecord = SPRget(id);
         const int src = SPRget(id)->source;
         const Rect srcRect = src == 10 ? bgRect : whole;
         const Rect srcClip = src == 10 ? bgRect : whole;
@@ -76,7 +76,7 @@ std::vector<uint32_t> referencePage() {
     draw(6, 1, Rect{100, 80, 164, 144}, noAdd, NoColourKey);
     draw(4, 2, Rect{130, 100, 194, 164}, toneAdd, NoColourKey);
     draw(8, 3, Rect{352, 252, 448, 348}, noAdd, NoColourKey);
-    CurrentDrawRecord = nullptr;
+    gKernelTable.CurrentDrawRecord = nullptr;
     BLTinitTable();
     std::vector<uint32_t> out;
     for (int y = 0; y < 600; ++y)
@@ -92,22 +92,16 @@ uint64_t checksum(const std::vector<uint32_t>& pixels) {  // the headless screen
     return hash;
 }
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public EngineTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        HOSTselectBackend(HostBackend::Headless);
-        HEADresetEngine();
-    }
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 0); }
     void TearDown() override {
-        EngineAlive = EngineRunning = 0;
+        gWindow.EngineAlive = gWindow.EngineRunning = 0;
         HOSTprocessEnd();
-        HOSTselectBackend(HostBackend::Headless);
-        HEADresetEngine();
     }
     // One tick with no logic frame: draw and present.
     static void tick() {
-        EngineAlive = EngineRunning = 1;
+        gWindow.EngineAlive = gWindow.EngineRunning = 1;
         APPtick(0);
     }
 };
@@ -167,10 +161,10 @@ TEST_F(SceneTest, LostScreenIsRebuiltByTheNextLogicFrame) {
     HOSTvideoClose();
     SPRget(1)->dirty = 1;
     tick();  // the present fails and reports it
-    ASSERT_EQ(SurfaceLostFlag, 1);
-    FullRedraw = 1;  // what the logic frame does after the rebuild
+    ASSERT_EQ(gDisplay.SurfaceLostFlag, 1);
+    gCompositor.FullRedraw = 1;  // what the logic frame does after the rebuild
     ASSERT_EQ(APPreapplyMode(), 1);
-    SurfaceLostFlag = 0;
+    gDisplay.SurfaceLostFlag = 0;
     tick();
     const auto screen = HOSTvideoScreen();
     EXPECT_EQ(std::vector<uint32_t>(screen.begin(), screen.end()), expected);
@@ -185,7 +179,7 @@ TEST_F(SceneTest, SdlBackendShowsTheSameScene) {
     const std::vector<uint32_t> expected = referencePage();
     tick();
     EXPECT_EQ(HOSTvideoChecksum(), checksum(expected));
-    ShakeOffsetX = 10;
+    gCompositor.ShakeOffsetX = 10;
     SPRget(0)->dirty = 1;
     tick();
     EXPECT_EQ(HOSTvideoScreen()[300 * 800 + 5], 0u);

@@ -1,6 +1,6 @@
-// Shared fixture of the compositor tests: empty sprite and surface tables, the
-// compositor's frame state reset, and the draw steps of one tick as the shell
-// runs them (without the present).
+// Shared fixture of the compositor tests: a fresh engine (empty sprite and
+// surface tables, the compositor's frame state at its start), and the draw
+// steps of one tick as the shell runs them (without the present).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,20 +14,19 @@
 #include "display/kernel_table.h"
 #include "kernels/cpu_simd.h"
 #include "platform/window/cursor.h"
+#include "support/fresh_engine.h"
 
 namespace ct {
 
+// Every module back to its start and the kernel table as start-up makes it
+// (also between the cases of one test).
 inline void resetAll() {
-    for (int id = 0; id < SpriteCount; ++id) SPRfree(id);
-    for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
-    LAYresetFrame();
-    CURreset();
-    CEXTreset();
-    CurrentDrawRecord = nullptr;
+    APPresetEngine();
+    gKernelTable.CurrentDrawRecord = nullptr;
     BLTinitTable();
 }
 
-class CompositorFixture : public ::testing::Test {
+class CompositorFixture : public EngineTest {
 protected:
     void SetUp() override { resetAll(); }
     void TearDown() override { resetAll(); }
@@ -66,12 +65,12 @@ inline TickResult drawTick() {
     LAYbuildDrawList();
     LAYsortDrawList();
     const bool base = CMPdrawBase() != 0;
-    DirtyRectCount = 0;
+    gCompositor.DirtyRectCount = 0;
     const uint32_t full = base ? ForceOverlays : 0u;
     bool drew = CMPdrawOverlays(full) != 0;
     if (CURdraw((drew ? 1u : 0u) | full) != 0) drew = true;
     CMPclearDirty();
-    FullRedraw = 0;
+    gCompositor.FullRedraw = 0;
     return {base, drew};
 }
 

@@ -18,11 +18,9 @@ using ct::pixelAt;
 
 constexpr uint32_t kOld = 0xFF777777u;
 
-class DisplayDeviceTest : public ::testing::Test {
+class DisplayDeviceTest : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
-        HEADresetEngine();
         ASSERT_EQ(DXGLinit(1, 800, 600, 32, 0x300), 1);
         // The screen shows kOld everywhere; the page shows its coordinates.
         DXGLfillRect(PageSurface, nullptr, kOld);
@@ -30,7 +28,6 @@ protected:
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x) page(x, y) = pageValue(x, y);
     }
-    void TearDown() override { HEADresetEngine(); }
     static uint32_t& page(int x, int y) {
         return reinterpret_cast<uint32_t*>(DXGLlockSurf(PageSurface, 1) + y * DXGLgetSurf(PageSurface)->pitchBytes)[x];
     }
@@ -78,7 +75,7 @@ TEST_F(DisplayDeviceTest, InitMakesThePrimaryPagesAndBridge) {
     EXPECT_EQ(DXGLfindMode(640, 480, 32), -2);
     EXPECT_EQ(DXGLinit(1, 640, 480, 32, 0x300), 0);  // no such mode
     EXPECT_EQ(DXGLinit(1, 800, 600, 8, 0x304), 1);   // a depth falls back to 32
-    EXPECT_EQ(DisplayDev.flags & DeviceFullScreen, DeviceFullScreen);
+    EXPECT_EQ(gDisplay.DisplayDev.flags & DeviceFullScreen, DeviceFullScreen);
     EXPECT_EQ(DXGLgetVidMem(), 0);
     EXPECT_EQ(DXGLhookB(), 1);
 }
@@ -110,11 +107,11 @@ TEST_F(DisplayDeviceTest, PresentRectanglesAndShake) {
     };
     for (const Case& c : cases) {
         SetUp();
-        ShakeOffsetX = c.dx;
-        ShakeOffsetY = c.dy;
+        gCompositor.ShakeOffsetX = c.dx;
+        gCompositor.ShakeOffsetY = c.dy;
         ASSERT_EQ(DXGLpresent(0, c.rects, c.count), 1) << c.what;
         expectScreen(c.dx, c.dy, c.u, c.what);
-        ShakeOffsetX = ShakeOffsetY = 0;
+        gCompositor.ShakeOffsetX = gCompositor.ShakeOffsetY = 0;
     }
 }
 
@@ -122,13 +119,13 @@ TEST_F(DisplayDeviceTest, PresentsThatShowNothing) {
     const int before = HOSTvideoPresentCount();
     const HostRect none[] = {{0, 0, 0, 0}};
     EXPECT_EQ(DXGLpresent(0, none, 0), 1);  // no rectangle
-    MovieWindowVisible = 1;
+    gCompositor.MovieWindowVisible = 1;
     EXPECT_EQ(DXGLpresent(0, nullptr, 1), 0);
-    MovieWindowVisible = 0;
+    gCompositor.MovieWindowVisible = 0;
     EXPECT_EQ(HOSTvideoPresentCount(), before);
     const Rect nothing{0, 0, 0, 0};
     expectScreen(0, 0, &nothing, "nothing shown");
-    EXPECT_EQ(SurfaceLostFlag, 0);
+    EXPECT_EQ(gDisplay.SurfaceLostFlag, 0);
 }
 
 TEST_F(DisplayDeviceTest, LostScreenIsReportedAndRebuiltWithTheSurfaces) {
@@ -140,8 +137,8 @@ TEST_F(DisplayDeviceTest, LostScreenIsReportedAndRebuiltWithTheSurfaces) {
     DXGLgetSurf(6)->colourKey = 0x0000FF00;
     HOSTvideoClose();  // the host screen went away
     EXPECT_EQ(DXGLpresent(0, nullptr, 1), 0);
-    EXPECT_EQ(SurfaceLostFlag, 1);
-    SurfaceLostFlag = 0;
+    EXPECT_EQ(gDisplay.SurfaceLostFlag, 1);
+    gDisplay.SurfaceLostFlag = 0;
     EXPECT_EQ(APPreapplyMode(), 1);
     EXPECT_EQ(DXGLpresent(0, nullptr, 1), 1);
     expectScreen(0, 0, nullptr, "after the rebuild");
@@ -149,11 +146,11 @@ TEST_F(DisplayDeviceTest, LostScreenIsReportedAndRebuiltWithTheSurfaces) {
     EXPECT_EQ(pixelAt(6, 2, 1), 0xFF654321u);
     EXPECT_EQ(DXGLgetSurf(5)->colourKey, NoColourKey);  // DIB surfaces lose their key
     EXPECT_EQ(DXGLgetSurf(6)->colourKey, 0x0000FF00u);  // DirectDraw surfaces keep theirs
-    EXPECT_EQ(DisplayDev.backedUp, 0);
+    EXPECT_EQ(gDisplay.DisplayDev.backedUp, 0);
     // A missing page is lost too.
     DXGLreleaseSurf(PageSurface);
     EXPECT_EQ(DXGLpresent(0, nullptr, 1), 0);
-    EXPECT_EQ(SurfaceLostFlag, 1);
+    EXPECT_EQ(gDisplay.SurfaceLostFlag, 1);
 }
 
 TEST_F(DisplayDeviceTest, ModeChangeKeepsEverySurface) {
@@ -169,7 +166,7 @@ TEST_F(DisplayDeviceTest, ModeChangeKeepsEverySurface) {
     EXPECT_EQ(pixelAt(PageSurface, 123, 45), pageValue(123, 45));  // the drawing page too
     EXPECT_EQ(DXGLreset(1, 800, 600, 32, 0x300), 1);
     EXPECT_EQ(pixelAt(PageSurface, 799, 599), pageValue(799, 599));
-    EXPECT_EQ(DisplayDev.flags & DeviceFullScreen, 0u);
+    EXPECT_EQ(gDisplay.DisplayDev.flags & DeviceFullScreen, 0u);
     DXGLrelease();
     EXPECT_EQ(DXGLgetSurf(998), nullptr);
     EXPECT_EQ(DXGLgetSurf(PrimarySurface), nullptr);

@@ -18,18 +18,18 @@ constexpr int CmdWait = 115;
 inline void testWait(ArgCursor* cursor) {
     int32_t n = 0;
     VMargInt(cursor, &n);
-    Sprite* s = RunningSprite;
+    Sprite* s = gVm.RunningSprite;
     if (!s || n < 0) return;
     s->waitCounter = s->waitCounter <= 0 ? n * FramePeriodMs : s->waitCounter - FramePeriodMs;
-    if (s->waitCounter > 0) VmStatus = StatusWait;
+    if (s->waitCounter > 0) gVm.VmStatus = StatusWait;
 }
 
 // Jump label: to the label of the running script.
 inline void testJump(ArgCursor* cursor) {
     char label[64] = "";
     VMargStr(cursor, label);
-    VmPc = LBLfind(CurrentScriptSlot, label, 1);
-    VmStatus = StatusJump;
+    gVm.VmPc = LBLfind(gVm.CurrentScriptSlot, label, 1);
+    gVm.VmStatus = StatusJump;
 }
 
 class DisplayScriptTest : public ScriptTest {

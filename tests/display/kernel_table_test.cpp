@@ -53,14 +53,14 @@ TEST_F(KernelTable, AdaptersClipBeforeTheSurfaceLookup) {
         {"scaled: missing destination", BLTdrawScaled, 2000, 1, {0, 0, 4, 4}, {0, 0, 4, 4}, &clip, 0},
     };
     for (const Case& c : cases) {
-        CurrentDrawRecord = &rec;
+        gKernelTable.CurrentDrawRecord = &rec;
         EXPECT_EQ(c.kernel(c.dst, &c.dstRect, c.clip, nullptr, c.src, &c.srcRect, c.clip, nullptr, 0, 0, 0, nullptr, add,
                            0, NoColourKey),
                   c.result)
             << c.what;
     }
     EXPECT_EQ(dump(2), std::vector<uint32_t>(16, 0u));
-    CurrentDrawRecord = nullptr;
+    gKernelTable.CurrentDrawRecord = nullptr;
     const Rect r{0, 0, 4, 4};
     EXPECT_EQ(BLTdraw(2, &r, &clip, nullptr, 1, &r, &clip, nullptr, 0, 0, 0, nullptr, add, 0, NoColourKey), 0);
     EXPECT_EQ(BLTdrawScaled(2, &r, &clip, nullptr, 1, &r, &clip, nullptr, 0, 0, 0, nullptr, add, 0, NoColourKey), 0);
@@ -90,8 +90,8 @@ TEST_F(KernelTable, AdaptersHandTheKernelsTheCallAndTheDrawRecord) {
     EXPECT_FALSE(info.draw.ignorePixelAlpha);
     EXPECT_EQ(info.src.pixels, nullptr);
     // What the plain blits pass: no weights, parameters or add colour are zeros.
-    const BlitInfo blit = BLTinfoOf(DefaultDrawRecord, &dstRect, nullptr, nullptr, &srcRect, nullptr, nullptr, 0,
-                                    nullptr, nullptr, NoColourKey);
+    const BlitInfo blit = BLTinfoOf(gKernelTable.DefaultDrawRecord, &dstRect, nullptr, nullptr, &srcRect, nullptr,
+                                    nullptr, 0, nullptr, nullptr, NoColourKey);
     EXPECT_EQ(blit.srcWeights, (std::array<uint32_t, 4>{}));
     EXPECT_EQ(blit.addColour, (std::array<uint32_t, 4>{}));
     EXPECT_EQ(blit.params, (std::array<int32_t, 18>{}));
@@ -114,7 +114,7 @@ TEST_F(KernelTable, AdaptersDrawThroughTheSurfaces) {
     Sprite rec = drawRecord(0, 255, 255, 0x10003);
     const uint32_t add[4] = {};
     const Rect src{0, 0, 3, 1}, at{2, 1, 0, 0}, bounds{0, 0, 6, 2};
-    CurrentDrawRecord = &rec;
+    gKernelTable.CurrentDrawRecord = &rec;
     EXPECT_EQ(BLTdraw(2, &at, &bounds, nullptr, 1, &src, &src, nullptr, 0, 0, 0, nullptr, add, 0, 0x0000FF00), 1);
     EXPECT_EQ(dump(2), (std::vector<uint32_t>{0x55555555, 0x55555555, 0x55555555, 0x55555555, 0x55555555, 0x55555555,
                                               0x55555555, 0x55555555, 0xFF000001, 0x55555555, 0xFF000001, 0x55555555}));
@@ -135,7 +135,7 @@ TEST_F(KernelTable, EffectSlotsWithoutKernelsDrawNothing) {
     makeFilled(1, 4, 4, 0xFF123456);
     makeFilled(2, 4, 4, 0);
     Sprite rec = drawRecord(0, 255, 255, 0x10003);
-    CurrentDrawRecord = &rec;
+    gKernelTable.CurrentDrawRecord = &rec;
     const uint32_t add[4] = {};
     const Rect r{0, 0, 4, 4};
     const int32_t params[18] = {};
@@ -143,8 +143,8 @@ TEST_F(KernelTable, EffectSlotsWithoutKernelsDrawNothing) {
     EXPECT_EQ(unbuilt, (std::vector<int>{0, 1, 2, 3, 6, 7, 15, 17, 18, 19, 20, 21, 22, 23, 29, 34, 35}));
     for (int mode = 0; mode < EffectModeCount; ++mode) {
         makeFilled(2, 4, 4, 0);
-        const int result = BlendKernels[EffectSlotBase + mode](2, &r, &r, nullptr, 1, &r, &r, nullptr, 0, 0, 0,
-                                                                params, add, 0, NoColourKey);
+        const int result = gKernelTable.BlendKernels[EffectSlotBase + mode](2, &r, &r, nullptr, 1, &r, &r, nullptr, 0,
+                                                                            0, 0, params, add, 0, NoColourKey);
         const bool isUnbuilt = std::find(unbuilt.begin(), unbuilt.end(), mode) != unbuilt.end();
         EXPECT_EQ(result, isUnbuilt ? 0 : 1) << "effect mode " << mode;
         EXPECT_EQ(pixel(2, 3, 3), isUnbuilt ? 0u : 0xFF123456u) << "effect mode " << mode;
@@ -157,7 +157,7 @@ TEST_F(KernelTable, EffectSlotsWithoutKernelsDrawNothing) {
 TEST_F(KernelTable, StartUpRepointsTheTableAndPicksTheBestLoops) {
     BLTsetIsa(KernelIsa::Reference);
     EXPECT_EQ(BLTinitTable(), BLTcheckMMX());
-    EXPECT_EQ(BlendKernels, BlendKernelTable.data());
+    EXPECT_EQ(gKernelTable.BlendKernels, BlendKernelTable.data());
     EXPECT_EQ(BLTisa(), BLTbestIsa());
 }
 

@@ -74,8 +74,8 @@ protected:
     }
 
     static void catalog(int entry, int32_t id, const char* name) {
-        CatalogIds[static_cast<size_t>(entry)] = id + 1;
-        std::snprintf(CatalogNames[static_cast<size_t>(entry)].data(), CatalogNameSize, "%s", name);
+        gCatalog.CatalogIds[static_cast<size_t>(entry)] = id + 1;
+        std::snprintf(gCatalog.CatalogNames[static_cast<size_t>(entry)].data(), CatalogNameSize, "%s", name);
     }
 
     // The surface's flags have `bit`.
@@ -167,32 +167,33 @@ TEST_F(PictureLoad, KeptSurfacesRecordOneLoadStepAndOnePerComposite) {
     catalog(11, 6, "over.png");
     const int position = STEPkeep(20);
     ASSERT_EQ(DXGLloadSurf(20, "base", 0), 1);
-    ASSERT_EQ(SavedSurfaceOpCounts[position], 1);  // the create step is dropped
-    EXPECT_EQ(SavedSurfaceEntries[position][0], 42);
-    EXPECT_EQ(SavedSurfaceOps[position][0].words, (std::array<uint32_t, 6>{4, 3, SurfDib, 0x00FFFFFF, 0, 0}));
+    ASSERT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[position], 1);  // the create step is dropped
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceEntries[position][0], 42);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOps[position][0].words,
+              (std::array<uint32_t, 6>{4, 3, SurfDib, 0x00FFFFFF, 0, 0}));
     ASSERT_EQ(DXGLloadPicAdd(20, 1, -1, "over", 0), 1);
-    ASSERT_EQ(SavedSurfaceOpCounts[position], 2);
-    EXPECT_EQ(SavedSurfaceEntries[position][1], 7);
-    EXPECT_EQ(SavedSurfaceOps[position][1].words,
+    ASSERT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[position], 2);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceEntries[position][1], 7);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOps[position][1].words,
               (std::array<uint32_t, 6>{2u << 16 | 1, 2u << 16 | 0xFFFF, 0, 0x00FFFFFF, 0, 0}));
     // Two more fill the array; a fifth composite paints but writes no step.
     ASSERT_EQ(DXGLloadPicAdd(20, 0, 0, "over", 0), 1);
     ASSERT_EQ(DXGLloadPicAdd(20, 0, 0, "over", 0), 1);
-    const auto before = SavedSurfaceOps;
+    const auto before = gSurfaceSteps.SavedSurfaceOps;
     ASSERT_EQ(DXGLloadPicAdd(20, 2, 1, "over", 0), 1);
-    EXPECT_EQ(SavedSurfaceOpCounts[position], KeptStepMax);
-    EXPECT_EQ(SavedSurfaceOps, before);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[position], KeptStepMax);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOps, before);
     EXPECT_EQ(pixelAt(20, 3, 2), 0xFF00FF00u);
     // A picture the catalog does not know: the empty step at the next place, not counted.
     put("stray.png", solidPng(1, 1, 0xFF000000u));
-    SavedSurfaceOpCounts[position] = 1;
-    SavedSurfaceOps[position][1].words[0] = 99;
+    gSurfaceSteps.SavedSurfaceOpCounts[position] = 1;
+    gSurfaceSteps.SavedSurfaceOps[position][1].words[0] = 99;
     ASSERT_EQ(DXGLloadPicAdd(20, 0, 0, "stray", 0), 1);
-    EXPECT_EQ(SavedSurfaceOpCounts[position], 1);
-    EXPECT_EQ(SavedSurfaceOps[position][1].words, EmptySurfaceOp.words);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[position], 1);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOps[position][1].words, EmptySurfaceOp.words);
     // Releasing the surface forgets its steps; the list entry stays.
     DXGLreleaseSurf(20);
-    EXPECT_EQ(SavedSurfaceOpCounts[position], 0);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[position], 0);
     EXPECT_EQ(STEPfind(20), position);
 }
 
@@ -237,11 +238,11 @@ TEST_F(PictureLoad, PairedCompositeClipsAgainstBothSurfacesAndBothPictures) {
     catalog(0, 2, "colour.png");
     catalog(1, 3, "mask.png");
     const int a = STEPkeep(1), b = STEPkeep(2);
-    SavedSurfaceOpCounts[a] = 1;
+    gSurfaceSteps.SavedSurfaceOpCounts[a] = 1;
     ASSERT_EQ(DXGLloadPicAddA(1, 2, -2, 3, "colour", "mask", 0), 1);
-    EXPECT_EQ(SavedSurfaceOpCounts[a], 2);
-    EXPECT_EQ(SavedSurfaceEntries[a][1], 3);
-    EXPECT_EQ(SavedSurfaceOps[a][1].words,
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[a], 2);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceEntries[a][1], 3);
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOps[a][1].words,
               (std::array<uint32_t, 6>{4u << 16 | 0xFFFE, 4u << 16 | 3, 0, 0x00FFFFFF, static_cast<uint32_t>(b), 4}));
 }
 
@@ -251,7 +252,7 @@ TEST_F(PictureLoad, QueuedLoadsWaitForTheBudgetAndGoLowestIndexFirst) {
     ASSERT_EQ(DXGLloadSurf(30, "b", LoadQueuedKind), 1);
     ASSERT_EQ(DXGLloadSurf(12, "a", LoadQueuedKind), 1);
     EXPECT_EQ(DXGLloadSurf(SurfaceCount, "a", LoadQueuedKind), 0);  // no request slot
-    EXPECT_EQ(LoaderPending.load(), 2);
+    EXPECT_EQ(gPictureLoader.LoaderPending.load(), 2);
     loaderPass();
     EXPECT_EQ(DXGLgetSurf(12), nullptr);  // budget 0: nothing served
     DXGLsetLoaderBudget(1);
@@ -266,8 +267,8 @@ TEST_F(PictureLoad, QueuedLoadsWaitForTheBudgetAndGoLowestIndexFirst) {
     loaderPass();
     ASSERT_TRUE(flagged(30, SurfLoadDone));
     EXPECT_EQ(pixelAt(30, 0, 1), 0xFF222222u);
-    EXPECT_EQ(LoaderPending.load(), 0);
-    EXPECT_EQ(SurfaceLoadRequests[30].kind, 0u);
+    EXPECT_EQ(gPictureLoader.LoaderPending.load(), 0);
+    EXPECT_EQ(gPictureLoader.SurfaceLoadRequests[30].kind, 0u);
 }
 
 TEST_F(PictureLoad, AQueuedDecodingFailureIsFlaggedAndAMissingFileIsNot) {
@@ -279,8 +280,8 @@ TEST_F(PictureLoad, AQueuedDecodingFailureIsFlaggedAndAMissingFileIsNot) {
     ASSERT_EQ(DXGLloadSurf(41, "missing", LoadQueuedKind), 1);
     loaderPass();  // one pass serves what the budget allows
     EXPECT_TRUE(flagged(40, SurfLoadFailed));
-    EXPECT_EQ(LoaderPending.load(), 0);
-    EXPECT_EQ(LoaderBudget.load(), 8);
+    EXPECT_EQ(gPictureLoader.LoaderPending.load(), 0);
+    EXPECT_EQ(gPictureLoader.LoaderBudget.load(), 8);
     EXPECT_EQ(DXGLgetSurf(41), nullptr);
 }
 
@@ -290,9 +291,9 @@ TEST_F(PictureLoad, APauseHoldsThePassesAndASynchronousLoadPausesForItself) {
     DXGLsetLoaderBudget(100);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(DXGLloadSurf(static_cast<uint32_t>(100 + i), ("q" + std::to_string(i)).c_str(), LoadQueuedKind), 1);
     DXGLpauseLoader(1);
-    EXPECT_EQ(LoaderHandshake.load(), 2) << "no thread to wait for: paused at once";
+    EXPECT_EQ(gPictureLoader.LoaderHandshake.load(), 2) << "no thread to wait for: paused at once";
     ASSERT_EQ(DXGLloadSurf(200, "sync", 0), 1);
-    EXPECT_EQ(LoaderHandshake.load(), 0) << "a synchronous load resumes the loader as it ends";
+    EXPECT_EQ(gPictureLoader.LoaderHandshake.load(), 0) << "a synchronous load resumes the loader as it ends";
     DXGLpauseLoader(1);
     loaderPass();
     EXPECT_EQ(DXGLgetSurf(100), nullptr) << "held by the pause";
@@ -312,13 +313,13 @@ TEST_F(PictureLoad, TheLoaderThreadAcknowledgesAPauseAndStops) {
     HOSTselectBackend(HostBackend::Sdl);
     ASSERT_EQ(DXGLloadSurf(100, "q", LoadQueuedKind), 1);  // the budget is 0: the thread idles
     DXGLpauseLoader(1);
-    EXPECT_EQ(LoaderHandshake.load(), 2);
+    EXPECT_EQ(gPictureLoader.LoaderHandshake.load(), 2);
     ASSERT_EQ(DXGLloadSurf(200, "q", 0), 1);  // already paused: loads at once
     DXGLpauseLoader(0);
-    EXPECT_EQ(LoaderHandshake.load(), 0);
+    EXPECT_EQ(gPictureLoader.LoaderHandshake.load(), 0);
     DXGLloaderStop();
     EXPECT_EQ(DXGLgetSurf(100), nullptr);
-    EXPECT_EQ(LoaderPending.load(), 1);
+    EXPECT_EQ(gPictureLoader.LoaderPending.load(), 1);
     HOSTselectBackend(HostBackend::Headless);
 }
 

@@ -153,11 +153,11 @@ std::vector<uint32_t> composePage(const std::vector<RefSprite>& sprites) {
         const Rect dst{r.x, r.y, r.x + w, r.y + h};
         const Picture& p = picture(r.surface);
         const Rect srcClip{0, 0, p.w, p.h};
-        CurrentDrawRecord = &record;
+        gKernelTable.CurrentDrawRecord = &record;
         const bool scaled = w != r.src.right - r.src.left || h != r.src.bottom - r.src.top;
         (scaled ? BLTdrawScaled : BLTdraw)(RefPage, &dst, &page, nullptr, r.surface, &r.src, &srcClip, nullptr, 0, 0, 0,
                                            nullptr, add, 0, r.key);
-        CurrentDrawRecord = nullptr;
+        gKernelTable.CurrentDrawRecord = nullptr;
     }
     BLTinitTable();
     std::vector<uint32_t> out;
@@ -376,8 +376,7 @@ const std::vector<Scene>& scenes() {
 void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class SpriteScreen : public ::testing::TestWithParam<Scene> {
-protected:
-    void TearDown() override { HEADresetEngine(); }
+    FreshEngine engine_;
 };
 
 TEST_P(SpriteScreen, PresentedScreenEqualsTheComposedPage) {

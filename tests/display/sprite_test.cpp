@@ -19,7 +19,7 @@ protected:
     }
     static void reset() {
         for (int id = 0; id < SpriteCount; ++id) SPRfree(id);
-        ActiveThreadCount = 0;
+        gVm.ActiveThreadCount = 0;
     }
     static Sprite* running(int id) {
         Sprite* s = SPRalloc(id);
@@ -68,7 +68,7 @@ TEST_F(SpriteTest, ReallocatingARunningSpriteStopsItsThread) {
     EXPECT_EQ(VMthreadPosition(6), 1);
     s = SPRalloc(6);
     EXPECT_EQ(VMthreadPosition(6), -1);
-    EXPECT_EQ(ActiveThreadCount, 1);
+    EXPECT_EQ(gVm.ActiveThreadCount, 1);
     EXPECT_EQ(s->x, 0);
     EXPECT_EQ(s->fileName[0], '\0');
 }
@@ -76,10 +76,10 @@ TEST_F(SpriteTest, ReallocatingARunningSpriteStopsItsThread) {
 TEST_F(SpriteTest, FreeingAFreeIdChangesNothing) {
     running(2);
     EXPECT_EQ(SPRfree(9), nullptr);
-    EXPECT_EQ(ActiveThreadCount, 1);
+    EXPECT_EQ(gVm.ActiveThreadCount, 1);
     EXPECT_EQ(SPRfree(2), nullptr);
     EXPECT_EQ(SPRget(2), nullptr);
-    EXPECT_EQ(ActiveThreadCount, 0);
+    EXPECT_EQ(gVm.ActiveThreadCount, 0);
 }
 
 TEST_F(SpriteTest, StoppingShiftsTheListAndTellsTheCallStacks) {
@@ -91,17 +91,17 @@ TEST_F(SpriteTest, StoppingShiftsTheListAndTellsTheCallStacks) {
     EXPECT_EQ(SPRget(11)->fileName[0], '\0');
     EXPECT_EQ(SPRget(11)->scriptSlot, 0);
     EXPECT_EQ(SPRget(11)->pc, 0u);
-    ASSERT_EQ(ActiveThreadCount, 3);
-    EXPECT_EQ(ActiveThreadList[0], 10);
-    EXPECT_EQ(ActiveThreadList[1], 12);
-    EXPECT_EQ(ActiveThreadList[2], 13);
+    ASSERT_EQ(gVm.ActiveThreadCount, 3);
+    EXPECT_EQ(gVm.ActiveThreadList[0], 10);
+    EXPECT_EQ(gVm.ActiveThreadList[1], 12);
+    EXPECT_EQ(gVm.ActiveThreadList[2], 13);
     EXPECT_EQ(shifted, std::vector<int>{1});
 
     // -1 stops every sprite 0..1499 but not the main context.
     Sprite* main = running(MainContextId);
     SPRanimStop(-1);
-    EXPECT_EQ(ActiveThreadCount, 1);
-    EXPECT_EQ(ActiveThreadList[0], MainContextId);
+    EXPECT_EQ(gVm.ActiveThreadCount, 1);
+    EXPECT_EQ(gVm.ActiveThreadList[0], MainContextId);
     EXPECT_EQ(main->pc, 8u);
 }
 

@@ -23,7 +23,7 @@ protected:
     void SetUp() override { releaseAll(); }
     void TearDown() override {
         releaseAll();
-        CurrentDrawRecord = nullptr;
+        gKernelTable.CurrentDrawRecord = nullptr;
         BLTinitTable();
     }
 };

@@ -149,7 +149,7 @@ TEST_F(Surfaces, PlainBlits) {
     const Rect src{0, 0, 3, 3};
     const Rect partly{2, 2, 5, 5};
     EXPECT_EQ(DXGLblt(1, &src, 2, &partly, NoColourKey), 1);
-    EXPECT_EQ(CurrentDrawRecord, &DefaultDrawRecord);
+    EXPECT_EQ(gKernelTable.CurrentDrawRecord, &gKernelTable.DefaultDrawRecord);
     EXPECT_EQ(pixel(2, 1, 1), 0x55555555u);
     EXPECT_EQ(pixel(2, 2, 2), 0xFF000001u);
     EXPECT_EQ(pixel(2, 3, 3), 0x0000FF00u);  // the visible part only

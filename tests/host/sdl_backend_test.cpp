@@ -19,11 +19,12 @@
 #include "host/window.h"
 #include "platform/window/window.h"
 #include "script/shared/registers.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class SdlBackend : public ::testing::Test {
+class SdlBackend : public EngineTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -31,15 +32,9 @@ protected:
         // The SDL backend's instance lock is per user: give each test its own
         // runtime folder so parallel tests (and a running game) do not meet.
         setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        HOSTselectBackend(HostBackend::Headless);
-        HEADresetEngine();
         HOSTselectBackend(HostBackend::Sdl);
     }
-    void TearDown() override {
-        HOSTprocessEnd();
-        HOSTselectBackend(HostBackend::Headless);
-        HEADresetEngine();
-    }
+    void TearDown() override { HOSTprocessEnd(); }
     TempDir runtime;
 };
 
@@ -95,12 +90,12 @@ TEST_F(SdlBackend, LoopRunsOnTheRealClockUntilTheQuitRequest) {
     ASSERT_EQ(WNDcreate(), 1);
     IdleMainScript idle(dir.path());
     ASSERT_TRUE(idle.start());
-    EngineAlive = EngineRunning = 1;
-    BeforeLogicFrame = [](int32_t frame) {
+    gWindow.EngineAlive = gWindow.EngineRunning = 1;
+    gShell.BeforeLogicFrame = [](int32_t frame) {
         if (frame == 66) REGset(RegQuitRequest, 1);
     };
     EXPECT_EQ(APPrunLoop(), ExitNormal);
-    EXPECT_EQ(LogicFrameTotal, 65);
+    EXPECT_EQ(gShell.LogicFrameTotal, 65);
     EXPECT_FALSE(HOSTwindowState().exists);
 }
 

@@ -67,7 +67,7 @@ TEST(DslCreate, EachFailureWritesItsTextAndLeavesTheLayerSilent) {
     for (const Case& c : cases) {
         if (c.fail) HOSTaudioFailOnce(c.call);
         EXPECT_EQ(DSLcreate(c.window, c.flag), 0) << c.text;
-        EXPECT_EQ(SoundAvailable.load(), 0) << c.text;
+        EXPECT_EQ(gDsl.SoundAvailable.load(), 0) << c.text;
         ASSERT_FALSE(HOSTdebugStrings().empty());
         EXPECT_EQ(HOSTdebugStrings().back(), c.text);
         EXPECT_EQ(DSLplay(0, 0), 0);
@@ -77,13 +77,13 @@ TEST(DslCreate, EachFailureWritesItsTextAndLeavesTheLayerSilent) {
         EXPECT_EQ(DSLcreate(gWindow, flag), 1) << flag;
         EXPECT_EQ(DSLcreate(gWindow, flag), 1) << flag;  // a second create releases the first
         DSLrelease();
-        EXPECT_EQ(SoundAvailable.load(), 0);
+        EXPECT_EQ(gDsl.SoundAvailable.load(), 0);
     }
 }
 
 TEST_F(DslPlayTest, VolumeAndPanMapOntoHundredthsOfADecibel) {
     loadRamp(0, 16);
-    const uint32_t id = SoundSlots[0].buffer;
+    const uint32_t id = gDsl.SoundSlots[0].buffer;
     struct Case {
         int32_t given, volume;
     };
@@ -138,7 +138,7 @@ TEST_F(DslPlayTest, OneShotPlaysInOrderThenReportsItsEnd) {
     auto out = pullLeft(50);
     EXPECT_EQ(DSLgetPosition(2), 50);
     DSLpositionStep();
-    EXPECT_EQ(SoundSlots[2].frameCounter.load(), 50);
+    EXPECT_EQ(gDsl.SoundSlots[2].frameCounter.load(), 50);
     const auto rest = pullLeft(60);
     out.insert(out.end(), rest.begin(), rest.end());
     for (int k = 0; k < 110; ++k) EXPECT_EQ(out[k], k < 100 ? 3 * k : 0) << k;
@@ -146,11 +146,11 @@ TEST_F(DslPlayTest, OneShotPlaysInOrderThenReportsItsEnd) {
     // Ended: no position, the counter stops, the playing bit stays until the check.
     EXPECT_EQ(DSLgetPosition(2), -1);
     DSLpositionStep();
-    EXPECT_EQ(SoundSlots[2].frameCounter.load(), 50);
-    EXPECT_TRUE(SoundSlots[2].flags.load() & SoundSlotPlaying);
+    EXPECT_EQ(gDsl.SoundSlots[2].frameCounter.load(), 50);
+    EXPECT_TRUE(gDsl.SoundSlots[2].flags.load() & SoundSlotPlaying);
     ASSERT_EQ(DSLcheckStatus(2, &status), 1);
     EXPECT_EQ(status, 0u);
-    EXPECT_FALSE(SoundSlots[2].flags.load() & SoundSlotPlaying);
+    EXPECT_FALSE(gDsl.SoundSlots[2].flags.load() & SoundSlotPlaying);
     EXPECT_EQ(DSLcheckStatus(9, &status), 0);  // no buffer
 }
 
@@ -169,38 +169,38 @@ TEST_F(DslPlayTest, StopSilencesAtOnceAndRewinds) {
 
 TEST_F(DslPlayTest, BufferLoopPointsWrapAtTheExactFrame) {
     loadRamp(6, 6000);
-    SoundSlots[6].bufferLoopStart = 1000;
-    SoundSlots[6].bufferLoopEnd = 5000;
+    gDsl.SoundSlots[6].bufferLoopStart = 1000;
+    gDsl.SoundSlots[6].bufferLoopEnd = 5000;
     ASSERT_EQ(DSLplay(6, 1), 1);
     ASSERT_EQ(DSLplay(6, 1), 1);  // started again: one loop armed afresh
-    EXPECT_NE(SoundSlots[6].loopEvent, nullptr);
+    EXPECT_NE(gDsl.SoundSlots[6].loopEvent, nullptr);
     const auto out = pullLeft(5000 + 4000 + 500);
     for (int k = 0; k < 5000; ++k) ASSERT_EQ(out[k], k) << k;
     for (int k = 5000; k < 9500; ++k) ASSERT_EQ(out[k], 1000 + (k - 5000) % 4000) << k;
     // The counters restart from where the jump landed.
     DSLpositionStep();
     EXPECT_EQ(DSLgetPosition(6), 1500);
-    EXPECT_EQ(SoundSlots[6].frameCounter.load(), 1500);
-    EXPECT_EQ(SoundSlots[6].lastCursor.load(), 1500);
+    EXPECT_EQ(gDsl.SoundSlots[6].frameCounter.load(), 1500);
+    EXPECT_EQ(gDsl.SoundSlots[6].lastCursor.load(), 1500);
 
     ASSERT_EQ(DSLstop(6), 1);
-    EXPECT_EQ(SoundSlots[6].loopEvent, nullptr);
+    EXPECT_EQ(gDsl.SoundSlots[6].loopEvent, nullptr);
     EXPECT_EQ(pullLeft(4), std::vector<int16_t>(4, 0));
 
     // A loop start of 0 or less counts as 0.
     loadRamp(6, 20);
-    SoundSlots[6].bufferLoopStart = -5;
-    SoundSlots[6].bufferLoopEnd = 10;
+    gDsl.SoundSlots[6].bufferLoopStart = -5;
+    gDsl.SoundSlots[6].bufferLoopEnd = 10;
     ASSERT_EQ(DSLplay(6, 0), 1);
     const auto twice = pullLeft(20);
     for (int k = 0; k < 20; ++k) EXPECT_EQ(twice[k], k % 10) << k;
     // Loading over a playing looping slot ends its loop first.
     loadRamp(6, 20);
-    EXPECT_EQ(SoundSlots[6].loopEvent, nullptr);
+    EXPECT_EQ(gDsl.SoundSlots[6].loopEvent, nullptr);
 }
 
 TEST_F(DslPlayTest, WritesIntoAPlayingBufferAreHeardWhereTheyLand) {
-    SoundSlot& s = SoundSlots[8];
+    SoundSlot& s = gDsl.SoundSlots[8];
     s.format.formatTag = AudioFormatPcm;
     s.format.channels = 2;
     s.format.samplesPerSec = 44100;
@@ -228,21 +228,21 @@ TEST_F(DslPlayTest, WritesIntoAPlayingBufferAreHeardWhereTheyLand) {
 
 TEST_F(DslPlayTest, PositionThreadFoldsTheCounter) {
     loadRamp(10, 2000);
-    SoundSlots[10].counterModulus = 1000;
-    SoundSlots[10].counterLoopStart = 200;
-    SoundSlots[10].counterLoopEnd = 800;
+    gDsl.SoundSlots[10].counterModulus = 1000;
+    gDsl.SoundSlots[10].counterLoopStart = 200;
+    gDsl.SoundSlots[10].counterLoopEnd = 800;
     ASSERT_EQ(DSLplay(10, 1), 1);
     for (int t = 50; t <= 5000; t += 50) {  // the buffer wraps at 2000 frames on the way
         HOSTaudioPullFrames(50);
         DSLpositionStep();
         const int expected = t < 800 ? t : 200 + (t - 800) % 600;
-        ASSERT_EQ(SoundSlots[10].frameCounter.load(), expected) << "after " << t << " frames";
+        ASSERT_EQ(gDsl.SoundSlots[10].frameCounter.load(), expected) << "after " << t << " frames";
     }
 }
 
 TEST_F(DslPlayTest, FailedStartLeavesNoLoopThread) {
     loadRamp(12, 100);
-    SoundSlots[12].bufferLoopEnd = 50;
+    gDsl.SoundSlots[12].bufferLoopEnd = 50;
     struct Case {
         AudioCall call;
         const char* text;  // the last debugger text, or null
@@ -250,9 +250,9 @@ TEST_F(DslPlayTest, FailedStartLeavesNoLoopThread) {
     for (const Case c : {Case{AudioCall::Play, "DSLloadTable : play  error\n"}, Case{AudioCall::SetNotifications, nullptr}}) {
         HOSTaudioFailOnce(c.call);
         EXPECT_EQ(DSLplay(12, 1), 0);
-        EXPECT_FALSE(SoundSlots[12].loopThread.joinable());
-        EXPECT_EQ(SoundSlots[12].loopEvent, nullptr);
-        EXPECT_FALSE(SoundSlots[12].flags.load() & SoundSlotPlaying);
+        EXPECT_FALSE(gDsl.SoundSlots[12].loopThread.joinable());
+        EXPECT_EQ(gDsl.SoundSlots[12].loopEvent, nullptr);
+        EXPECT_FALSE(gDsl.SoundSlots[12].flags.load() & SoundSlotPlaying);
         if (c.text) {
             EXPECT_EQ(HOSTdebugStrings().back(), c.text);
         }
@@ -261,9 +261,9 @@ TEST_F(DslPlayTest, FailedStartLeavesNoLoopThread) {
     ASSERT_EQ(DSLplay(12, 1), 1);
     EXPECT_EQ(pullLeft(3), (std::vector<int16_t>{0, 1, 2}));
     // A loop end past the buffer cannot be set: the start fails and stops the slot.
-    SoundSlots[12].bufferLoopEnd = 101;
+    gDsl.SoundSlots[12].bufferLoopEnd = 101;
     EXPECT_EQ(DSLplay(12, 1), 0);
-    EXPECT_FALSE(SoundSlots[12].loopThread.joinable());
+    EXPECT_FALSE(gDsl.SoundSlots[12].loopThread.joinable());
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST_F(DslWaveLoad, DamagedOrUnplayableFilesFailTheLoad) {
         wav::write(dir_.path() / "Sound" / "bad.wav", c.image);
         const size_t before = HOSTdebugStrings().size();
         EXPECT_EQ(DSLloadTable(3, "Sound\\bad.wav"), 0) << c.what;
-        EXPECT_EQ(SoundSlots[3].buffer, 0u) << c.what;
-        EXPECT_TRUE(SoundSlots[3].fileImage.empty()) << c.what;
+        EXPECT_EQ(gDsl.SoundSlots[3].buffer, 0u) << c.what;
+        EXPECT_TRUE(gDsl.SoundSlots[3].fileImage.empty()) << c.what;
         const auto texts = HOSTdebugStrings();
         if (c.debugText) {
             ASSERT_FALSE(texts.empty()) << c.what;
@@ -159,8 +159,8 @@ TEST_F(DslWaveLoad, CutDataPlaysWhatTheFileHolds) {
     image[40] = 0xFF;  // data size 255 bytes: only 6 are there
     wav::write(dir_.path() / "cut.wav", image);
     ASSERT_EQ(DSLloadTable(0, "CUT.WAV"), 1);  // names are matched case-insensitively
-    EXPECT_EQ(SoundSlots[0].dataBytes, 6u);
-    EXPECT_STREQ(SoundSlots[0].name, "CUT.WAV");
+    EXPECT_EQ(gDsl.SoundSlots[0].dataBytes, 6u);
+    EXPECT_STREQ(gDsl.SoundSlots[0].name, "CUT.WAV");
     EXPECT_EQ(playAndPull(0, 4), (std::vector<int16_t>{100, 100, 200, 200, 300, 300, 0, 0}));
 }
 
@@ -195,7 +195,7 @@ TEST_F(DslWaveLoad, FilesMadeBySoxPlaySampleBySample) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
         ASSERT_EQ(DSLloadTable(5, name.c_str()), 1);
-        EXPECT_EQ(SoundSlots[5].dataBytes, raw.size());
+        EXPECT_EQ(gDsl.SoundSlots[5].dataBytes, raw.size());
         const int stretch = 44100 / c.rate;
         const auto out = playAndPull(5, kFrames * stretch + 4);
         // Whole source frames come out unchanged; a 22.05 kHz file lasts twice as long.

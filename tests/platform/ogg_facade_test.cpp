@@ -28,7 +28,7 @@ TEST_F(OggFacadeTest, StreamedOutputEqualsTheWholeDecode) {
         const auto whole = asStereo(referenceDecode(image), channels);
         ASSERT_EQ(OGSopen(3, "theme.ogg"), 1);
         ASSERT_EQ(OGSplay(3, "theme.ogg", -1, -1, 100, 100), 1);
-        EXPECT_STREQ(SoundSlots[3].name, "theme.ogg");
+        EXPECT_STREQ(gDsl.SoundSlots[3].name, "theme.ogg");
         const auto heard = pullStream(3, SIZE_MAX);  // to the end of the run
         ASSERT_GE(heard.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(heard[i], whole[i]) << i;
@@ -79,13 +79,13 @@ TEST_F(OggFacadeTest, VolumeIsAppliedOnceTheFirstChunkPlays) {
     ASSERT_EQ(OGSopen(6, "Vol.ogg"), 1);
     ASSERT_EQ(OGSplay(6, "Vol.ogg", -1, -1, 100, 50), 1);
     int32_t volume = 1, pan = 1;
-    HOSTaudioGetVolume(SoundSlots[6].buffer, volume);
-    HOSTaudioGetPan(SoundSlots[6].buffer, pan);
+    HOSTaudioGetVolume(gDsl.SoundSlots[6].buffer, volume);
+    HOSTaudioGetPan(gDsl.SoundSlots[6].buffer, pan);
     EXPECT_EQ(volume, 0);
     EXPECT_EQ(pan, -5000);
     EXPECT_EQ(OGSsetVolume(6, 20, 70), 1);
-    HOSTaudioGetVolume(SoundSlots[6].buffer, volume);
-    HOSTaudioGetPan(SoundSlots[6].buffer, pan);
+    HOSTaudioGetVolume(gDsl.SoundSlots[6].buffer, volume);
+    HOSTaudioGetPan(gDsl.SoundSlots[6].buffer, pan);
     EXPECT_EQ(volume, 70 * 100 - 10000);
     EXPECT_EQ(pan, 5000);
     EXPECT_EQ(OGSsetVolume(40, 20, 70), 1) << "no channel: still 1";
@@ -160,8 +160,8 @@ TEST_F(OggFacadeTest, UnderrunStopsAndRewindsTheRingAndTheNextWriteRestartsIt) {
     EXPECT_EQ(sink.setVolume(100, 40), 0);
     ASSERT_EQ(sink.open(0, {2, 16, 44100, StreamChunkBytes}), 1);
     EXPECT_EQ(sink.open(0, {2, 16, 44100, StreamChunkBytes}), 0) << "already open";
-    EXPECT_EQ(SoundSlots[12].dataBytes, 8u * StreamChunkBytes);
-    EXPECT_TRUE(SoundSlots[12].flags.load() & SoundSlotStream);
+    EXPECT_EQ(gDsl.SoundSlots[12].dataBytes, 8u * StreamChunkBytes);
+    EXPECT_TRUE(gDsl.SoundSlots[12].flags.load() & SoundSlotStream);
     sink.setVolume(100, 40);
     std::vector<int16_t> chunk(StreamChunkBytes / 2);
     for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<int16_t>(i / 2 + 1);
@@ -177,20 +177,20 @@ TEST_F(OggFacadeTest, UnderrunStopsAndRewindsTheRingAndTheNextWriteRestartsIt) {
     ASSERT_EQ(sink.write(chunk.data(), StreamChunkBytes), 1);
     EXPECT_TRUE(sink.playing());
     int32_t pan = 0;
-    HOSTaudioGetPan(SoundSlots[12].buffer, pan);
+    HOSTaudioGetPan(gDsl.SoundSlots[12].buffer, pan);
     EXPECT_EQ(pan, -6000) << "the remembered pair";
     HOSTaudioClearCaptured();
     HOSTaudioPullFrames(3);
     EXPECT_EQ(HOSTaudioCaptured()[0], 1) << "from offset 0";
     EXPECT_EQ(HOSTaudioCaptured()[2], 2);
     EXPECT_EQ(sink.close(), 1);
-    EXPECT_FALSE(SoundSlots[12].flags.load() & SoundSlotStream);
+    EXPECT_FALSE(gDsl.SoundSlots[12].flags.load() & SoundSlotStream);
     EXPECT_EQ(sink.close(), 0);
 
     // Six channels: the ring is cut to whole frames.
     ASSERT_EQ(sink.open(0, {6, 16, 44100, StreamChunkBytes}), 1);
-    EXPECT_EQ(SoundSlots[12].dataBytes % 12, 0u);
-    EXPECT_EQ(SoundSlots[12].format.channelMask, 0x3Fu);
+    EXPECT_EQ(gDsl.SoundSlots[12].dataBytes % 12, 0u);
+    EXPECT_EQ(gDsl.SoundSlots[12].format.channelMask, 0x3Fu);
 }
 
 // The threaded path of the SDL backend, whose dummy audio driver pulls the
@@ -217,8 +217,8 @@ TEST(SoundThreads, BuffersAndStreamsComeAndGoWhileTheThreadsRun) {
         noise = noise * 1103515245u + 12345u;
         const int32_t slot = round % 4;
         ASSERT_EQ(DSLloadTable(slot, "s.wav"), 1);
-        SoundSlots[slot].bufferLoopStart = 10;
-        SoundSlots[slot].bufferLoopEnd = 20 + round;
+        gDsl.SoundSlots[slot].bufferLoopStart = 10;
+        gDsl.SoundSlots[slot].bufferLoopEnd = 20 + round;
         ASSERT_EQ(DSLplay(slot, 1), 1);
         DSLsetVolume(slot, round);
         uint32_t status;

@@ -18,6 +18,7 @@
 #include "platform/fixtures.h"
 #include "platform/ogg_facade.h"
 #include "platform/ogg_stream.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 namespace oggtest {
@@ -135,11 +136,11 @@ public:
     int64_t room = -1;  // writes still taken; -1 without end
 };
 
-// A program folder on the headless device with the sound layer and the stream library up.
-class OggTest : public ::testing::Test {
+// A fresh engine with a program folder on the headless device and the sound
+// layer and the stream library up.
+class OggTest : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
         HOSTsetProgramDir(dir_.path().string());
         ASSERT_EQ(DSLcreate(1, 0x800), 1);
         ASSERT_EQ(OGSinit(0), 1);
@@ -165,7 +166,8 @@ protected:
     std::vector<int16_t> pullStream(int32_t channel, size_t frames) {
         auto* stream = static_cast<OggStream*>(OGSstream(channel));
         std::vector<int16_t> out;
-        const size_t chunkFrames = SoundSlots[channel].dataBytes / StreamChunkCount / SoundSlots[channel].format.blockAlign;
+        const size_t chunkFrames =
+            gDsl.SoundSlots[channel].dataBytes / StreamChunkCount / gDsl.SoundSlots[channel].format.blockAlign;
         while (out.size() / 2 < frames && stream->running()) {
             HOSTaudioClearCaptured();
             HOSTaudioPullFrames(chunkFrames);

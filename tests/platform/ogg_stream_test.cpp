@@ -236,7 +236,7 @@ TEST_F(OggStreamTest, WholeDecodeFillsTheSlotBufferWithTheFormatOfItsChannels) {
         OggStream s;
         ASSERT_EQ(s.openImage(image.data(), static_cast<uint32_t>(image.size())), 1);
         ASSERT_EQ(s.decodeAll(4), 1);
-        const SoundSlot& slot = SoundSlots[4];
+        const SoundSlot& slot = gDsl.SoundSlots[4];
         EXPECT_EQ(slot.format.formatTag, c.tag);
         EXPECT_EQ(slot.format.channelMask, c.mask);
         EXPECT_EQ(slot.format.extSize, c.channels > 2 ? 22 : 0);

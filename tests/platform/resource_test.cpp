@@ -109,10 +109,10 @@ TEST_F(Resolver, WideTwinAndWideMode) {
     EXPECT_EQ(RESresolveW(out, 260, &flags, u"bg01", "Graph", ResolveModeDefault), 1);
     EXPECT_EQ(std::u16string(out), u"Graph\\bg01.PNG");
     EXPECT_EQ(flags, 0x10100u);
-    WideMode = 1;
+    gFileLayer.WideMode = 1;
     char ansi[260];
     const int32_t found = RESresolve(ansi, sizeof ansi, &flags, "title.png", "Graph", ResolveModeDefault);
-    WideMode = 0;
+    gFileLayer.WideMode = 0;
     EXPECT_EQ(found, 1);
     EXPECT_STREQ(ansi, "Graph\\title.png");
 }

@@ -17,7 +17,7 @@ protected:
     // Compiles the source, ends it with a yield (DebugPrintf stands in for a
     // wait) and runs one frame of the main context.
     void runSource(const std::string& source) {
-        on(CmdA, [](ArgCursor*) { VmStatus = StatusYield; });
+        on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
         std::vector<uint8_t> image;
         std::vector<CompileError> errors;
         const std::string full = source + "\nDebugPrintf 0 0\n";
@@ -49,12 +49,13 @@ TEST_F(CompilerRunTest, ExpressionsEvaluatedAtRunTime) {
         {1, -3}, {2, -1}, {3, 0}, {4, INT32_MIN}, {5, 0}, {6, 21}, {7, 21}, {8, 1},
         {9, 55}, {200, 77}, {10, 49}, {11, 9}, {12, 1}, {13, 1},
     };
-    for (const auto& [cell, value] : expected) EXPECT_EQ(Register[static_cast<size_t>(cell)], value) << "@" << cell;
-    EXPECT_EQ(LocalRegister[1500 * 64 + 1], 48);
+    for (const auto& [cell, value] : expected)
+        EXPECT_EQ(gRegisters.Register[static_cast<size_t>(cell)], value) << "@" << cell;
+    EXPECT_EQ(gVm.LocalRegister[1500 * 64 + 1], 48);
 }
 
 TEST_F(CompilerRunTest, BuiltInsGiveTheirExactValues) {
-    RandomState2 = 0;
+    gRandom.RandomState2 = 0;
     RNDmtSeed(5489);
     runSource(
         "@1 = %Random(100)\n@2 = %Random(100)\n@3 = %Random(0)\n"
@@ -70,18 +71,19 @@ TEST_F(CompilerRunTest, BuiltInsGiveTheirExactValues) {
         {14, 1000}, {15, 0}, {16, -1000}, {17, 0},
         {20, 5}, {21, 4}, {22, 16383}, {23, 1},
     };
-    for (const auto& [cell, value] : expected) EXPECT_EQ(Register[static_cast<size_t>(cell)], value) << "@" << cell;
+    for (const auto& [cell, value] : expected)
+        EXPECT_EQ(gRegisters.Register[static_cast<size_t>(cell)], value) << "@" << cell;
 }
 
 TEST_F(CompilerRunTest, EngineWriteIsLoadable) {
-    on(CmdA, [](ArgCursor*) { VmStatus = StatusYield; });
+    on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
     const std::string source = ":main\n@1 = 1 + 2 * 3\nDebugPrintf 0 0\n";
     EXPECT_EQ(SCRcompiledName("Script\\system.gks"), "ScrBin\\system.gkx");
     ASSERT_EQ(SCRcompileToFile("system.gks", source.data(), source.size()), 1);
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "ScrBin" / "system.gkx"));
     ASSERT_EQ(VMstartMain("system.gks"), 1);
     ASSERT_EQ(VMframe(), 0);
-    EXPECT_EQ(Register[1], 7);
+    EXPECT_EQ(gRegisters.Register[1], 7);
 }
 
 }  // namespace

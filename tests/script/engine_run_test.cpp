@@ -14,12 +14,12 @@ TEST_F(EngineRunTest, SystemScriptRunsInOrderAcrossFrames) {
     on(CmdA, [&](ArgCursor* c) {
         int32_t v = 0;
         VMargInt(c, &v);
-        trace.push_back(std::to_string(RunningThread) + ":" + std::to_string(v));
-        VmStatus = StatusYield;
+        trace.push_back(std::to_string(gVm.RunningThread) + ":" + std::to_string(v));
+        gVm.VmStatus = StatusYield;
     });
     bool waited = false;
     on(CmdB, [&](ArgCursor*) {
-        if (!waited) VmStatus = StatusWait;
+        if (!waited) gVm.VmStatus = StatusWait;
         waited = true;
     });
     on(CmdC, [&](ArgCursor* c) {
@@ -37,8 +37,8 @@ TEST_F(EngineRunTest, SystemScriptRunsInOrderAcrossFrames) {
     on(CmdD, [&](ArgCursor* c) {
         char label[32] = "";
         VMargStr(c, label);
-        VmPc = LBLfind(CurrentScriptSlot, label, 1);
-        VmStatus = StatusJump;
+        gVm.VmPc = LBLfind(gVm.CurrentScriptSlot, label, 1);
+        gVm.VmStatus = StatusJump;
     });
 
     GsxAssembler system;

@@ -32,10 +32,10 @@ protected:
     // entries left above the count are compared too).
     RunState run(const std::vector<uint8_t>& image, bool oneByOne) {
         SCRslotsReset();
-        Register.fill(0);
-        LocalRegister.fill(0);
-        for (size_t i = 0; i < ValueStack.entries.size(); ++i) ValueStack.entries[i] = VmEntry{0, 0, 0x8000, static_cast<uint32_t>(i)};
-        ValueStack.count = 0;
+        gRegisters.Register.fill(0);
+        gVm.LocalRegister.fill(0);
+        for (size_t i = 0; i < gVm.ValueStack.entries.size(); ++i) gVm.ValueStack.entries[i] = VmEntry{0, 0, 0x8000, static_cast<uint32_t>(i)};
+        gVm.ValueStack.count = 0;
         writeCompiled("system", image);
         Sprite* main = SPRget(MainContextId);
         main->waitCounter = main->loopCounter = 0;
@@ -49,21 +49,21 @@ protected:
             }
         }
         uint32_t status = 0;
-        RunningThread = MainContextId;
-        RunningSprite = SPRget(MainContextId);
-        CurrentScriptSlot = RunningSprite->scriptSlot;
-        const uint32_t pc = VMrun(RunningSprite->pc, &status);
+        gVm.RunningThread = MainContextId;
+        gVm.RunningSprite = SPRget(MainContextId);
+        gVm.CurrentScriptSlot = gVm.RunningSprite->scriptSlot;
+        const uint32_t pc = VMrun(gVm.RunningSprite->pc, &status);
         if (oneByOne)
             for (int i = 0; i < CommandCount; ++i) CommandTable[static_cast<size_t>(i)].exec = Forwarded[static_cast<size_t>(i)];
         RunState s;
-        s.registers.assign(Register.begin(), Register.end());
-        s.locals.assign(LocalRegister.begin() + MainContextId * LocalRegisterCount,
-                        LocalRegister.begin() + (MainContextId + 1) * LocalRegisterCount);
-        s.stack = ValueStack.entries;
-        s.count = ValueStack.count;
+        s.registers.assign(gRegisters.Register.begin(), gRegisters.Register.end());
+        s.locals.assign(gVm.LocalRegister.begin() + MainContextId * LocalRegisterCount,
+                        gVm.LocalRegister.begin() + (MainContextId + 1) * LocalRegisterCount);
+        s.stack = gVm.ValueStack.entries;
+        s.count = gVm.ValueStack.count;
         s.pc = pc;
-        s.vmPc = VmPc;
-        s.nextGroupPc = NextGroupPc;
+        s.vmPc = gVm.VmPc;
+        s.nextGroupPc = gVm.NextGroupPc;
         s.status = status;
         return s;
     }

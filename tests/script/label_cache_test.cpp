@@ -30,19 +30,19 @@ protected:
 
     // Runs one frame of the main context from the entry of `name`.
     void runMain(const std::string& name) {
-        Register[1] = Register[3] = 0;
+        gRegisters.Register[1] = gRegisters.Register[3] = 0;
         SPRget(MainContextId)->waitCounter = 0;
         ASSERT_EQ(VMstartMain((name + ".gks").c_str()), 1);
         ASSERT_EQ(VMframe(), 0);
     }
 
     void expectFirstRan() {
-        EXPECT_EQ(Register[1], 3);
-        EXPECT_EQ(Register[3], 5);
+        EXPECT_EQ(gRegisters.Register[1], 3);
+        EXPECT_EQ(gRegisters.Register[3], 5);
     }
     void expectSecondRan() {
-        EXPECT_EQ(Register[1], 3);
-        EXPECT_EQ(Register[3], 3);  // with the first script's target it would be 1
+        EXPECT_EQ(gRegisters.Register[1], 3);
+        EXPECT_EQ(gRegisters.Register[3], 3);  // with the first script's target it would be 1
     }
 };
 
@@ -99,8 +99,8 @@ TEST_F(LabelCacheTest, AnotherFileWithTheSameLayoutUsesItsOwnTargets) {
     writeCompiled("first", ending(kFirst, "ExtJump \"second\", \"start\"\n"));
     writeCompiled("second", ending(kSecond));
     runMain("first");
-    EXPECT_EQ(Register[1], 3);
-    EXPECT_EQ(Register[3], 8);  // 5 from the first script, 3 from the second's loop
+    EXPECT_EQ(gRegisters.Register[1], 3);
+    EXPECT_EQ(gRegisters.Register[3], 8);  // 5 from the first script, 3 from the second's loop
 }
 
 TEST_F(LabelCacheTest, ALabelLookedUpInAnotherFileIsThatFilesLabel) {
@@ -115,9 +115,9 @@ TEST_F(LabelCacheTest, ALabelLookedUpInAnotherFileIsThatFilesLabel) {
     const int32_t own = static_cast<int32_t>(LBLfind(SCRslotFind(-1, "first.gks"), "x", 0));
     const int32_t other = static_cast<int32_t>(LBLfind(SCRslotFind(-1, "second.gks"), "x", 0));
     ASSERT_NE(own, other);
-    EXPECT_EQ(Register[10], own);
-    EXPECT_EQ(Register[11], other);
-    EXPECT_EQ(Register[20], 2 * (own * 1000 + other));
+    EXPECT_EQ(gRegisters.Register[10], own);
+    EXPECT_EQ(gRegisters.Register[11], other);
+    EXPECT_EQ(gRegisters.Register[20], 2 * (own * 1000 + other));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Shared set-up of the script engine tests: a clean interpreter, slots and
-// sprites, a temporary program folder for compiled files, and test handlers
-// put in place of chosen command records for the length of a test.
+// Shared set-up of the script engine tests: a fresh engine (interpreter, slots
+// and sprites at their start), a temporary program folder for compiled files,
+// and test handlers put in place of chosen command records for the length of
+// a test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 // Test handlers are plain functions; each slot calls the std::function kept
@@ -43,10 +45,9 @@ constexpr int CmdB = 96;   // DebugS: 1..3
 constexpr int CmdC = 97;   // DebugW
 constexpr int CmdD = 98;   // DebugV
 
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
         saved_ = {CommandTable[CmdA].exec, CommandTable[CmdB].exec, CommandTable[CmdC].exec,
                   CommandTable[CmdD].exec};
         CommandTable[CmdA].exec = testTrampoline<CmdA>;
@@ -54,23 +55,13 @@ protected:
         CommandTable[CmdC].exec = testTrampoline<CmdC>;
         CommandTable[CmdD].exec = testTrampoline<CmdD>;
         testHandlers().clear();
-        for (int id = 0; id < SpriteCount; ++id) SPRfree(id);
-        ActiveThreadCount = 0;
-        SCRslotsReset();
-        Register.fill(0);
-        LocalRegister.fill(0);
-        ValueStack.count = 0;
-        VmRequestWord = 0;
-        EngineRunning = 1;
+        gWindow.EngineRunning = 1;
         HOSTsetProgramDir(dir_.path().string());
         SCRsystemInit();
     }
 
     void TearDown() override {
         SCRsystemTerm();
-        for (int id = 0; id < SpriteCount; ++id) SPRfree(id);
-        ActiveThreadCount = 0;
-        SCRslotsReset();
         CommandTable[CmdA].exec = saved_[0];
         CommandTable[CmdB].exec = saved_[1];
         CommandTable[CmdC].exec = saved_[2];

@@ -49,7 +49,7 @@ TEST_F(SlotTest, SixtyFourthScriptEvictsTheLeastRecentlyUsedIdleSlot) {
     EXPECT_EQ(SCRslotFind(-1, "s3.gks"), 0);
     // Named again, s3 is loaded again, into the next idle victim (s4's slot).
     EXPECT_EQ(SCRload(-1, "s3.gks"), ids[4]);
-    EXPECT_EQ(SlotMru[0], -ids[4]);
+    EXPECT_EQ(gScriptSlots.SlotMru[0], -ids[4]);
 }
 
 TEST_F(SlotTest, NoVictimWhileASlotIsFreeOrWhenEveryCandidateIsInUse) {
@@ -69,8 +69,8 @@ TEST_F(SlotTest, SlotAssignAndFreeKeepTheMruList) {
     EXPECT_EQ(SCRslotAssign(0, "x"), -1);
     EXPECT_EQ(SCRslotAssign(0, "y"), -2);
     EXPECT_EQ(SCRslotAssign(-1, "x"), -1);
-    EXPECT_EQ(SlotMru[0], 1);
-    EXPECT_EQ(SlotMru[1], 2);
+    EXPECT_EQ(gScriptSlots.SlotMru[0], 1);
+    EXPECT_EQ(gScriptSlots.SlotMru[1], 2);
     EXPECT_EQ(SCRslotAssign(-64, "z"), 0);
     EXPECT_EQ(SCRslotAssign(3, "fixed"), 3);
     EXPECT_EQ(SCRslotFind(3, "fixed.gks"), 3);
@@ -79,8 +79,8 @@ TEST_F(SlotTest, SlotAssignAndFreeKeepTheMruList) {
     EXPECT_EQ(SCRslotVictim(3, "other.gks"), 3);
     EXPECT_EQ(SCRslotVictim(3, "fixed.gks"), 0);
     SCRslotFree(-1);
-    EXPECT_EQ(SlotMru[0], 2);
-    EXPECT_EQ(SlotMru[1], 0);
+    EXPECT_EQ(gScriptSlots.SlotMru[0], 2);
+    EXPECT_EQ(gScriptSlots.SlotMru[1], 0);
     EXPECT_EQ(SCRslotGet(-1)->baseName[0], '\0');
 }
 

@@ -22,7 +22,7 @@ std::function<void(ArgCursor*)> logging(Log& log, std::string name, std::vector<
         VMargInt(c, &v);
         log.calls.push_back(name + std::to_string(v));
         if (!left->empty()) {
-            VmStatus = left->front();
+            gVm.VmStatus = left->front();
             left->erase(left->begin());
         }
     };
@@ -34,11 +34,11 @@ TEST_F(VmTest, WaitReevaluatesItsOperandsInTheNextFrame) {
     on(CmdB, logging(log, "B", {StatusYield, StatusYield}));
     GsxAssembler a;
     a.global(5).command(CmdA, 1).integer(0).command(CmdB, 1).integer(1).command(CmdB, 1);
-    Register[5] = 1;
+    gRegisters.Register[5] = 1;
     startMain(a.build());
     EXPECT_EQ(VMframe(), 0);
     EXPECT_EQ(SPRget(MainContextId)->pc, 0u);  // the group's first operand
-    Register[5] = 2;
+    gRegisters.Register[5] = 2;
     EXPECT_EQ(VMframe(), 0);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"A1", "A2", "B0"}));
 }
@@ -63,8 +63,8 @@ TEST_F(VmTest, JumpWithYieldStartsTheNextSliceAtTheTarget) {
     const std::vector<uint8_t> image = a.build();
     on(CmdA, [&](ArgCursor* c) {
         logging(log, "A")(c);
-        VmPc = LBLfind(CurrentScriptSlot, "there", 1);
-        VmStatus = StatusJump | StatusYield;
+        gVm.VmPc = LBLfind(gVm.CurrentScriptSlot, "there", 1);
+        gVm.VmStatus = StatusJump | StatusYield;
     });
     on(CmdB, logging(log, "B", {StatusYield}));
     startMain(image);
@@ -78,7 +78,7 @@ TEST_F(VmTest, JumpWithYieldStartsTheNextSliceAtTheTarget) {
 
 TEST_F(VmTest, JumpWithoutTargetRestartsItsOwnGroup) {
     int calls = 0;
-    on(CmdA, [&](ArgCursor*) { VmStatus = ++calls < 3 ? StatusJump : StatusYield; });
+    on(CmdA, [&](ArgCursor*) { gVm.VmStatus = ++calls < 3 ? StatusJump : StatusYield; });
     GsxAssembler a;
     a.integer(0).command(CmdA, 1);
     startMain(a.build());
@@ -100,8 +100,7 @@ TEST_F(VmTest, SliceEndsOnlyOnYieldThreadEndOrFatal) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.status);
-        TearDown();
-        SetUp();
+        restart();
         Log log;
         on(CmdA, logging(log, "A", {k.status}));
         on(CmdB, logging(log, "B", {StatusYield}));
@@ -120,25 +119,25 @@ TEST_F(VmTest, ThreadThatEndsItselfDoesNotMakeTheNextOneSkip) {
     const uint32_t sprite = a.here();
     a.global(0).command(CmdA, 1);  // logs the thread id kept in the local cell copy
     const std::vector<uint8_t> image = a.build();
-    on(CmdB, [](ArgCursor*) { VmStatus = StatusYield; });
+    on(CmdB, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
     on(CmdA, [&](ArgCursor*) {
-        log.calls.push_back("T" + std::to_string(RunningThread));
-        if (RunningThread == 11) {
-            SPRanimStop(RunningThread);
-            VmStatus = StatusThreadEnded;
+        log.calls.push_back("T" + std::to_string(gVm.RunningThread));
+        if (gVm.RunningThread == 11) {
+            SPRanimStop(gVm.RunningThread);
+            gVm.VmStatus = StatusThreadEnded;
         } else {
-            VmStatus = StatusYield;
+            gVm.VmStatus = StatusYield;
         }
     });
     startMain(image);
-    const int slot = CurrentScriptSlot;
+    const int slot = gVm.CurrentScriptSlot;
     startThread(10, slot, sprite);
     startThread(11, slot, sprite);
     startThread(12, slot, sprite);
     startThread(13, slot, sprite);
     EXPECT_EQ(VMframe(), 0);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"T10", "T11", "T12", "T13"}));
-    EXPECT_EQ(ActiveThreadCount, 3);
+    EXPECT_EQ(gVm.ActiveThreadCount, 3);
     EXPECT_EQ(VMthreadPosition(12), 1);
 }
 
@@ -150,12 +149,12 @@ TEST_F(VmTest, ThreadStartedByAHandlerRunsInTheSameFrame) {
     a.integer(5).command(CmdB, 1);
     const std::vector<uint8_t> image = a.build();
     on(CmdA, [&](ArgCursor*) {
-        startThread(20, CurrentScriptSlot, sprite);
-        VmStatus = StatusYield;
+        startThread(20, gVm.CurrentScriptSlot, sprite);
+        gVm.VmStatus = StatusYield;
     });
     on(CmdB, [&](ArgCursor*) {
-        log.calls.push_back("T" + std::to_string(RunningThread));
-        VmStatus = StatusYield;
+        log.calls.push_back("T" + std::to_string(gVm.RunningThread));
+        gVm.VmStatus = StatusYield;
     });
     startMain(image);
     SPRget(MainContextId)->pc = 0;
@@ -165,20 +164,20 @@ TEST_F(VmTest, ThreadStartedByAHandlerRunsInTheSameFrame) {
 
 TEST_F(VmTest, ClearedEngineRunningFlagEndsTheSliceFatally) {
     Log log;
-    on(CmdA, [&](ArgCursor*) { EngineRunning = 0; });
+    on(CmdA, [&](ArgCursor*) { gWindow.EngineRunning = 0; });
     on(CmdB, logging(log, "B", {StatusYield}));
     GsxAssembler a;
     a.integer(1).command(CmdA, 1).integer(2).command(CmdB, 1);
     startMain(a.build());
     uint32_t status = 0;
-    CurrentScriptSlot = SPRget(MainContextId)->scriptSlot;
+    gVm.CurrentScriptSlot = SPRget(MainContextId)->scriptSlot;
     const uint32_t pc = VMrun(0, &status);
     EXPECT_EQ(status, StatusFatal);
     EXPECT_EQ(pc, 16u);  // stopped before the next group
     EXPECT_TRUE(log.calls.empty());
-    EngineRunning = 1;
+    gWindow.EngineRunning = 1;
     SPRget(MainContextId)->pc = 0;
-    on(CmdA, [&](ArgCursor*) { EngineRunning = 0; });
+    on(CmdA, [&](ArgCursor*) { gWindow.EngineRunning = 0; });
     EXPECT_EQ(VMframe(), 1);
     EXPECT_TRUE(log.calls.empty());
 }
@@ -190,15 +189,15 @@ TEST_F(VmTest, FatalStatusOfAThreadStopsTheFrame) {
     const uint32_t sprite = a.here();
     a.integer(0).command(CmdA, 1);
     const std::vector<uint8_t> image = a.build();
-    on(CmdB, [](ArgCursor*) { VmStatus = StatusYield; });
+    on(CmdB, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
     on(CmdA, [&](ArgCursor*) {
-        log.calls.push_back("T" + std::to_string(RunningThread));
-        VmStatus = RunningThread == 30 ? StatusFatal : StatusYield;
+        log.calls.push_back("T" + std::to_string(gVm.RunningThread));
+        gVm.VmStatus = gVm.RunningThread == 30 ? StatusFatal : StatusYield;
     });
     startMain(image);
     SPRget(MainContextId)->pc = 0;
-    startThread(30, CurrentScriptSlot, sprite);
-    startThread(31, CurrentScriptSlot, sprite);
+    startThread(30, gVm.CurrentScriptSlot, sprite);
+    startThread(31, gVm.CurrentScriptSlot, sprite);
     EXPECT_EQ(VMframe(), 1);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"T30"}));
 }
@@ -213,14 +212,14 @@ TEST_F(VmTest, RunningOffTheEndOfTheCodeIsFatal) {
     // A pc outside the code or inside an instruction ends the thread too.
     for (uint32_t pc : {16u, 4u, 0xFFFFFFF8u, NoCodeOffset}) {
         uint32_t status = 0;
-        CurrentScriptSlot = SPRget(MainContextId)->scriptSlot;
+        gVm.CurrentScriptSlot = SPRget(MainContextId)->scriptSlot;
         VMrun(pc, &status);
         EXPECT_EQ(status, StatusFatal) << pc;
     }
 }
 
 TEST_F(VmTest, MainContextThatEndsItselfEndsTheProgram) {
-    on(CmdA, [](ArgCursor*) { VmStatus = StatusThreadEnded; });
+    on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusThreadEnded; });
     GsxAssembler a;
     a.integer(1).command(CmdA, 1);
     startMain(a.build());
@@ -238,15 +237,15 @@ TEST_F(VmTest, PendingLoadAndForcedJumpHooksRunFirst) {
     testHandlers()[-2] = [&](ArgCursor*) { order.push_back("force"); };
     on(CmdA, [&](ArgCursor*) {
         order.push_back("run");
-        VmPc = 0;
-        VmStatus = StatusJump | StatusYield;
+        gVm.VmPc = 0;
+        gVm.VmStatus = StatusJump | StatusYield;
     });
     GsxAssembler a;
     a.integer(1).command(CmdA, 1);
     startMain(a.build());
-    VmRequestWord = RequestLoadPending | 3;
+    gVm.VmRequestWord = RequestLoadPending | 3;
     EXPECT_EQ(VMframe(), 0);
-    VmRequestWord = 0;
+    gVm.VmRequestWord = 0;
     EXPECT_EQ(VMframe(), 0);
     EXPECT_EQ(order, (std::vector<std::string>{"load", "force", "run", "force", "run"}));
     VmForceJumpHook = [] { return 1; };
@@ -258,10 +257,10 @@ TEST_F(VmTest, PendingLoadAndForcedJumpHooksRunFirst) {
 // Argument readers: every operand kind through VMargInt and VMargStr.
 TEST_F(VmTest, ArgumentReadersOverEveryOperandKind) {
     const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-    Register[40] = 123;
-    Register[41] = static_cast<int32_t>(bits(-7.9f));
-    std::memcpy(&Register[100], "reg", 4);
-    Register[42] = 100;  // names cell 100
+    gRegisters.Register[40] = 123;
+    gRegisters.Register[41] = static_cast<int32_t>(bits(-7.9f));
+    std::memcpy(&gRegisters.Register[100], "reg", 4);
+    gRegisters.Register[42] = 100;  // names cell 100
     GsxAssembler a;
     a.integer(-5)
         .operand(KindFloat, bits(2.75f))
@@ -288,12 +287,12 @@ TEST_F(VmTest, ArgumentReadersOverEveryOperandKind) {
             VMargStr(c, buffer);
             texts.emplace_back(buffer);
         }
-        VmStatus = StatusYield;
+        gVm.VmStatus = StatusYield;
     });
     startMain(a.build());
-    LocalRegister[MainContextId * 64 + 3] = 33;
-    LocalRegister[MainContextId * 64 + 4] = static_cast<int32_t>(bits(9.99f));
-    LocalRegister[MainContextId * 64 + 5] = 100;
+    gVm.LocalRegister[MainContextId * 64 + 3] = 33;
+    gVm.LocalRegister[MainContextId * 64 + 4] = static_cast<int32_t>(bits(9.99f));
+    gVm.LocalRegister[MainContextId * 64 + 5] = 100;
     EXPECT_EQ(VMframe(), 0);
     EXPECT_EQ(ints, (std::vector<int32_t>{-5, 2, 123, -7, 33, 9, 999}));
     EXPECT_EQ(texts, (std::vector<std::string>{"reg", "reg", "reg", "x", "reg"}));
@@ -315,7 +314,7 @@ TEST_F(VmTest, OmittedArgumentsKeepTheirDefaultsAndTheCursor) {
         VmEntry raw{1, 2, 3, 4};
         VMargRaw(c, &raw);
         EXPECT_EQ(raw.kind, 3);
-        VmStatus = StatusYield;
+        gVm.VmStatus = StatusYield;
     });
     startMain(a.build());
     EXPECT_EQ(VMframe(), 0);
@@ -323,8 +322,8 @@ TEST_F(VmTest, OmittedArgumentsKeepTheirDefaultsAndTheCursor) {
 
 TEST_F(VmTest, RegisterIndicesAndRegisterTextStayInsideTheirTables) {
     // The last two cells hold text without a NUL: reading stops at the end.
-    std::memcpy(&Register[RegisterCount - 2], "abcdefgh", 8);
-    Register[0] = RegisterCount - 2;
+    std::memcpy(&gRegisters.Register[RegisterCount - 2], "abcdefgh", 8);
+    gRegisters.Register[0] = RegisterCount - 2;
     GsxAssembler a;
     a.global(RegisterCount).global(0xFFFFFFF0u).local(64).local(0x80000000u).command(CmdA, 4);
     a.integer(RegisterCount - 2).global(0).integer(RegisterCount).integer(-1).command(CmdB, 4);
@@ -342,7 +341,7 @@ TEST_F(VmTest, RegisterIndicesAndRegisterTextStayInsideTheirTables) {
             VMargStr(c, buffer);
             texts.emplace_back(buffer);
         }
-        VmStatus = StatusYield;
+        gVm.VmStatus = StatusYield;
     });
     startMain(a.build());
     EXPECT_EQ(VMframe(), 0);
@@ -359,7 +358,7 @@ TEST_F(VmTest, TextArgumentsAreCutToTheBufferWithoutSplittingACharacter) {
         char three[4];
         VMargStr(c, three);
         EXPECT_STREQ(three, "abc");
-        VmStatus = StatusYield;
+        gVm.VmStatus = StatusYield;
     });
     startMain(a.build());
     EXPECT_EQ(VMframe(), 0);
@@ -379,8 +378,8 @@ TEST_F(VmTest, LeftOperandsJoinTheArgumentsAndResultsOverwriteTheFirst) {
     int32_t seen = 0;
     on(CmdB, [&](ArgCursor* c) {
         VMargInt(c, &seen);
-        EXPECT_EQ(ValueStack.count, 0);
-        VmStatus = StatusYield;
+        EXPECT_EQ(gVm.ValueStack.count, 0);
+        gVm.VmStatus = StatusYield;
     });
     GsxAssembler a;
     a.integer(3).integer(4).command(5, 1).command(CmdB, 1);
@@ -395,14 +394,14 @@ TEST_F(VmTest, PushesUseTheOperandLayoutAndAFullStackDropsThem) {
     ArgCursor cursor{0, 0, 0, 0};
     VMpushGlobalRef(&cursor, 12);
     VMpushLocalRef(&cursor, 13);
-    EXPECT_EQ(ValueStack.entries[0].kind, KindGlobal);
-    EXPECT_EQ(ValueStack.entries[0].value, 12u);
-    EXPECT_EQ(ValueStack.entries[1].kind, KindLocal);
-    EXPECT_EQ(ValueStack.entries[1].value, 13u);
-    ValueStack.count = ValueStackSize;
+    EXPECT_EQ(gVm.ValueStack.entries[0].kind, KindGlobal);
+    EXPECT_EQ(gVm.ValueStack.entries[0].value, 12u);
+    EXPECT_EQ(gVm.ValueStack.entries[1].kind, KindLocal);
+    EXPECT_EQ(gVm.ValueStack.entries[1].value, 13u);
+    gVm.ValueStack.count = ValueStackSize;
     VMpushInt(&cursor, 1);
-    EXPECT_EQ(ValueStack.count, ValueStackSize);
-    ValueStack.count = 0;
+    EXPECT_EQ(gVm.ValueStack.count, ValueStackSize);
+    gVm.ValueStack.count = 0;
 }
 
 TEST_F(VmTest, StartMainPointsAtTheFirstLabelAndNamesTheThread) {
@@ -414,7 +413,7 @@ TEST_F(VmTest, StartMainPointsAtTheFirstLabelAndNamesTheThread) {
     const Sprite* main = SPRget(MainContextId);
     EXPECT_EQ(main->pc, 16u);
     EXPECT_STREQ(main->fileName, "system");
-    EXPECT_EQ(main->scriptSlot, CurrentScriptSlot);
+    EXPECT_EQ(main->scriptSlot, gVm.CurrentScriptSlot);
     EXPECT_EQ(main->textPos, 0u);
     EXPECT_EQ(VMstartMain("missing.gks"), 0);
 
@@ -438,9 +437,9 @@ TEST_F(VmTest, SystemInitAndTermOwnTheMainContext) {
     const Sprite* main = SPRget(MainContextId);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->pc, NoCodeOffset);
-    EXPECT_EQ(GlobalDefines.capacity, 8192);
-    EXPECT_EQ(GlobalDefines.bucketCount, 4096);
-    EXPECT_EQ(GlobalDefines.count, 0);
+    EXPECT_EQ(gScriptSlots.GlobalDefines.capacity, 8192);
+    EXPECT_EQ(gScriptSlots.GlobalDefines.bucketCount, 4096);
+    EXPECT_EQ(gScriptSlots.GlobalDefines.count, 0);
     SCRsystemTerm();
     EXPECT_EQ(SPRget(MainContextId), nullptr);
     EXPECT_EQ(VMframe(), 1);
@@ -462,8 +461,8 @@ TEST_F(VmTest, MissingResultsNeverDriveTheStackBelowItsBase) {
     on(CmdB, [&](ArgCursor* c) {
         int32_t v = 0;
         VMargInt(c, &v);
-        count = ValueStack.count;
-        VmStatus = StatusYield;
+        count = gVm.ValueStack.count;
+        gVm.VmStatus = StatusYield;
     });
     GsxAssembler a;
     a.integer(1).integer(2).command(5, 1).command(CmdB, 1);

@@ -22,7 +22,7 @@ public:
         std::filesystem::create_directories(programDir / "ScrBin");
         std::ofstream(programDir / "ScrBin" / "system.gkx", std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        CommandTable[Command].exec = [](ArgCursor*) { VmStatus = 0x201; };
+        CommandTable[Command].exec = [](ArgCursor*) { gVm.VmStatus = 0x201; };
     }
     ~IdleMainScript() {
         SCRsystemTerm();

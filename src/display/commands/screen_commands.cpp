@@ -15,7 +15,7 @@
 #include "script/vm.h"
 #include "text/shared/text_services.h"
 
-Rect ScreenClipRect{0, 0, 800, 600};
+ScreenCommandState gScreenCommands;
 
 namespace {
 
@@ -72,18 +72,15 @@ int SCRNvalueOp(int32_t& cell, int32_t value, int32_t op) {
     }
 }
 
-void SCRNreset() {
-    ScreenClipRect = Rect{0, 0, 800, 600};
-    ShakeOffsetX = ShakeOffsetY = 0;
-}
+void SCRNreset() { gScreenCommands = {}; }
 
 uint32_t SPRpixelAtMouse(int id) {
-    if (id == DrawingPage) id = DrawingPage + CurrentPageIndex;
+    if (id == DrawingPage) id = DrawingPage + gSurfaces.CurrentPageIndex;
     const Sprite* s = SPRget(id);
     if (!s) return 0;
     const Surface* src = DXGLgetSurf(s->source);
     if (!src) return 0;
-    const int32_t mx = OPinput.mouseX, my = OPinput.mouseY;
+    const int32_t mx = gInput.OPinput.mouseX, my = gInput.OPinput.mouseY;
     if (mx < 0 || mx > 799 || my < 0 || my > 599) return 0;
     const double zx = s->zoomX, zy = s->zoomY;
     const int32_t ox = truncToInt(s->originX * zx), oy = truncToInt(s->originY * zy);
@@ -136,7 +133,7 @@ void CWrk(ArgCursor* cursor) {
     const int32_t value = argInt(cursor);
     const int32_t op = argInt(cursor);
     if (SCRreplayGuard()) return;
-    if (id < 0) id = RunningThread;
+    if (id < 0) id = gVm.RunningThread;
     Sprite* s = id <= MainContextId ? SPRget(id) : nullptr;
     if (!s || n < 0 || n > 3) return;
     registerOp(s->work[static_cast<size_t>(n)], value, op);
@@ -148,9 +145,9 @@ void CLWrk(ArgCursor* cursor) {
     const int32_t value = argInt(cursor);
     const int32_t op = argInt(cursor);
     if (SCRreplayGuard()) return;
-    if (id < 0) id = RunningThread;
+    if (id < 0) id = gVm.RunningThread;
     if (id < 0 || id > MainContextId || n < 0 || n >= LocalRegisterCount) return;
-    registerOp(LocalRegister[static_cast<size_t>(id) * LocalRegisterCount + static_cast<size_t>(n)], value, op);
+    registerOp(gVm.LocalRegister[static_cast<size_t>(id) * LocalRegisterCount + static_cast<size_t>(n)], value, op);
 }
 
 void CAdjMsg(ArgCursor* cursor) {
@@ -160,7 +157,7 @@ void CAdjMsg(ArgCursor* cursor) {
     if (SCRreplayGuard()) return;
     Sprite* s = SPRget(id);
     if (!s) return;
-    const int32_t k = TextScaleMode != 0 ? 1 : 2;
+    const int32_t k = gTextServices.TextScaleMode != 0 ? 1 : 2;
     s->srcX = wrapAdd(wrapMul(wrapSub(s->srcX, x), k), x);
     s->srcY = wrapAdd(wrapMul(wrapSub(s->srcY, y), k), y);
     s->srcW = wrapMul(s->srcW, 2);
@@ -188,8 +185,8 @@ void ScreenPos(ArgCursor* cursor) {
     const int32_t x = argInt(cursor);
     const int32_t y = argInt(cursor);
     if (SCRreplayGuard()) return;
-    ShakeOffsetX = x;
-    ShakeOffsetY = y;
+    gCompositor.ShakeOffsetX = x;
+    gCompositor.ShakeOffsetY = y;
 }
 
 void ScreenClip(ArgCursor* cursor) {
@@ -199,7 +196,7 @@ void ScreenClip(ArgCursor* cursor) {
     rect.right = argInt(cursor);
     rect.bottom = argInt(cursor);
     if (SCRreplayGuard()) return;
-    ScreenClipRect = rect;
+    gScreenCommands.ScreenClipRect = rect;
 }
 
 void MChkChr(ArgCursor* cursor) {
@@ -211,18 +208,18 @@ void MChkChr(ArgCursor* cursor) {
 
 void RedrawWait(ArgCursor*) {
     if (SCRreplayGuard()) return;
-    if (PresentedFlag == 0) VmStatus |= StatusWait;
+    if (gFrameClock.PresentedFlag == 0) gVm.VmStatus |= StatusWait;
 }
 
 void OvlCtrl(ArgCursor* cursor) {
     const int32_t on = argInt(cursor);
-    OverlayMode = on == 0 ? 1 : 0;
-    FullRedraw = 1;
+    gCompositor.OverlayMode = on == 0 ? 1 : 0;
+    gCompositor.FullRedraw = 1;
 }
 
-void RedrawAll(ArgCursor*) { FullRedraw = 1; }
+void RedrawAll(ArgCursor*) { gCompositor.FullRedraw = 1; }
 
-void ForceNoDraw(ArgCursor* cursor) { MovieWindowVisible = argInt(cursor); }
+void ForceNoDraw(ArgCursor* cursor) { gCompositor.MovieWindowVisible = argInt(cursor); }
 
 void PartsBuilt(ArgCursor* cursor) {
     int32_t v[11] = {};

@@ -10,8 +10,13 @@
 
 struct ArgCursor;
 
-// The screen rectangle ScreenClip stores (no drawing uses it).
-extern Rect ScreenClipRect;
+// The screen commands' words: the screen rectangle ScreenClip stores (no
+// drawing uses it), the whole screen at start.
+struct ScreenCommandState {
+    Rect ScreenClipRect{0, 0, 800, 600};
+    bool operator==(const ScreenCommandState&) const = default;
+};
+extern ScreenCommandState gScreenCommands;
 
 // The pixel of sprite id's source under the mouse (0 outside the sprite, on a
 // transparent pixel, or when the sprite or its source is missing).
@@ -19,7 +24,7 @@ uint32_t SPRpixelAtMouse(int id);
 // Applies ValueOp `op` to `cell` with `value`; 0 when op is no arithmetic code
 // (the caller then stores the cell). Division by 0 leaves the cell unchanged.
 int SCRNvalueOp(int32_t& cell, int32_t value, int32_t op);
-// Back to the start values (engine reset).
+// Back to the start values (between in-process runs).
 void SCRNreset();
 
 void CCopy(ArgCursor* cursor);

@@ -17,6 +17,7 @@
 #include "script/vm.h"
 
 void (*SprThreadStartHook)(int position) = nullptr;
+SpriteCommandState gSpriteCommands;
 
 namespace {
 
@@ -54,7 +55,7 @@ float ratio(int32_t num, int32_t den) { return static_cast<float>(static_cast<do
 // The 65536-based zoom value of a factor, as the scripts give it back.
 int32_t zoomUnits(float zoom) { return truncToInt(static_cast<double>(zoom) * 65536.0); }
 
-bool runningSpriteThread() { return RunningThread >= 0 && RunningThread < ScriptSpriteCount; }
+bool runningSpriteThread() { return gVm.RunningThread >= 0 && gVm.RunningThread < ScriptSpriteCount; }
 
 // Frame waits: applies the values when the counter has run out (and starts a
 // new count), else counts one frame down. True while the command must wait.
@@ -78,7 +79,7 @@ void waitCommand(Sprite* s, int32_t frames, void (*apply)(Sprite*, const int32_t
         s->waitCounter = 0;
         return;
     }
-    if (frameWait(s, frames, apply, values)) VmStatus |= StatusWait;
+    if (frameWait(s, frames, apply, values)) gVm.VmStatus |= StatusWait;
 }
 
 void applySrc(Sprite* s, const int32_t* v) {
@@ -99,8 +100,7 @@ void applySrcC(Sprite* s, const int32_t* v) {
     setDirtyIf(s, changed);
 }
 
-int32_t gCellSprite = 0;
-void applyCell(Sprite*, const int32_t* v) { DXGLapplyCell(gCellSprite, v[0], -1); }
+void applyCell(Sprite*, const int32_t* v) { DXGLapplyCell(gSpriteCommands.cellSprite, v[0], -1); }
 
 void makeSprite(const int32_t* v) {
     Sprite* s = SPRalloc(v[0]);
@@ -126,7 +126,7 @@ void makeSprite(const int32_t* v) {
 
 // The running thread ends when its own record went away or its thread stopped.
 void endRunningIf(bool hit) {
-    if (hit && runningSpriteThread()) VmStatus |= StatusThreadEnded;
+    if (hit && runningSpriteThread()) gVm.VmStatus |= StatusThreadEnded;
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ int SPRanimStart(int id, const char* file, uint32_t pc) {
     char name[sizeof s->fileName] = {};
     std::strncpy(name, file, sizeof name - 1);  // file may be this sprite's own name
     std::memcpy(s->fileName, name, sizeof name);
-    s->scriptSlot = CurrentScriptSlot;
+    s->scriptSlot = gVm.CurrentScriptSlot;
     s->pc = pc;
     if (SprThreadStartHook) SprThreadStartHook(position);
     return 1;
@@ -158,10 +158,10 @@ int SPRanimStartExt(int id, const char* file, const char* label, int) {
     int slot = 0;
     const uint32_t pc = LBLfindExt(&slot, -1, name.c_str(), label, 0);
     if (pc == NoCodeOffset || !slot) return 0;
-    const int32_t running = CurrentScriptSlot;
-    CurrentScriptSlot = slot;
+    const int32_t running = gVm.CurrentScriptSlot;
+    gVm.CurrentScriptSlot = slot;
     const int started = SPRanimStart(id, name.c_str(), pc);
-    CurrentScriptSlot = running;
+    gVm.CurrentScriptSlot = running;
     return started;
 }
 
@@ -189,40 +189,34 @@ void SPRshowGroup(int32_t mode, uint32_t mask, int32_t show, int32_t push) {
 int SPRsetClip(int id, const Rect& rect) {
     Sprite* s = SPRget(id);
     if (!s) return -1;
-    const int used = std::clamp(ClipRectCount, 1, ClipRectMax);
+    const int used = std::clamp(gCompositor.ClipRectCount, 1, ClipRectMax);
     for (int i = 0; i < used; ++i) {
-        const Rect& e = ClipRectTable[static_cast<size_t>(i)];
+        const Rect& e = gCompositor.ClipRectTable[static_cast<size_t>(i)];
         if (e.left == rect.left && e.top == rect.top && e.right == rect.right && e.bottom == rect.bottom) {
             s->clipIndex = i;
             return i;
         }
     }
     if (used >= ClipRectMax) return -1;
-    ClipRectTable[static_cast<size_t>(used)] = rect;
-    ClipRectCount = used + 1;
+    gCompositor.ClipRectTable[static_cast<size_t>(used)] = rect;
+    gCompositor.ClipRectCount = used + 1;
     s->clipIndex = used;
     return used;
 }
 
-void SPRCMDreset() {
-    ClipRectTable.fill(Rect{});
-    ClipRectTable[0] = Rect{0, 0, 800, 600};
-    ClipRectCount = 1;
-    gCellSprite = 0;
-}
+void SPRCMDreset() { gSpriteCommands = {}; }
 
 void CInit(ArgCursor*) {
     if (SCRreplayGuard()) return;
     for (int id = 0; id < ScriptSpriteCount; ++id) SPRfree(id);
-    ActiveThreadCount = 0;
+    gVm.ActiveThreadCount = 0;
 }
 
 void CChk(ArgCursor* cursor) {
     const int32_t reg = argInt(cursor, -1);
     const int32_t id = argInt(cursor, -1);
     if (SCRreplayGuard() || reg < 0) return;
-    if (id < 0)
-        REGset(reg, RunningThread);
+    if (id < 0) REGset(reg, gVm.RunningThread);
     else
         REGset(reg, id <= MainContextId && SPRget(id) ? id : -1);
 }
@@ -239,9 +233,9 @@ void CAnime(ArgCursor* cursor) {
     std::array<char, 256> label;
     argText(cursor, label);
     if (!target(id)) return;
-    const uint32_t pc = LBLfind(CurrentScriptSlot, label.data(), 1);
+    const uint32_t pc = LBLfind(gVm.CurrentScriptSlot, label.data(), 1);
     if (pc == NoCodeOffset) return;  // the box was shown; nothing starts
-    SPRanimStart(id, RunningSprite ? RunningSprite->fileName : "", pc);
+    SPRanimStart(id, gVm.RunningSprite ? gVm.RunningSprite->fileName : "", pc);
 }
 
 void CExtAnime(ArgCursor* cursor) {
@@ -259,7 +253,7 @@ void CAStop(ArgCursor* cursor) {
     const int32_t mode = argInt(cursor, -1);
     if (SCRreplayGuard()) return;
     SPRanimStop(id);
-    if (mode == 1) endRunningIf(id == -1 || id == RunningThread);
+    if (mode == 1) endRunningIf(id == -1 || id == gVm.RunningThread);
 }
 
 void CErase(ArgCursor* cursor) {
@@ -270,7 +264,7 @@ void CErase(ArgCursor* cursor) {
     } else if (id < ScriptSpriteCount) {
         SPRfree(id);
     }
-    endRunningIf(id < 0 || id == RunningThread);
+    endRunningIf(id < 0 || id == gVm.RunningThread);
 }
 
 void CMake(ArgCursor* cursor) {
@@ -543,10 +537,10 @@ void CCellA(ArgCursor* cursor) {
     argInt(cursor);  // accepted and not read
     Sprite* s = target(id);
     if (!s) return;
-    gCellSprite = id;
+    gSpriteCommands.cellSprite = id;
     const int32_t v[1] = {cell};
     // A negative count has no meaning for a cell wait: it ends at once.
-    if (frameWait(s, std::max(frames, 0), applyCell, v)) VmStatus |= StatusWait;
+    if (frameWait(s, std::max(frames, 0), applyCell, v)) gVm.VmStatus |= StatusWait;
 }
 
 void CClip(ArgCursor* cursor) {

@@ -27,7 +27,14 @@ void SPRshowGroup(int32_t mode, uint32_t mask, int32_t show, int32_t push);
 // Gives sprite id the clip entry equal to rect (a new one while fewer than 16
 // are in use); the index, or -1 when the table is full or the sprite missing.
 int SPRsetClip(int id, const Rect& rect);
-// Clears the clip table back to the full screen (engine reset).
+// The sprite commands' words: the sprite CCell is giving a cell to.
+struct SpriteCommandState {
+    int32_t cellSprite = 0;
+    bool operator==(const SpriteCommandState&) const = default;
+};
+extern SpriteCommandState gSpriteCommands;
+
+// Back to the start values (between in-process runs).
 void SPRCMDreset();
 
 void CInit(ArgCursor* cursor);

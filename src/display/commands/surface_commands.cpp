@@ -18,8 +18,7 @@
 #include "script/vm.h"
 #include "text/formatted_text.h"
 
-std::array<std::array<char, SurfaceNameSize>, SurfaceNameCount> SurfaceFileNames{};
-CellCollection CellCollect{0, {}};
+SurfaceCommandState gSurfaceCommands;
 
 namespace {
 
@@ -47,7 +46,7 @@ int nameIndex(int32_t surf) { return static_cast<int>(static_cast<uint32_t>(surf
 int lastStepSlot(int surf) {
     const int position = STEPfind(surf);
     if (position < 0) return 0;
-    const int32_t count = SavedSurfaceOpCounts[static_cast<size_t>(position)];
+    const int32_t count = gSurfaceSteps.SavedSurfaceOpCounts[static_cast<size_t>(position)];
     return std::clamp(count - 1, 0, KeptStepMax - 1);
 }
 
@@ -75,24 +74,20 @@ void SCMDstoreName(int surf, int k, const char* name) {
     const char* part = FILEgetName(name);
     const size_t room = SurfaceNameSize - start - 1;
     const size_t length = TXTsafeCut(std::string_view(part), room);
-    char* at = SurfaceFileNames[static_cast<size_t>(surf)].data() + start;
+    char* at = gSurfaceCommands.SurfaceFileNames[static_cast<size_t>(surf)].data() + start;
     std::memcpy(at, part, length);
     at[length] = '\0';
 }
 
 void SCMDclearNames(int surf) {
     if (surf < 0) {
-        for (auto& entry : SurfaceFileNames) entry.fill('\0');
+        for (auto& entry : gSurfaceCommands.SurfaceFileNames) entry.fill('\0');
     } else if (surf < SurfaceNameCount) {
-        SurfaceFileNames[static_cast<size_t>(surf)].fill('\0');
+        gSurfaceCommands.SurfaceFileNames[static_cast<size_t>(surf)].fill('\0');
     }
 }
 
-void SCMDreset() {
-    SCMDclearNames(-1);
-    CellCollect.surface = 0;
-    CellCollect.cells.clear();
-}
+void SCMDreset() { gSurfaceCommands = {}; }
 
 void SInit(ArgCursor*) {
     if (SCRreplayGuard()) return;
@@ -274,8 +269,8 @@ void SPrintf(ArgCursor* cursor) {
 }
 
 void CellTSet(ArgCursor* cursor) {
-    CellCollect.surface = argInt(cursor);
-    CellCollect.cells.clear();
+    gSurfaceCommands.CellCollect.surface = argInt(cursor);
+    gSurfaceCommands.CellCollect.cells.clear();
     runRecord("CallSub", cursor);  // reads the label: the subroutine call of CallSub
 }
 
@@ -294,11 +289,11 @@ void CellI(ArgCursor* cursor) {
     cell.originX = argInt(cursor);
     cell.originY = argInt(cursor);
     if (cell.w != 0 && cell.h != 0) {
-        CellCollect.cells.push_back(cell);
+        gSurfaceCommands.CellCollect.cells.push_back(cell);
         return;
     }
-    CellCollect.cells.push_back(Cell{});
-    DXGLsetCells(CellCollect.surface, CellCollect.cells.data(), 1);
-    CellCollect.cells.clear();
+    gSurfaceCommands.CellCollect.cells.push_back(Cell{});
+    DXGLsetCells(gSurfaceCommands.CellCollect.surface, gSurfaceCommands.CellCollect.cells.data(), 1);
+    gSurfaceCommands.CellCollect.cells.clear();
     runRecord("Return", cursor);
 }

@@ -15,22 +15,28 @@ constexpr int SurfaceNameCount = 1000;   // script surfaces 0..999
 constexpr int SurfaceNameSize = 128;
 constexpr int SurfaceStepNameSize = 16;  // name of compositing step k at 16 x k
 
-// File-name part of each script surface's picture, then one per recorded step.
-extern std::array<std::array<char, SurfaceNameSize>, SurfaceNameCount> SurfaceFileNames;
-
 // The cell collection of CellTSet and CellI.
 struct CellCollection {
-    int32_t surface;
+    int32_t surface = 0;
     std::vector<Cell> cells;
+    bool operator==(const CellCollection&) const = default;
 };
-extern CellCollection CellCollect;
+
+// The surface commands' words; everything starts empty.
+struct SurfaceCommandState {
+    // File-name part of each script surface's picture, then one per recorded step.
+    std::array<std::array<char, SurfaceNameSize>, SurfaceNameCount> SurfaceFileNames{};
+    CellCollection CellCollect{};
+    bool operator==(const SurfaceCommandState&) const = default;
+};
+extern SurfaceCommandState gSurfaceCommands;
 
 // Stores the file-name part of `name` in surface surf's name slot k (k 0 is the
 // whole entry from its start), cut to the room left; nothing outside 0..999.
 void SCMDstoreName(int surf, int k, const char* name);
 // Clears the name entry of surface surf (every entry when surf < 0).
 void SCMDclearNames(int surf);
-// Clears the names and the cell collection (engine reset).
+// Clears the names and the cell collection (between in-process runs).
 void SCMDreset();
 
 void SInit(ArgCursor* cursor);        // releases surfaces 0..993 and every name

@@ -13,12 +13,17 @@
 #include "host/headless/headless_services.h"
 
 namespace {
-std::mutex gCaptureMutex;
-std::vector<int16_t> gCaptured;
 // Ten minutes of output at most; older samples are dropped first.
 constexpr size_t kCaptureLimit = size_t{MixOutputRate} * 2 * 600;
-std::atomic<bool> gOpen{false};
-uint64_t gFrameRemainder = 0;  // output frames x 1000 not yet pulled by the clock
+// What the device captured (under its lock) and the output frames x 1000 the
+// clock has not pulled yet; nothing at start.
+struct HeadlessAudioState {
+    std::vector<int16_t> captured;
+    uint64_t frameRemainder = 0;
+};
+HeadlessAudioState gHeadlessAudio;
+std::mutex gCaptureMutex;
+std::atomic<bool> gHeadlessAudioOpen{false};  // the device is open
 
 // The WAV recording: a 44-byte header whose sizes are written at the end,
 // then the samples, gathered in blocks before they go to the file.
@@ -68,25 +73,25 @@ void record(const int16_t* samples, size_t frames) {
 }  // namespace
 
 int32_t HOSTheadlessAudioOpen() {
-    gOpen = true;
+    gHeadlessAudioOpen = true;
     return AudioOk;
 }
 
-void HOSTheadlessAudioClose() { gOpen = false; }
+void HOSTheadlessAudioClose() { gHeadlessAudioOpen = false; }
 
 void headlessAudioAdvance(uint32_t ms) {
-    gFrameRemainder += uint64_t{ms} * MixOutputRate;
-    const size_t frames = static_cast<size_t>(gFrameRemainder / 1000);
-    gFrameRemainder %= 1000;
+    gHeadlessAudio.frameRemainder += uint64_t{ms} * MixOutputRate;
+    const size_t frames = static_cast<size_t>(gHeadlessAudio.frameRemainder / 1000);
+    gHeadlessAudio.frameRemainder %= 1000;
     if (frames == 0) return;
-    if (gOpen) {
+    if (gHeadlessAudioOpen) {
         HOSTaudioPullFrames(frames);
     } else {
         record(nullptr, frames);
     }
 }
 
-void headlessAudioRestartPhase() { gFrameRemainder = 0; }
+void headlessAudioRestartPhase() { gHeadlessAudio.frameRemainder = 0; }
 
 void HOSTaudioPullFrames(size_t frames) {
     HOSTclockRunStep(VirtualClockSteps.pumpStreams);
@@ -95,16 +100,23 @@ void HOSTaudioPullFrames(size_t frames) {
     HOSTclockRunStep(VirtualClockSteps.deliverNotifications);
     record(block.data(), frames);
     std::lock_guard<std::mutex> lock(gCaptureMutex);
-    if (gCaptured.size() + block.size() > kCaptureLimit)
-        gCaptured.erase(gCaptured.begin(), gCaptured.begin() + std::min(gCaptured.size(), block.size() + kCaptureLimit / 2));
-    gCaptured.insert(gCaptured.end(), block.begin(), block.end());
+    if (gHeadlessAudio.captured.size() + block.size() > kCaptureLimit)
+        gHeadlessAudio.captured.erase(gHeadlessAudio.captured.begin(),
+                                      gHeadlessAudio.captured.begin() +
+                                          std::min(gHeadlessAudio.captured.size(), block.size() + kCaptureLimit / 2));
+    gHeadlessAudio.captured.insert(gHeadlessAudio.captured.end(), block.begin(), block.end());
 }
 
-const std::vector<int16_t>& HOSTaudioCaptured() { return gCaptured; }
+const std::vector<int16_t>& HOSTaudioCaptured() { return gHeadlessAudio.captured; }
 
 void HOSTaudioClearCaptured() {
     std::lock_guard<std::mutex> lock(gCaptureMutex);
-    gCaptured.clear();
+    gHeadlessAudio.captured.clear();
+}
+
+void HOSTheadlessAudioReset() {
+    std::lock_guard<std::mutex> lock(gCaptureMutex);
+    gHeadlessAudio = {};
 }
 
 bool HOSTaudioRecordStart(const std::string& utf8Path) {

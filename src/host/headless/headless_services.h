@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "host/window.h"
-
 uint32_t headlessTicks();
 void headlessAdvance(uint32_t ms);
 void headlessSetTicks(uint32_t ms);
@@ -15,5 +13,3 @@ void headlessSetFixedSeed(uint32_t seed);
 void headlessAudioAdvance(uint32_t ms);
 // The output's sample frames start again in step with the clock (it was set).
 void headlessAudioRestartPhase();
-
-HostWindowState& headlessWindow();

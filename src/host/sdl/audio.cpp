@@ -6,7 +6,7 @@
 #include "host/audio_mixer.h"
 
 namespace {
-SDL_AudioDeviceID gDevice = 0;
+SDL_AudioDeviceID gSdlAudioDevice = 0;
 
 void SDLCALL pullMix(void*, Uint8* stream, int length) {
     MIXrender(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 4);
@@ -22,19 +22,19 @@ int32_t HOSTsdlAudioOpen() {
     wanted.samples = 512;
     wanted.callback = pullMix;
     SDL_AudioSpec obtained = {};
-    gDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts if the device differs
-    if (gDevice == 0) {
+    gSdlAudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts if the device differs
+    if (gSdlAudioDevice == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return AudioErrNoDevice;
     }
-    SDL_PauseAudioDevice(gDevice, 0);
+    SDL_PauseAudioDevice(gSdlAudioDevice, 0);
     return AudioOk;
 }
 
 void HOSTsdlAudioClose() {
-    if (gDevice != 0) {
-        SDL_CloseAudioDevice(gDevice);  // waits for a running callback
-        gDevice = 0;
+    if (gSdlAudioDevice != 0) {
+        SDL_CloseAudioDevice(gSdlAudioDevice);  // waits for a running callback
+        gSdlAudioDevice = 0;
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -5,7 +5,7 @@
 #include "host/sdl/sdl_services.h"
 
 namespace {
-SDL_Cursor* gArrow = nullptr;
+SDL_Cursor* gSdlArrow = nullptr;
 }
 
 void* sdlCursorMake(const HostCursorFrame& frame) {
@@ -28,8 +28,8 @@ void sdlCursorFree(void* cursor) {
 void sdlCursorShow(void* cursor, bool arrow) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (!cursor && arrow) {
-        if (!gArrow) gArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-        cursor = gArrow;
+        if (!gSdlArrow) gSdlArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        cursor = gSdlArrow;
     }
     if (!cursor) {
         SDL_ShowCursor(SDL_DISABLE);

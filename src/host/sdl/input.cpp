@@ -17,12 +17,12 @@ struct Slot {
     SDL_GameController* controller = nullptr;  // set when opened as a game controller
     SDL_JoystickID id = -1;
 };
-std::array<Slot, HostJoystickCount> gSlots;
-bool gStarted = false;
+std::array<Slot, HostJoystickCount> gSdlJoysticks;
+bool gSdlInputStarted = false;
 
 int32_t slotOf(SDL_JoystickID id) {
     for (int32_t n = 0; n < HostJoystickCount; ++n)
-        if (gSlots[static_cast<size_t>(n)].joystick && gSlots[static_cast<size_t>(n)].id == id) return n;
+        if (gSdlJoysticks[static_cast<size_t>(n)].joystick && gSdlJoysticks[static_cast<size_t>(n)].id == id) return n;
     return -1;
 }
 
@@ -30,7 +30,7 @@ int32_t axisValue(int32_t sdlValue) { return sdlValue + 32768; }
 
 void openDevice(int index) {
     for (int32_t n = 0; n < HostJoystickCount; ++n) {
-        Slot& slot = gSlots[static_cast<size_t>(n)];
+        Slot& slot = gSdlJoysticks[static_cast<size_t>(n)];
         if (slot.joystick) {
             if (SDL_JoystickGetDeviceInstanceID(index) == slot.id) return;  // already open
             continue;
@@ -52,7 +52,7 @@ void openDevice(int index) {
 }
 
 void closeSlot(int32_t n) {
-    Slot& slot = gSlots[static_cast<size_t>(n)];
+    Slot& slot = gSdlJoysticks[static_cast<size_t>(n)];
     if (slot.controller) {
         SDL_GameControllerClose(slot.controller);
     } else if (slot.joystick) {
@@ -94,9 +94,9 @@ void dpadAxis(int32_t slot, uint8_t button, bool down) {
 }  // namespace
 
 void sdlInputOpen() {
-    if (!gStarted) {
+    if (!gSdlInputStarted) {
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return;
-        gStarted = true;
+        gSdlInputStarted = true;
     }
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) openDevice(i);
@@ -109,21 +109,21 @@ void sdlInputClose() {
 bool sdlInputEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_JOYDEVICEADDED:
-            if (gStarted) openDevice(e.jdevice.which);
+            if (gSdlInputStarted) openDevice(e.jdevice.which);
             return true;
         case SDL_JOYDEVICEREMOVED:
             if (const int32_t n = slotOf(e.jdevice.which); n >= 0) closeSlot(n);
             return true;
         case SDL_JOYAXISMOTION: {
             const int32_t n = slotOf(e.jaxis.which);
-            if (n >= 0 && !gSlots[static_cast<size_t>(n)].controller)
+            if (n >= 0 && !gSdlJoysticks[static_cast<size_t>(n)].controller)
                 HOSTqueueInputEvent({HostEventKind::JoyAxis, n, e.jaxis.axis, axisValue(e.jaxis.value)});
             return true;
         }
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP: {
             const int32_t n = slotOf(e.jbutton.which);
-            if (n >= 0 && !gSlots[static_cast<size_t>(n)].controller)
+            if (n >= 0 && !gSdlJoysticks[static_cast<size_t>(n)].controller)
                 HOSTqueueInputEvent({HostEventKind::JoyButton, n, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN});
             return true;
         }

@@ -8,45 +8,45 @@
 SDL_Window* sdlWindowHandle();
 
 namespace {
-SDL_Renderer* gRenderer = nullptr;
-SDL_Texture* gTexture = nullptr;
+SDL_Renderer* gSdlRenderer = nullptr;
+SDL_Texture* gSdlTexture = nullptr;
 }  // namespace
 
 bool sdlVideoOpen(int32_t width, int32_t height) {
     sdlVideoClose();
     SDL_Window* window = sdlWindowHandle();
     if (!window) return false;
-    gRenderer = SDL_CreateRenderer(window, -1, 0);
-    if (!gRenderer) gRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!gRenderer) return false;
-    SDL_RenderSetLogicalSize(gRenderer, width, height);
-    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!gTexture) {
+    gSdlRenderer = SDL_CreateRenderer(window, -1, 0);
+    if (!gSdlRenderer) gSdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!gSdlRenderer) return false;
+    SDL_RenderSetLogicalSize(gSdlRenderer, width, height);
+    gSdlTexture = SDL_CreateTexture(gSdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!gSdlTexture) {
         sdlVideoClose();
         return false;
     }
-    SDL_SetTextureBlendMode(gTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(gSdlTexture, SDL_BLENDMODE_NONE);
     return true;
 }
 
 void sdlVideoClose() {
-    if (gTexture) SDL_DestroyTexture(gTexture);
-    if (gRenderer) SDL_DestroyRenderer(gRenderer);
-    gTexture = nullptr;
-    gRenderer = nullptr;
+    if (gSdlTexture) SDL_DestroyTexture(gSdlTexture);
+    if (gSdlRenderer) SDL_DestroyRenderer(gSdlRenderer);
+    gSdlTexture = nullptr;
+    gSdlRenderer = nullptr;
 }
 
 bool sdlVideoShow(const uint32_t* screen, int32_t width, std::span<const HostRect> rects) {
-    if (!gRenderer || !gTexture) return false;
+    if (!gSdlRenderer || !gSdlTexture) return false;
     // Only what the present changed goes to the texture; the rest keeps the
     // earlier frames, as the primary surface would.
     for (const HostRect& rect : rects) {
         const SDL_Rect area{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
         const uint32_t* first = screen + static_cast<size_t>(rect.top) * static_cast<size_t>(width) + rect.left;
-        if (SDL_UpdateTexture(gTexture, &area, first, width * 4) != 0) return false;
+        if (SDL_UpdateTexture(gSdlTexture, &area, first, width * 4) != 0) return false;
     }
-    SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
-    SDL_RenderPresent(gRenderer);
+    SDL_RenderClear(gSdlRenderer);
+    SDL_RenderCopy(gSdlRenderer, gSdlTexture, nullptr, nullptr);
+    SDL_RenderPresent(gSdlRenderer);
     return true;
 }

@@ -17,14 +17,14 @@ namespace {
 
 // Byte i of the register file from cell `first` on (little-endian cells).
 uint8_t registerByte(size_t first, size_t i) {
-    const auto cell = static_cast<uint32_t>(Register[first + i / 4]);
+    const auto cell = static_cast<uint32_t>(gRegisters.Register[first + i / 4]);
     return static_cast<uint8_t>(cell >> (8 * (i % 4)));
 }
 void setRegisterByte(size_t first, size_t i, uint8_t byte) {
-    auto cell = static_cast<uint32_t>(Register[first + i / 4]);
+    auto cell = static_cast<uint32_t>(gRegisters.Register[first + i / 4]);
     const unsigned shift = 8 * (i % 4);
     cell = (cell & ~(0xFFu << shift)) | static_cast<uint32_t>(byte) << shift;
-    Register[first + i / 4] = static_cast<int32_t>(cell);
+    gRegisters.Register[first + i / 4] = static_cast<int32_t>(cell);
 }
 
 }  // namespace

@@ -22,20 +22,21 @@ void KeyJump(ArgCursor* cursor) {
     int32_t mask = 0, mode = 0;
     char label[64] = "";
     VMargStr(VMargInt(VMargInt(cursor, &mask), &mode), label);
-    const uint32_t word = mode != 0 ? ButtonMask.held : ButtonMask.pressed;
+    const uint32_t word = mode != 0 ? gInput.ButtonMask.held : gInput.ButtonMask.pressed;
     if ((word & static_cast<uint32_t>(mask)) == 0) return;
     // A jump in the running script, as the flow commands jump.
-    const uint32_t at = LBLfind(CurrentScriptSlot, label, 1);
+    const uint32_t at = LBLfind(gVm.CurrentScriptSlot, label, 1);
     if (at == NoCodeOffset) {
-        VmStatus |= StatusFatal;  // the error box has been shown; the program ends
+        gVm.VmStatus |= StatusFatal;  // the error box has been shown; the program ends
         return;
     }
-    VmPc = at;
-    if (RunningSprite) {
-        std::snprintf(RunningSprite->fileName, sizeof RunningSprite->fileName, "%s", SCRbaseName(CurrentScriptPath));
-        RunningSprite->scriptSlot = CurrentScriptSlot;
+    gVm.VmPc = at;
+    if (gVm.RunningSprite) {
+        std::snprintf(gVm.RunningSprite->fileName, sizeof gVm.RunningSprite->fileName, "%s",
+                      SCRbaseName(gVm.CurrentScriptPath));
+        gVm.RunningSprite->scriptSlot = gVm.CurrentScriptSlot;
     }
-    VmStatus |= StatusJump;
+    gVm.VmStatus |= StatusJump;
 }
 
 void KeyStsGet(ArgCursor* cursor) {
@@ -44,16 +45,16 @@ void KeyStsGet(ArgCursor* cursor) {
     if (SCRreplayGuard()) return;
     uint32_t value = 0;
     switch (which) {
-        case 1: value = ButtonMask.repeat; break;
-        case 2: value = ButtonMask.pressed; break;
-        case 3: value = ButtonMask.released; break;
-        case 4: value = ButtonMask.repeatSlow; break;
-        case 128: value = ButtonMaskUnfiltered.held; break;
-        case 129: value = ButtonMaskUnfiltered.repeat; break;
-        case 130: value = ButtonMaskUnfiltered.pressed; break;
-        case 131: value = ButtonMaskUnfiltered.released; break;
-        case 132: value = ButtonMaskUnfiltered.repeatSlow; break;
-        default: value = ButtonMask.held; break;
+        case 1: value = gInput.ButtonMask.repeat; break;
+        case 2: value = gInput.ButtonMask.pressed; break;
+        case 3: value = gInput.ButtonMask.released; break;
+        case 4: value = gInput.ButtonMask.repeatSlow; break;
+        case 128: value = gInput.ButtonMaskUnfiltered.held; break;
+        case 129: value = gInput.ButtonMaskUnfiltered.repeat; break;
+        case 130: value = gInput.ButtonMaskUnfiltered.pressed; break;
+        case 131: value = gInput.ButtonMaskUnfiltered.released; break;
+        case 132: value = gInput.ButtonMaskUnfiltered.repeatSlow; break;
+        default: value = gInput.ButtonMask.held; break;
     }
     REGset(reg, static_cast<int32_t>(value));  // outside the register file: nothing
 }
@@ -64,11 +65,11 @@ void KeyStsSet(ArgCursor* cursor) {
     if (SCRreplayGuard()) return;
     uint32_t* word = nullptr;
     switch (which) {
-        case 1: word = &ButtonMask.repeat; break;
-        case 2: word = &ButtonMask.pressed; break;
-        case 3: word = &ButtonMask.released; break;
-        case 4: word = &ButtonMask.repeatSlow; break;
-        default: word = &ButtonMask.held; break;
+        case 1: word = &gInput.ButtonMask.repeat; break;
+        case 2: word = &gInput.ButtonMask.pressed; break;
+        case 3: word = &gInput.ButtonMask.released; break;
+        case 4: word = &gInput.ButtonMask.repeatSlow; break;
+        default: word = &gInput.ButtonMask.held; break;
     }
     const auto v = static_cast<uint32_t>(value);
     if (op == 1) {
@@ -84,7 +85,7 @@ void KeyMouse(ArgCursor* cursor) {
     int32_t n = 0;
     VMargInt(cursor, &n);
     if (SCRreplayGuard()) return;
-    KeyMouseMode = static_cast<uint32_t>(n);
+    gInput.KeyMouseMode = static_cast<uint32_t>(n);
 }
 
 void KeyReset(ArgCursor*) {
@@ -100,11 +101,11 @@ void Mouse(ArgCursor* cursor) {
     VMargStr(VMargInt(cursor, &mode), name);
     if (SCRreplayGuard()) return;
     if (mode == 255) {
-        CursorVisibility.forced = 1;
+        gCursor.CursorVisibility.forced = 1;
     } else if (mode == -255) {
-        CursorVisibility.forced = 0;
+        gCursor.CursorVisibility.forced = 0;
     } else {
-        CursorVisibility.shown = mode;
+        gCursor.CursorVisibility.shown = mode;
     }
     if (name[0]) INPloadCursor(name);
     INPupdateCursor(0);
@@ -120,7 +121,7 @@ void MPos(ArgCursor* cursor) {
 void MClip(ArgCursor* cursor) {
     int32_t x = 0, y = 0, w = 0, h = 0;
     VMargInt(VMargInt(VMargInt(VMargInt(cursor, &x), &y), &w), &h);
-    if (SCRreplayGuard() || !FullScreen) return;
+    if (SCRreplayGuard() || !gWindow.FullScreen) return;
     const MouseClip clip{x, y, w, h, 1};
     INPsetMouseClip(&clip, 1);
     INPsetCursorPos(x + w / 2, y + 8);
@@ -145,13 +146,13 @@ void CurCtrl(ArgCursor* cursor) {
         if (SCRreplayGuard()) return;
         const int32_t shape = v[0], frame = v[1];
         if (shape < 0 || shape >= CursorShapeCount || frame < 0 || frame >= CursorFrameCount) return;
-        CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)] = {v[8], v[9], v[2], v[3],
-                                                                                   v[4], v[5], v[6], v[7]};
+        gCursor.CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)] = {v[8], v[9], v[2], v[3],
+                                                                                           v[4], v[5], v[6], v[7]};
         INPupdateCursor(1);
     } else if (op == 0x203) {
         int32_t slot = 0, value = 0;
         VMargInt(VMargInt(cursor, &slot), &value);
         if (SCRreplayGuard()) return;
-        if (slot >= 0 && slot < CursorShapeCount) CursorShape[static_cast<size_t>(slot)] = value;
+        if (slot >= 0 && slot < CursorShapeCount) gCursor.CursorShape[static_cast<size_t>(slot)] = value;
     }
 }

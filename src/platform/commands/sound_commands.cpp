@@ -23,7 +23,7 @@ std::span<char> nameBuffer(char (&buffer)[260]) {
     return {buffer, sizeof(buffer)};
 }
 
-int32_t* registerCell(int32_t n) { return n >= 0 && n < RegisterCount ? &Register[n] : nullptr; }
+int32_t* registerCell(int32_t n) { return n >= 0 && n < RegisterCount ? &gRegisters.Register[n] : nullptr; }
 
 void writeRegister(int32_t n, int32_t value) {
     if (n >= 0) REGset(n, value);
@@ -36,9 +36,9 @@ void SndInit(ArgCursor*) {
     MOVIEreset();
     OGSterm();
     DSLrelease();
-    SoundAvailable = 0;
-    DSLcreate(MainWindow, 0x800);  // sets SoundAvailable when the device is made
-    OGSinit(MainWindow);
+    gDsl.SoundAvailable = 0;
+    DSLcreate(gWindow.MainWindow, 0x800);  // sets SoundAvailable when the device is made
+    OGSinit(gWindow.MainWindow);
     MOVIEinit();
 }
 
@@ -125,7 +125,7 @@ void PcmStop(ArgCursor* cursor) {
     }
     // -1: every channel; -2 - n: every channel but n.
     const int32_t keep = channel == -1 ? -1 : wrapSub(-2, channel);
-    const int32_t music = CurrentBgm.kind > 0 ? BGMchannel() : -1;
+    const int32_t music = gSound.CurrentBgm.kind > 0 ? BGMchannel() : -1;
     for (int32_t c = 0; c < SoundSlotCount; ++c) {
         if (c == keep) continue;
         if (c == music) BGMstop();
@@ -144,7 +144,7 @@ void PcmGetPos(ArgCursor* cursor) {
     VMargInt(cursor, &channel);
     VMargInt(cursor, &reg);
     if (SCRreplayGuard() || !validChannel(channel)) return;
-    switch (PcmChannel[channel].kind) {
+    switch (gSound.PcmChannel[channel].kind) {
         case SoundFormatNone: writeRegister(reg, -1); break;
         case SoundFormatWav: writeRegister(reg, DSLgetPosition(channel)); break;
         case SoundFormatOgg: writeRegister(reg, OGSgetPos(channel)); break;
@@ -161,7 +161,7 @@ void MLoad(ArgCursor* cursor) {
     VMargInt(cursor, &loopEnd);
     if (SCRreplayGuard()) return;
     BGMload(file, channel);
-    if (CurrentBgm.kind == SoundFormatOgg) OGSsetLoop(channel, loopStart, loopEnd);
+    if (gSound.CurrentBgm.kind == SoundFormatOgg) OGSsetLoop(channel, loopStart, loopEnd);
 }
 
 void MLPlay(ArgCursor* cursor) {
@@ -194,7 +194,7 @@ void MGetPos(ArgCursor* cursor) {
     VMargInt(cursor, &channel);
     VMargInt(cursor, &reg);
     if (SCRreplayGuard()) return;
-    switch (CurrentBgm.kind) {
+    switch (gSound.CurrentBgm.kind) {
         case SoundFormatNone: writeRegister(reg, -1); break;
         case SoundFormatWav: writeRegister(reg, validChannel(channel) ? DSLgetPosition(channel) : -1); break;
         case SoundFormatOgg: writeRegister(reg, OGSgetPos(channel)); break;

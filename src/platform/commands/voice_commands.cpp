@@ -22,12 +22,12 @@ std::span<char> textBuffer(std::array<char, 32>& text) {
 
 void VoiceInit(ArgCursor* cursor) {
     std::array<std::array<char, 260>, 2> texts = {};
-    std::array<int32_t, 4> ids = VoiceInitInts;
+    std::array<int32_t, 4> ids = gVoices.VoiceInitInts;
     for (auto& t : texts) VMargStr(cursor, {t.data(), t.size()});
     for (int32_t& id : ids) VMargInt(cursor, &id);
     if (SCRreplayGuard()) return;
-    VoiceInitTexts = texts;
-    VoiceInitInts = ids;
+    gVoices.VoiceInitTexts = texts;
+    gVoices.VoiceInitInts = ids;
 }
 
 void VoiceChrSet(ArgCursor* cursor) {
@@ -39,7 +39,7 @@ void VoiceChrSet(ArgCursor* cursor) {
     for (int32_t& s : v.settingsBE) VMargInt(cursor, &s);
     for (auto& t : v.texts) VMargStr(cursor, textBuffer(t));  // cut to 31 bytes, characters kept whole
     if (SCRreplayGuard() || character < 0 || character >= VoiceCharacterCount) return;
-    VoiceCharacters[static_cast<size_t>(character)] = v;
+    gVoices.VoiceCharacters[static_cast<size_t>(character)] = v;
 }
 
 void VoiceChrGet(ArgCursor* cursor) {
@@ -48,17 +48,18 @@ void VoiceChrGet(ArgCursor* cursor) {
     VMargInt(cursor, &character);
     VMargInt(cursor, &op);
     if (SCRreplayGuard() || reg < 0 || character < 0 || character >= VoiceCharacterCount) return;
-    const VoiceCharacter& v = VoiceCharacters[static_cast<size_t>(character)];
+    const VoiceCharacter& v = gVoices.VoiceCharacters[static_cast<size_t>(character)];
     if (op >= 0 && op <= 5) {
         if (reg + 1 > RegisterCount) return;
-        Register[static_cast<size_t>(reg)] = op == 0 ? v.voiceFlag : op == 1 ? v.settingA : v.settingsBE[static_cast<size_t>(op - 2)];
+        const int32_t value = op == 0 ? v.voiceFlag : op == 1 ? v.settingA : v.settingsBE[static_cast<size_t>(op - 2)];
+        gRegisters.Register[static_cast<size_t>(reg)] = value;
     } else if (op >= 16 && op <= 23) {
         if (reg + 8 > RegisterCount) return;
         const auto& text = v.texts[static_cast<size_t>(op - 16)];
         for (int i = 0; i < 8; ++i) {
             uint32_t cell = 0;
             for (int b = 0; b < 4; ++b) cell |= static_cast<uint32_t>(static_cast<uint8_t>(text[4 * i + b])) << (8 * b);
-            Register[static_cast<size_t>(reg + i)] = static_cast<int32_t>(cell);
+            gRegisters.Register[static_cast<size_t>(reg + i)] = static_cast<int32_t>(cell);
         }
     }
 }
@@ -87,14 +88,14 @@ void SysVoice(ArgCursor* cursor) {
             VMargInt(cursor, &selector);
             VMargInt(cursor, &reg);
             const int32_t played = SVOplay(channel, group, selector);
-            if (reg >= 0 && reg < RegisterCount) Register[static_cast<size_t>(reg)] = played;
+            if (reg >= 0 && reg < RegisterCount) gRegisters.Register[static_cast<size_t>(reg)] = played;
             break;
         }
         case 17: {
             int32_t reg = -1;
             VMargInt(cursor, &reg);
             const int32_t busy = SVObusy(0);
-            if (reg >= 0 && reg < RegisterCount) Register[static_cast<size_t>(reg)] = busy;
+            if (reg >= 0 && reg < RegisterCount) gRegisters.Register[static_cast<size_t>(reg)] = busy;
             break;
         }
         default: break;

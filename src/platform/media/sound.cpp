@@ -18,13 +18,7 @@
 #include "script/shared/registers.h"
 #include "text/shared/text_services.h"
 
-std::array<int32_t, 3> SoundFormatLimits = {4, 4, 4};
-std::array<int32_t, 6> MasterVolumes = {100, 100, 100, 100, 100, 100};
-std::array<SoundRecord, 32> PcmChannel = {};
-SoundRecord CurrentBgm = {};
-int32_t BgmCatalogId = 0;
-int32_t BgmFormat = 0;
-SoundParams BgmParams = {};
+SoundState gSound;
 
 namespace {
 
@@ -55,7 +49,7 @@ bool beginsNoCase(const char* text, const char* prefix) {
 // SE when the file-name part begins with "SE", else voice.
 SoundClass classOf(const char* name) { return beginsNoCase(FILEgetName(name ? name : ""), "SE") ? SoundClass::Se : SoundClass::Voice; }
 
-int32_t limitOf(SoundClass c) { return SoundFormatLimits[c == SoundClass::Se ? kLimitSe : kLimitVoice]; }
+int32_t limitOf(SoundClass c) { return gSound.SoundFormatLimits[c == SoundClass::Se ? kLimitSe : kLimitVoice]; }
 int32_t masterIndex(SoundClass c) { return c == SoundClass::Se ? 2 : 0; }
 
 // Copies text into a record's name, cut to 259 bytes without splitting a character.
@@ -116,7 +110,7 @@ void setVolumePan(int32_t channel, int32_t left, int32_t right) {
 
 // The static-buffer play of a loaded slot: counter over the whole buffer, buffer loop p1..p2.
 bool playStatic(int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right) {
-    SoundSlot& s = SoundSlots[channel];
+    SoundSlot& s = gDsl.SoundSlots[channel];
     const uint32_t align = s.format.blockAlign;
     s.counterModulus = align ? static_cast<int32_t>(s.dataBytes / align) : 0;
     s.counterLoopStart = -1;
@@ -171,14 +165,14 @@ int32_t findInto(const char* name, int32_t limit, std::string& candidate) {
 }
 
 void recordPcm(int32_t channel, const std::string& candidate, int32_t kind, const SoundParams& params) {
-    SoundRecord& r = PcmChannel[channel];
+    SoundRecord& r = gSound.PcmChannel[channel];
     setName(r.name, candidate);
     r.kind = kind;
     r.params[kind] = params;
 }
 
-bool haveBgm() { return CurrentBgm.name[0] != '\0'; }
-int32_t bgmChannel() { return haveBgm() ? CurrentBgm.params[CurrentBgm.kind].channel : -1; }
+bool haveBgm() { return gSound.CurrentBgm.name[0] != '\0'; }
+int32_t bgmChannel() { return haveBgm() ? gSound.CurrentBgm.params[gSound.CurrentBgm.kind].channel : -1; }
 
 // The page copy from the file catalog: the first entry whose name begins with
 // the candidate without its extension.
@@ -188,27 +182,27 @@ void catalogCopy(const std::string& candidate, int32_t kind, const SoundParams& 
     if (*ext || (n && candidate[n - 1] == '.')) n = n ? n - 1 : 0;
     const int32_t key = CATprefixKey(candidate.c_str(), n);
     if (!key) {
-        BgmCatalogId = 0;
-        BgmFormat = 0;
-        BgmParams = {};
+        gSound.BgmCatalogId = 0;
+        gSound.BgmFormat = 0;
+        gSound.BgmParams = {};
         return;
     }
-    BgmCatalogId = key;
-    BgmFormat = kind;
-    if (channelOnly) BgmParams.channel = params.channel;
-    else BgmParams = params;
+    gSound.BgmCatalogId = key;
+    gSound.BgmFormat = kind;
+    if (channelOnly) gSound.BgmParams.channel = params.channel;
+    else gSound.BgmParams = params;
 }
 
 void recordBgm(const std::string& candidate, int32_t kind, const SoundParams& params, bool channelOnly) {
-    setName(CurrentBgm.name, candidate);
-    CurrentBgm.kind = kind;
-    if (channelOnly) CurrentBgm.params[kind].channel = params.channel;
-    else CurrentBgm.params[kind] = params;
+    setName(gSound.CurrentBgm.name, candidate);
+    gSound.CurrentBgm.kind = kind;
+    if (channelOnly) gSound.CurrentBgm.params[kind].channel = params.channel;
+    else gSound.CurrentBgm.params[kind] = params;
     catalogCopy(candidate, kind, params, channelOnly);
 }
 
 bool isCurrentBgm(int32_t kind, const std::string& candidate) {
-    return CurrentBgm.kind == kind && equalNoCase(CurrentBgm.name, candidate.c_str());
+    return gSound.CurrentBgm.kind == kind && equalNoCase(gSound.CurrentBgm.name, candidate.c_str());
 }
 
 }  // namespace
@@ -235,7 +229,7 @@ int32_t SNDfindFile(const char* name, int32_t limit, char (&candidate)[260]) {
 
 int32_t PCMstop(int32_t channel) {
     if (!validChannel(channel)) return 0;
-    SoundRecord& r = PcmChannel[channel];
+    SoundRecord& r = gSound.PcmChannel[channel];
     int32_t kind = r.kind;
     if (kind == SoundFormatOgg) OGSstop(channel);
     else if (kind == SoundFormatWav) DSLstop(channel);
@@ -264,7 +258,7 @@ int32_t PCMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32
     int32_t kind = findInto(file, limit, candidate);
     if (!kind) return 0;
     const int32_t m = masterIndex(c);
-    const int32_t sl = scale(left, MasterVolumes[m]), sr = scale(right, MasterVolumes[m + 1]);
+    const int32_t sl = scale(left, gSound.MasterVolumes[m]), sr = scale(right, gSound.MasterVolumes[m + 1]);
     kind = cascade(
         kind, limit, candidate, kNeverSame,
         [&] {
@@ -296,7 +290,7 @@ int32_t PCMload(const char* file, int32_t channel) {
             return DSLloadTable(channel, candidate.c_str()) ? SoundFormatWav : 0;
         },
         [&] { PCMstop(channel); });
-    SoundRecord& r = PcmChannel[channel];
+    SoundRecord& r = gSound.PcmChannel[channel];
     setName(r.name, candidate);
     r.kind = kind;
     r.params[kind].channel = channel;
@@ -312,7 +306,7 @@ int32_t PCMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2,
     if (!kind) return 0;
     if (kind == SoundFormatOgg) kind = SoundFormatWav;  // it was decoded into the buffer
     const int32_t m = masterIndex(c);
-    const int32_t sl = scale(left, MasterVolumes[m]), sr = scale(right, MasterVolumes[m + 1]);
+    const int32_t sl = scale(left, gSound.MasterVolumes[m]), sr = scale(right, gSound.MasterVolumes[m + 1]);
     kind = cascade(
         kind, limit, candidate, kNeverSame, [] { return 0; },
         [&] {
@@ -326,14 +320,14 @@ int32_t PCMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2,
 
 int32_t PCMsetVolume(int32_t channel, int32_t left, int32_t right, int32_t mode) {
     if (!validChannel(channel)) return 1;
-    SoundRecord& r = PcmChannel[channel];
+    SoundRecord& r = gSound.PcmChannel[channel];
     const int32_t m = channel == bgmChannel() ? 4 : masterIndex(classOf(r.name));
     SoundParams& p = r.params[std::clamp(r.kind, 0, 4)];
     if ((mode & 15) == 1) {
         left = scale(p.left, left);
         right = scale(p.right, right);
     }
-    const int32_t sl = scale(left, MasterVolumes[m]), sr = scale(right, MasterVolumes[m + 1]);
+    const int32_t sl = scale(left, gSound.MasterVolumes[m]), sr = scale(right, gSound.MasterVolumes[m + 1]);
     if (r.kind == SoundFormatWav) setVolumePan(channel, sl, sr);
     else if (r.kind == SoundFormatOgg) OGSsetVolume(channel, sl, sr);
     if (static_cast<uint32_t>(mode) & 0x80000000u) {
@@ -344,49 +338,49 @@ int32_t PCMsetVolume(int32_t channel, int32_t left, int32_t right, int32_t mode)
 }
 
 int32_t SNDvoicePlaying(int32_t which) {
-    const uint32_t bit = ReadState ? 2u : 1u;
-    if (!(VoiceWaitFlags & bit)) return 0;
-    if (which >= static_cast<int32_t>(VoiceWaitChannels.size())) return 0;
+    const uint32_t bit = gTextServices.ReadState ? 2u : 1u;
+    if (!(gTextServices.VoiceWaitFlags & bit)) return 0;
+    if (which >= static_cast<int32_t>(gTextServices.VoiceWaitChannels.size())) return 0;
     const size_t first = which < 0 ? 0 : static_cast<size_t>(which);
-    const size_t last = which < 0 ? VoiceWaitChannels.size() : first + 1;
+    const size_t last = which < 0 ? gTextServices.VoiceWaitChannels.size() : first + 1;
     for (size_t i = first; i < last; ++i) {
         uint32_t status = 0;
-        DSLcheckStatus(VoiceWaitChannels[i], &status);
+        DSLcheckStatus(gTextServices.VoiceWaitChannels[i], &status);
         if (status & SoundSlotPlaying) return 1;
     }
     return 0;
 }
 
 int32_t BGMstop(int32_t) {
-    const char* ext = FILEgetExt(CurrentBgm.name);
+    const char* ext = FILEgetExt(gSound.CurrentBgm.name);
     int32_t kind = 0;
     if (equalNoCase(ext, "ogg")) {
-        OGSstop(CurrentBgm.params[SoundFormatOgg].channel);
+        OGSstop(gSound.CurrentBgm.params[SoundFormatOgg].channel);
         kind = SoundFormatOgg;
     } else if (equalNoCase(ext, "WAV")) {
-        DSLstop(CurrentBgm.params[SoundFormatWav].channel);
+        DSLstop(gSound.CurrentBgm.params[SoundFormatWav].channel);
         kind = SoundFormatWav;
     } else if (equalNoCase(ext, "MID")) {
         kind = SoundFormatMid;
     } else if (equalNoCase(ext, "DA")) {
         kind = SoundFormatDa;
     }
-    CurrentBgm.name[0] = '\0';
-    CurrentBgm.kind = 0;
-    CurrentBgm.params[kind] = {};
-    BgmCatalogId = 0;
-    BgmFormat = 0;
-    BgmParams = {};
+    gSound.CurrentBgm.name[0] = '\0';
+    gSound.CurrentBgm.kind = 0;
+    gSound.CurrentBgm.params[kind] = {};
+    gSound.BgmCatalogId = 0;
+    gSound.BgmFormat = 0;
+    gSound.BgmParams = {};
     return kind;
 }
 
 int32_t BGMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right) {
     if (!validChannel(channel)) return 0;
-    const int32_t limit = SoundFormatLimits[kLimitBgm];
+    const int32_t limit = gSound.SoundFormatLimits[kLimitBgm];
     std::string candidate;
     int32_t kind = findInto(file, limit, candidate);
     if (!kind) return 0;
-    const int32_t sl = scale(left, MasterVolumes[4]), sr = scale(right, MasterVolumes[5]);
+    const int32_t sl = scale(left, gSound.MasterVolumes[4]), sr = scale(right, gSound.MasterVolumes[5]);
     // The music that is already current (same kind and name) is left playing as it is.
     const auto same = [&](int32_t k) { return isCurrentBgm(k, candidate); };
     kind = cascade(
@@ -409,7 +403,7 @@ int32_t BGMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32
 
 int32_t BGMload(const char* file, int32_t channel) {
     if (!validChannel(channel)) return 0;
-    const int32_t limit = SoundFormatLimits[kLimitBgm];
+    const int32_t limit = gSound.SoundFormatLimits[kLimitBgm];
     std::string candidate;
     int32_t kind = findInto(file, limit, candidate);
     if (!kind) return 0;
@@ -430,11 +424,11 @@ int32_t BGMload(const char* file, int32_t channel) {
 
 int32_t BGMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2, int32_t left, int32_t right) {
     if (!validChannel(channel)) return 0;
-    const int32_t limit = SoundFormatLimits[kLimitBgm];
+    const int32_t limit = gSound.SoundFormatLimits[kLimitBgm];
     std::string candidate;
     int32_t kind = findInto(file, limit, candidate);
     if (!kind) return 0;
-    const int32_t sl = scale(left, MasterVolumes[4]), sr = scale(right, MasterVolumes[5]);
+    const int32_t sl = scale(left, gSound.MasterVolumes[4]), sr = scale(right, gSound.MasterVolumes[5]);
     kind = cascade(
         kind, limit, candidate, kNeverSame,
         [&] {
@@ -453,14 +447,14 @@ int32_t BGMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2,
 int32_t BGMsetVolume(int32_t channel, int32_t left, int32_t right, int32_t mode) {
     int32_t m = 0;
     if (channel == bgmChannel()) m = 4;
-    else if (beginsNoCase(CurrentBgm.name, "SE")) m = 2;
-    const int32_t kind = std::clamp(CurrentBgm.kind, 0, 4);
-    SoundParams& p = CurrentBgm.params[kind];
+    else if (beginsNoCase(gSound.CurrentBgm.name, "SE")) m = 2;
+    const int32_t kind = std::clamp(gSound.CurrentBgm.kind, 0, 4);
+    SoundParams& p = gSound.CurrentBgm.params[kind];
     if ((mode & 15) == 1) {
         left = scale(p.left, left);
         right = scale(p.right, right);
     }
-    const int32_t sl = scale(left, MasterVolumes[m]), sr = scale(right, MasterVolumes[m + 1]);
+    const int32_t sl = scale(left, gSound.MasterVolumes[m]), sr = scale(right, gSound.MasterVolumes[m + 1]);
     if (validChannel(p.channel)) {
         if (kind == SoundFormatWav) setVolumePan(p.channel, sl, sr);
         else if (kind == SoundFormatOgg) OGSsetVolume(p.channel, sl, sr);
@@ -468,9 +462,9 @@ int32_t BGMsetVolume(int32_t channel, int32_t left, int32_t right, int32_t mode)
     if (static_cast<uint32_t>(mode) & 0x80000000u) {
         p.left = left;
         p.right = right;
-        if (BgmCatalogId != 0) {
-            BgmParams.left = left;
-            BgmParams.right = right;
+        if (gSound.BgmCatalogId != 0) {
+            gSound.BgmParams.left = left;
+            gSound.BgmParams.right = right;
         }
     }
     return 1;
@@ -480,11 +474,11 @@ namespace {
 
 int32_t setClassMaster(SoundClass c, int32_t left, int32_t right) {
     const int32_t m = masterIndex(c);
-    MasterVolumes[m] = left;
-    MasterVolumes[m + 1] = right;
+    gSound.MasterVolumes[m] = left;
+    gSound.MasterVolumes[m + 1] = right;
     const int32_t music = bgmChannel();
     for (int32_t channel = 0; channel < SoundSlotCount; ++channel) {
-        const SoundRecord& r = PcmChannel[channel];
+        const SoundRecord& r = gSound.PcmChannel[channel];
         if (!r.name[0] || channel == music || classOf(r.name) != c) continue;
         PCMsetVolume(channel, 100, 100, 1);
     }
@@ -497,8 +491,8 @@ int32_t SNDsetSeMaster(int32_t left, int32_t right) { return setClassMaster(Soun
 int32_t SNDsetVoiceMaster(int32_t left, int32_t right) { return setClassMaster(SoundClass::Voice, left, right); }
 
 int32_t SNDsetBgmMaster(int32_t left, int32_t right) {
-    MasterVolumes[4] = left;
-    MasterVolumes[5] = right;
+    gSound.MasterVolumes[4] = left;
+    gSound.MasterVolumes[5] = right;
     if (haveBgm()) BGMsetVolume(bgmChannel(), 100, 100, 1);
     return 1;
 }
@@ -508,7 +502,7 @@ void SNDregisterSoundName(char (&name)[20]) {
     constexpr int cells = RegKeptSoundChannel - RegKeptSoundName;
     char packed[4 * cells];
     for (int i = 0; i < cells; ++i) {
-        const uint32_t cell = static_cast<uint32_t>(Register[RegKeptSoundName + i]);
+        const uint32_t cell = static_cast<uint32_t>(gRegisters.Register[RegKeptSoundName + i]);
         for (int b = 0; b < 4; ++b) packed[4 * i + b] = static_cast<char>(cell >> (8 * b));
     }
     const size_t n = TXTsafeCut(std::string_view(packed, sizeof(packed)), sizeof(name) - 1);
@@ -518,54 +512,56 @@ void SNDregisterSoundName(char (&name)[20]) {
 
 void SNDconfigFormats(int32_t op, int32_t*, int32_t* voice, int32_t* se, int32_t* bgm) {
     if (op == 0) {
-        if (voice) *voice = SoundFormatLimits[kLimitVoice];
-        if (se) *se = SoundFormatLimits[kLimitSe];
-        if (bgm) *bgm = SoundFormatLimits[kLimitBgm];
+        if (voice) *voice = gSound.SoundFormatLimits[kLimitVoice];
+        if (se) *se = gSound.SoundFormatLimits[kLimitSe];
+        if (bgm) *bgm = gSound.SoundFormatLimits[kLimitBgm];
         return;
     }
-    int32_t oldSe = SoundFormatLimits[kLimitSe], oldBgm = SoundFormatLimits[kLimitBgm];
+    int32_t oldSe = gSound.SoundFormatLimits[kLimitSe], oldBgm = gSound.SoundFormatLimits[kLimitBgm];
     if (op == 2) oldSe = oldBgm = -1;
     if (op == 3) {
-        if (bgm) SoundFormatLimits[kLimitBgm] = *bgm;
-        oldBgm = SoundFormatLimits[kLimitBgm];
+        if (bgm) gSound.SoundFormatLimits[kLimitBgm] = *bgm;
+        oldBgm = gSound.SoundFormatLimits[kLimitBgm];
     }
-    if (voice) SoundFormatLimits[kLimitVoice] = *voice;
-    if (se) SoundFormatLimits[kLimitSe] = *se;
-    if (bgm) SoundFormatLimits[kLimitBgm] = *bgm;
+    if (voice) gSound.SoundFormatLimits[kLimitVoice] = *voice;
+    if (se) gSound.SoundFormatLimits[kLimitSe] = *se;
+    if (bgm) gSound.SoundFormatLimits[kLimitBgm] = *bgm;
 
-    if (SoundFormatLimits[kLimitSe] != oldSe) {
+    if (gSound.SoundFormatLimits[kLimitSe] != oldSe) {
         char name[20];
         SNDregisterSoundName(name);
-        const int32_t channel = Register[RegKeptSoundChannel];
+        const int32_t channel = gRegisters.Register[RegKeptSoundChannel];
         const char* ext = FILEgetExt(name);
         if (validChannel(channel)) {
             if (equalNoCase(ext, "ogg")) OGSstop(channel);
             else if (equalNoCase(ext, "WAV")) DSLstop(channel);
         }
-        if (SoundFormatLimits[kLimitSe] != 0) PCMplay(name, channel, Register[RegKeptSoundLoopStart], Register[RegKeptSoundLoopEnd],
-                                                      Register[RegKeptSoundLeft], Register[RegKeptSoundRight]);
+        if (gSound.SoundFormatLimits[kLimitSe] != 0)
+            PCMplay(name, channel, gRegisters.Register[RegKeptSoundLoopStart], gRegisters.Register[RegKeptSoundLoopEnd],
+                    gRegisters.Register[RegKeptSoundLeft], gRegisters.Register[RegKeptSoundRight]);
     }
 
-    if (SoundFormatLimits[kLimitBgm] != oldBgm && haveBgm()) {
-        std::string copy = CurrentBgm.name;
-        const SoundParams& ogg = CurrentBgm.params[SoundFormatOgg];
-        const SoundParams& wav = CurrentBgm.params[SoundFormatWav];
+    if (gSound.SoundFormatLimits[kLimitBgm] != oldBgm && haveBgm()) {
+        std::string copy = gSound.CurrentBgm.name;
+        const SoundParams& ogg = gSound.CurrentBgm.params[SoundFormatOgg];
+        const SoundParams& wav = gSound.CurrentBgm.params[SoundFormatWav];
         const char* ext = FILEgetExt(copy.c_str());
         if (equalNoCase(ext, "ogg")) OGSstop(ogg.channel);
         else if (equalNoCase(ext, "WAV")) DSLstop(wav.channel);
-        const int32_t limit = SoundFormatLimits[kLimitBgm];
+        const int32_t limit = gSound.SoundFormatLimits[kLimitBgm];
         bool done = false;
         if (limit >= SoundFormatOgg) {
             setExtension(copy, "ogg");
             done = OGSfileExists(copy.c_str()) && OGSopen(ogg.channel, copy.c_str()) &&
-                   OGSplay(ogg.channel, copy.c_str(), ogg.p1, ogg.p2, scale(ogg.left, MasterVolumes[4]),
-                           scale(ogg.right, MasterVolumes[5]));
+                OGSplay(ogg.channel, copy.c_str(), ogg.p1, ogg.p2, scale(ogg.left, gSound.MasterVolumes[4]),
+                        scale(ogg.right, gSound.MasterVolumes[5]));
         }
         if (!done && limit >= SoundFormatWav) {
             setExtension(copy, "WAV");
             done = FILEexists(copy.c_str()) && DSLloadTable(wav.channel, copy.c_str());
             if (done) {
-                setVolumePan(wav.channel, scale(wav.left, MasterVolumes[4]), scale(wav.right, MasterVolumes[5]));
+                setVolumePan(wav.channel, scale(wav.left, gSound.MasterVolumes[4]),
+                             scale(wav.right, gSound.MasterVolumes[5]));
                 DSLplay(wav.channel, 1);
             }
         }
@@ -573,15 +569,8 @@ void SNDconfigFormats(int32_t op, int32_t*, int32_t* voice, int32_t* se, int32_t
             // MID and DA are never played; the name keeps its final dot.
             setExtension(copy, "");
         }
-        setName(CurrentBgm.name, copy);
+        setName(gSound.CurrentBgm.name, copy);
     }
 }
 
-void SNDreset() {
-    SoundFormatLimits = {4, 4, 4};
-    MasterVolumes = {100, 100, 100, 100, 100, 100};
-    PcmChannel = {};
-    CurrentBgm = {};
-    BgmCatalogId = BgmFormat = 0;
-    BgmParams = {};
-}
+void SNDreset() { gSound = {}; }

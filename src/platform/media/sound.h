@@ -15,17 +15,13 @@ constexpr int32_t SoundFormatMid = 2;
 constexpr int32_t SoundFormatWav = 3;  // also any sound held in a static buffer
 constexpr int32_t SoundFormatOgg = 4;
 
-// Highest format tried: voices, SE, BGM.
-extern std::array<int32_t, 3> SoundFormatLimits;
-// Percent: voice left, right, SE left, right, BGM left, right.
-extern std::array<int32_t, 6> MasterVolumes;
-
 struct SoundParams {
     int32_t channel;
     int32_t p1;  // loop start
     int32_t p2;  // loop end
     int32_t left;
     int32_t right;
+    bool operator==(const SoundParams&) const = default;
 };
 
 // What a channel (or the music) last loaded or played: the name found, with
@@ -34,15 +30,23 @@ struct SoundRecord {
     char name[260];
     int32_t kind;
     std::array<SoundParams, 5> params;
+    bool operator==(const SoundRecord&) const = default;
 };
 
-extern std::array<SoundRecord, 32> PcmChannel;
-extern SoundRecord CurrentBgm;
-// The page copy of the music: catalog key (0 none), kind and parameters.
-extern int32_t BgmCatalogId;
-extern int32_t BgmFormat;
-extern SoundParams BgmParams;
-
+// The sound module's words; the member initialisers are the start values.
+struct SoundState {
+    std::array<int32_t, 3> SoundFormatLimits = {4, 4, 4};  // highest format tried: voices, SE, BGM
+    // Percent: voice left, right, SE left, right, BGM left, right.
+    std::array<int32_t, 6> MasterVolumes = {100, 100, 100, 100, 100, 100};
+    std::array<SoundRecord, 32> PcmChannel{};
+    SoundRecord CurrentBgm{};
+    // The page copy of the music: catalog key (0 none), kind and parameters.
+    int32_t BgmCatalogId = 0;
+    int32_t BgmFormat = 0;
+    SoundParams BgmParams{};
+    bool operator==(const SoundState&) const = default;
+};
+extern SoundState gSound;
 
 // Finds a sound by name and class limit; its kind (0 none) with the path in candidate.
 int32_t SNDfindFile(const char* name, int32_t limit, char (&candidate)[260]);
@@ -78,5 +82,5 @@ int32_t SNDsetBgmMaster(int32_t left, int32_t right);
 void SNDconfigFormats(int32_t op, int32_t* ignored, int32_t* voice, int32_t* se, int32_t* bgm);
 // The sound the scripts keep in registers 40 to 49: its name (at most 19 bytes).
 void SNDregisterSoundName(char (&name)[20]);
-// Clears every record and sets the limits and masters to their start values.
+// Puts the records, the limits and the master volumes back to their start values.
 void SNDreset();

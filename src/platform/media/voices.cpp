@@ -9,19 +9,15 @@
 #include "host/text.h"
 #include "platform/dsl.h"
 #include "platform/media/sound.h"
-#include "script/shared/random.h"
 
-std::array<VoiceCharacter, VoiceCharacterCount> VoiceCharacters = {};
-std::array<int32_t, 4> VoiceInitInts = {};
-std::array<std::array<char, 260>, 2> VoiceInitTexts = {};
-std::array<SysVoiceEntry, SysVoiceGroups * SysVoiceEntries> SysVoiceTable = {};
-int32_t ExitVoiceId = 0;
-uint32_t (*SysVoiceRandom)(uint32_t n) = RNDrand;
+VoiceState gVoices;
 
 namespace {
 
 bool validGroup(int32_t group) { return group >= 1 && group < SysVoiceGroups; }
-SysVoiceEntry& entry(int32_t group, int32_t index) { return SysVoiceTable[static_cast<size_t>(group * SysVoiceEntries + index)]; }
+SysVoiceEntry& entry(int32_t group, int32_t index) {
+    return gVoices.SysVoiceTable[static_cast<size_t>(group * SysVoiceEntries + index)];
+}
 
 bool eligible(const SysVoiceEntry& e) {
     return e.group > 0 && e.index > 0 && e.weight > 0 && (e.flags & 1) && e.name[0] != '\0';
@@ -35,7 +31,7 @@ int32_t weightedChoice(int32_t group) {
         if (eligible(entry(group, i))) sum += entry(group, i).weight;
     if (sum == 0) return 0;
     const uint32_t range = sum > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(sum);
-    int64_t r = SysVoiceRandom ? SysVoiceRandom(range) : 0;
+    int64_t r = gVoices.SysVoiceRandom ? gVoices.SysVoiceRandom(range) : 0;
     for (int32_t i = 0; i < SysVoiceEntries; ++i) {
         const SysVoiceEntry& e = entry(group, i);
         if (!eligible(e)) continue;
@@ -47,7 +43,9 @@ int32_t weightedChoice(int32_t group) {
 
 }  // namespace
 
-void SVOclear() { SysVoiceTable = {}; }
+void SVOreset() { gVoices = {}; }
+
+void SVOclear() { gVoices.SysVoiceTable = {}; }
 
 void SVOdefine(int32_t group, int32_t index, int32_t weight, int32_t flags, const char* name) {
     if (!validGroup(group) || index < 1 || index >= SysVoiceEntries) return;

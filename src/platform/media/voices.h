@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "script/shared/random.h"
+
 constexpr int32_t VoiceCharacterCount = 128;
 constexpr int32_t SysVoiceGroups = 256;   // group 0 only carries the last choice of all groups
 constexpr int32_t SysVoiceEntries = 16;   // index 0 only carries the group's last choice
@@ -15,6 +17,7 @@ struct VoiceCharacter {
     int32_t settingA;
     std::array<int32_t, 4> settingsBE;
     std::array<std::array<char, 32>, 8> texts;
+    bool operator==(const VoiceCharacter&) const = default;
 };
 
 struct SysVoiceEntry {
@@ -24,17 +27,24 @@ struct SysVoiceEntry {
     int32_t weight;
     int32_t flags;  // bit 0: may be chosen at random
     char name[260];
+    bool operator==(const SysVoiceEntry&) const = default;
 };
 
-extern std::array<VoiceCharacter, VoiceCharacterCount> VoiceCharacters;
-extern std::array<int32_t, 4> VoiceInitInts;  // per voice slot: the thread its voice escape stops
-extern std::array<std::array<char, 260>, 2> VoiceInitTexts;
-extern std::array<SysVoiceEntry, SysVoiceGroups * SysVoiceEntries> SysVoiceTable;
-// The system-voice group played at shutdown, 0 none.
-extern int32_t ExitVoiceId;
+// The voice tables; the member initialisers are the start values.
+struct VoiceState {
+    std::array<VoiceCharacter, VoiceCharacterCount> VoiceCharacters{};
+    std::array<int32_t, 4> VoiceInitInts{};  // per voice slot: the thread its voice escape stops
+    std::array<std::array<char, 260>, 2> VoiceInitTexts{};
+    std::array<SysVoiceEntry, SysVoiceGroups * SysVoiceEntries> SysVoiceTable{};
+    int32_t ExitVoiceId = 0;  // the system-voice group played at shutdown, 0 none
+    // The generator the weighted choice draws from (0..n-1); RNDrand unless a test sets another.
+    uint32_t (*SysVoiceRandom)(uint32_t n) = RNDrand;
+    bool operator==(const VoiceState&) const = default;
+};
+extern VoiceState gVoices;
 
-// The generator the weighted choice draws from (0..n-1); RNDrand unless a test sets another.
-extern uint32_t (*SysVoiceRandom)(uint32_t n);
+// Puts every table back to its start (between in-process runs).
+void SVOreset();
 
 // Zeroes the whole system-voice table.
 void SVOclear();

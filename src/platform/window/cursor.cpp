@@ -12,12 +12,7 @@
 #include "platform/frame_clock.h"
 #include "text/shared/text_services.h"
 
-std::array<int32_t, CursorShapeCount> CursorShape{};
-std::array<std::array<CursorFrame, CursorFrameCount>, CursorShapeCount> CursorAnimTable{};
-CursorVisibilityWords CursorVisibility{};
-std::array<CursorAnimState, CursorShapeCount> CursorAnim{};
-std::array<CursorRecord, 2> CursorRecords{};
-int32_t CursorDrawnLastTick = 0;
+CursorState gCursor;
 
 namespace {
 
@@ -41,13 +36,13 @@ void drawCursor(CursorRecord& r, const CursorFrame& f, int32_t x, int32_t y) {
 
 int32_t CURanimate(int32_t shape, int32_t frames) {
     if (shape < 0 || shape >= CursorShapeCount) return 0;
-    CursorAnimState& a = CursorAnim[static_cast<size_t>(shape)];
+    CursorAnimState& a = gCursor.CursorAnim[static_cast<size_t>(shape)];
     a.frame &= CursorFrameCount - 1;
     a.time = wrapAdd(a.time, frames);
     // One pass over the shape's frames at most: frames of no (or negative)
     // duration would otherwise never let the loop end.
     for (int step = 0; step < CursorFrameCount; ++step) {
-        const CursorFrame& f = CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(a.frame)];
+        const CursorFrame& f = gCursor.CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(a.frame)];
         if (f.duration > a.time) break;
         a.time = wrapSub(a.time, f.duration);
         a.frame = wrapAdd(wrapAdd(a.frame, f.next), 1) & (CursorFrameCount - 1);
@@ -56,8 +51,8 @@ int32_t CURanimate(int32_t shape, int32_t frames) {
 }
 
 int32_t CURdraw(uint32_t reset) {
-    if (!MovieWindowVisible) {
-        for (CursorRecord& r : CursorRecords) {
+    if (!gCompositor.MovieWindowVisible) {
+        for (CursorRecord& r : gCursor.CursorRecords) {
             if (!r.saveSurface) continue;
             if (!reset) {
                 DXGLblt(r.saveSurface, &r.saveRect, r.page, &r.screenRect, NoColourKey);
@@ -67,16 +62,16 @@ int32_t CURdraw(uint32_t reset) {
         }
     }
     bool drawn = false;
-    for (const MessageWindow& w : MessageWindows) {
+    for (const MessageWindow& w : gTextServices.MessageWindows) {
         if (!w.words[MwIconFlag]) continue;
-        if ((CursorHide & CursorHideWaitIcon) == 0 && MsgHideState == 0 && sheetsExist()) {
+        if ((gTextServices.CursorHide & CursorHideWaitIcon) == 0 && gTextServices.MsgHideState == 0 && sheetsExist()) {
             const int64_t slot = int64_t{1} + w.words[MwIconKind];
             if (slot >= 0 && slot < CursorShapeCount) {
-                const int32_t shape = CursorShape[static_cast<size_t>(slot)];
+                const int32_t shape = gCursor.CursorShape[static_cast<size_t>(slot)];
                 if (shape >= 0 && shape < CursorShapeCount) {
-                    const int32_t frame = CURanimate(shape, TickFrameCount);
-                    drawCursor(CursorRecords[CursorWaitIcon],
-                               CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)],
+                    const int32_t frame = CURanimate(shape, gFrameClock.TickFrameCount);
+                    drawCursor(gCursor.CursorRecords[CursorWaitIcon],
+                               gCursor.CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)],
                                w.words[MwIconX], w.words[MwIconY]);
                     drawn = true;
                 }
@@ -84,36 +79,30 @@ int32_t CURdraw(uint32_t reset) {
         }
         break;  // only the first window that shows an icon is looked at
     }
-    if (OsCursor) {
+    if (gOsCursor.OsCursor) {
         INPupdateCursor(0);
-    } else if (!MovieWindowVisible) {
-        const bool wanted = CursorVisibility.forced ||
-                            (CursorVisibility.shown && (CursorHide & CursorHideMouse) == 0 && (MsgHideState & 0xFF) == 0);
-        const int32_t shape = CursorShape[0];
+    } else if (!gCompositor.MovieWindowVisible) {
+        const bool wanted = gCursor.CursorVisibility.forced ||
+            (gCursor.CursorVisibility.shown && (gTextServices.CursorHide & CursorHideMouse) == 0 &&
+             (gTextServices.MsgHideState & 0xFF) == 0);
+        const int32_t shape = gCursor.CursorShape[0];
         if (wanted && sheetsExist() && shape >= 0 && shape < CursorShapeCount) {
-            const int32_t frame = CURanimate(shape, TickFrameCount);
-            drawCursor(CursorRecords[CursorMouse],
-                       CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)], MousePos.x,
-                       MousePos.y);
+            const int32_t frame = CURanimate(shape, gFrameClock.TickFrameCount);
+            drawCursor(gCursor.CursorRecords[CursorMouse],
+                       gCursor.CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)],
+                       gInput.MousePos.x, gInput.MousePos.y);
             drawn = true;
         }
     }
     if (!drawn) {
         // The last image is painted over by a full redraw; the shell clears
         // FullRedraw after this tick's present, so the request is kept.
-        if (CursorDrawnLastTick) FullRedraw = FullRedrawNextTick = 1;
-        CursorDrawnLastTick = 0;
+        if (gCursor.CursorDrawnLastTick) gCompositor.FullRedraw = gCompositor.FullRedrawNextTick = 1;
+        gCursor.CursorDrawnLastTick = 0;
         return 0;
     }
-    CursorDrawnLastTick = 1;
+    gCursor.CursorDrawnLastTick = 1;
     return 1;
 }
 
-void CURreset() {
-    CursorShape.fill(0);
-    for (auto& shape : CursorAnimTable) shape.fill(CursorFrame{});
-    CursorVisibility = {};
-    CursorAnim.fill(CursorAnimState{});
-    CursorRecords.fill(CursorRecord{});
-    CursorDrawnLastTick = 0;
-}
+void CURreset() { gCursor = {}; }

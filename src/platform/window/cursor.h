@@ -19,21 +19,19 @@ constexpr uint32_t CursorSheetKey = 0xFF00FF00u;  // opaque pure green is transp
 // (0 the following one, -1 stay), its rectangle in the sheet and its hot spot.
 struct CursorFrame {
     int32_t duration, next, x, y, w, h, hotX, hotY;
+    bool operator==(const CursorFrame&) const = default;
 };
-// The shape used by cursor slot k: slot 0 the mouse cursor, 1..7 the wait icons.
-extern std::array<int32_t, CursorShapeCount> CursorShape;
-extern std::array<std::array<CursorFrame, CursorFrameCount>, CursorShapeCount> CursorAnimTable;
 // The scripts' mouse-cursor wishes: shown (non-zero) and forced.
 struct CursorVisibilityWords {
     int32_t shown, forced;
+    bool operator==(const CursorVisibilityWords&) const = default;
 };
-extern CursorVisibilityWords CursorVisibility;
 
 // Animation state of each shape: logic frames accumulated and the current frame.
 struct CursorAnimState {
     int32_t time, frame;
+    bool operator==(const CursorAnimState&) const = default;
 };
-extern std::array<CursorAnimState, CursorShapeCount> CursorAnim;
 
 // What a drawn cursor left on the page: the saved area (surface 999, 0 none),
 // its rectangle there, the page it came from, the screen rectangle, the sheet
@@ -45,11 +43,23 @@ struct CursorRecord {
     Rect screenRect;
     int32_t sheet;
     Rect sheetRect;
+    bool operator==(const CursorRecord&) const = default;
 };
 constexpr int CursorWaitIcon = 0;  // CursorRecords index of the wait icon
 constexpr int CursorMouse = 1;     // and of the mouse cursor
-extern std::array<CursorRecord, 2> CursorRecords;
-extern int32_t CursorDrawnLastTick;
+
+// The cursor pass's words; everything starts at 0.
+struct CursorState {
+    // The shape used by cursor slot k: slot 0 the mouse cursor, 1..7 the wait icons.
+    std::array<int32_t, CursorShapeCount> CursorShape{};
+    std::array<std::array<CursorFrame, CursorFrameCount>, CursorShapeCount> CursorAnimTable{};
+    CursorVisibilityWords CursorVisibility{};
+    std::array<CursorAnimState, CursorShapeCount> CursorAnim{};
+    std::array<CursorRecord, 2> CursorRecords{};
+    int32_t CursorDrawnLastTick = 0;
+    bool operator==(const CursorState&) const = default;
+};
+extern CursorState gCursor;
 
 // The cursor pass: puts back (or, with reset, forgets) last tick's saved
 // areas, then draws the wait icon and the mouse cursor; 1 when it drew one.

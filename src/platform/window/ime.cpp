@@ -2,8 +2,9 @@
 // nothing is requested of it and the player never types.
 #include "platform/window/ime.h"
 
-ImeRequestWords ImeRequests{};
-int32_t ImeTyping = 0;
+ImeState gIme;
+
+void IMEreset() { gIme = {}; }
 
 int32_t IMEattach(int32_t) { return 1; }
 int32_t IMEsync() { return 1; }

@@ -11,9 +11,16 @@
 struct ImeRequestWords {
     int32_t enable, open, systemUi, capacity;
     uint32_t conversion, sentence;
+    bool operator==(const ImeRequestWords&) const = default;
 };
-extern ImeRequestWords ImeRequests;
-extern int32_t ImeTyping;  // the player is composing text
+
+// The IME layer's words; everything starts at 0.
+struct ImeState {
+    ImeRequestWords ImeRequests{};
+    int32_t ImeTyping = 0;  // the player is composing text
+    bool operator==(const ImeState&) const = default;
+};
+extern ImeState gIme;
 
 // Attaches the input context to the window; 1.
 int32_t IMEattach(int32_t window);
@@ -21,3 +28,5 @@ int32_t IMEattach(int32_t window);
 int32_t IMEsync();
 // Detaches the input context; 1.
 int32_t IMErelease();
+// The words back to their start (between in-process runs).
+void IMEreset();

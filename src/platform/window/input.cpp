@@ -14,74 +14,11 @@
 #include "script/shared/registers.h"
 #include "text/shared/text_services.h"
 
-InputArray InputCurrent{};
-InputArray InputPrevious{};
-InputArray InputPressed{};
-InputArray InputReleased{};
-ButtonMaskWords ButtonMask;
-ButtonMaskWords ButtonMaskUnfiltered;
-ButtonMaskWords ButtonMaskPrevious;
-ButtonMaskWords ButtonMaskPreviousUnfiltered;
-MouseMaskWords MouseButtonMasks;
-RepeatCounter RepeatFast;
-RepeatCounter RepeatSlow;
-RepeatCounter RepeatMouse;
-MousePoint MousePos;
-MouseClip MouseClipRect;
-std::array<int32_t, 3> InputDeviceEnables{};
-uint32_t KeyMouseMode = 0;
-ScriptInputView OPinput{};
+InputState gInput;
 
 namespace {
 
-using Map = std::array<std::array<uint16_t, ButtonMapSlots>, GameButtonCount>;
-constexpr Map kDefaultMap = {{
-    {0xCB, 0x4B, 0x120},                      // 0 left
-    {0xCD, 0x4D, 0x121},                      // 1 right
-    {0xC8, 0x48, 0x122},                      // 2 up
-    {0xD0, 0x50, 0x123},                      // 3 down
-    {0x1C, 0x9C, 0x39, 0x130, 0x110, 0x2C},   // 4 decide
-    {0x52, 0x131, 0x111, 0x2D},               // 5 cancel
-    {0x3B, 0x138},                            // 6
-    {0x01, 0x139},                            // 7
-    {0x1C, 0x9C, 0x39, 0x130, 0x110, 0x2C},   // 8 as 4
-    {0x01, 0x52, 0x131, 0x111, 0x2D},         // 9
-    {0x132, 0x2E},                            // 10
-    {0x133, 0x1E},                            // 11
-    {0x113, 0xB5, 0xD2, 0x134, 0x1F},         // 12
-    {0x115, 0x4A, 0xD3, 0x135, 0x20},         // 13 (0x115: no device sets it)
-    {0x114, 0x37, 0xC7, 0x136, 0x11},         // 14
-    {0x112, 0x4E, 0xCF, 0x137, 0x12},         // 15
-    {0x110},                                  // 16 mouse left
-    {0x111},                                  // 17 mouse right
-    {}, {}, {}, {},                           // 18..21
-    {0x11, 0x1D, 0x9D},                       // 22
-    {0x10, 0x2A, 0x36},                       // 23
-    {0xD3},                                   // 24
-    {0x0E},                                   // 25
-    {0x112, 0x0F, 0x137},                     // 26
-    {0x1C, 0x9C},                             // 27
-    {0x01},                                   // 28
-    {},                                       // 29
-    {0x106, 0xC9, 0x132},                     // 30 wheel forward, page up
-    {0x107, 0xD1, 0x133},                     // 31 wheel backward, page down
-}};
-constexpr std::array<uint16_t, 8> kThresholds = {0x4000, 0xC000, 0x4000, 0xC000, 0x4000, 0xC000, 0x4000, 0xC000};
-}  // namespace
-
-std::array<std::array<uint16_t, ButtonMapSlots>, GameButtonCount> ButtonMap = kDefaultMap;
-std::array<std::array<uint16_t, 8>, 2> JoystickThresholds = {kThresholds, kThresholds};
-
-namespace {
-
-constexpr int32_t kFastDelay = 41, kFastStep = 6, kSlowDelay = 62, kSlowStep = 20;
 constexpr uint32_t kHotPlugPeriodMs = 1000;
-
-bool gKeyboard = false, gMouse = false, gJoysticks = false;  // devices made
-bool gAcquired = false;
-std::array<bool, HostJoystickCount> gJoystickPresent{};
-uint32_t gNextHotPlugCheck = 0;
-MouseRecord gMouseRecord;
 
 void set(InputArray& a, int code) { a[static_cast<size_t>(code)] = InputDown; }
 bool isSet(const InputArray& a, int code) { return a[static_cast<size_t>(code)] != 0; }
@@ -89,7 +26,7 @@ bool isSet(const InputArray& a, int code) { return a[static_cast<size_t>(code)] 
 uint32_t maskOf(const InputArray& states) {
     uint32_t mask = 0;
     for (int b = 0; b < GameButtonCount; ++b)
-        for (uint16_t code : ButtonMap[static_cast<size_t>(b)]) {
+        for (uint16_t code : gInput.ButtonMap[static_cast<size_t>(b)]) {
             if (code == 0) break;
             if (code < InputCodeCount && isSet(states, code)) {
                 mask |= 1u << b;
@@ -101,8 +38,8 @@ uint32_t maskOf(const InputArray& states) {
 
 void edgesAgainstPrevious(int first, int last) {
     for (int c = first; c <= last; ++c) {
-        if (isSet(InputCurrent, c) && !isSet(InputPrevious, c)) set(InputPressed, c);
-        if (!isSet(InputCurrent, c) && isSet(InputPrevious, c)) set(InputReleased, c);
+        if (isSet(gInput.InputCurrent, c) && !isSet(gInput.InputPrevious, c)) set(gInput.InputPressed, c);
+        if (!isSet(gInput.InputCurrent, c) && isSet(gInput.InputPrevious, c)) set(gInput.InputReleased, c);
     }
 }
 
@@ -157,14 +94,17 @@ int32_t thresholdBase(int32_t hostAxis) {
 
 void pollJoysticks(const std::vector<HostEvent>& events) {
     const HostInputState& host = HOSTinputState();
-    if (gJoysticks && HOSTticks() - gNextHotPlugCheck < 0x80000000u) {
-        gNextHotPlugCheck = HOSTticks() + kHotPlugPeriodMs;
+    if (gInput.joysticksMade && HOSTticks() - gInput.nextHotPlugCheck < 0x80000000u) {
+        gInput.nextHotPlugCheck = HOSTticks() + kHotPlugPeriodMs;
         bool changed = false;
-        for (int n = 0; n < HostJoystickCount; ++n) changed |= host.joysticks[static_cast<size_t>(n)].present != gJoystickPresent[static_cast<size_t>(n)];
+        for (int n = 0; n < HostJoystickCount; ++n)
+            changed |= host.joysticks[static_cast<size_t>(n)].present != gInput.joystickPresent[static_cast<size_t>(n)];
         if (changed) {
-            for (int n = 0; n < HostJoystickCount; ++n) gJoystickPresent[static_cast<size_t>(n)] = host.joysticks[static_cast<size_t>(n)].present;
+            for (int n = 0; n < HostJoystickCount; ++n)
+                gInput.joystickPresent[static_cast<size_t>(n)] = host.joysticks[static_cast<size_t>(n)].present;
             for (int c = InputJoy1Axes; c < InputJoy1Axes + 2 * InputJoyStride; ++c) {
-                InputCurrent[static_cast<size_t>(c)] = InputPressed[static_cast<size_t>(c)] = InputReleased[static_cast<size_t>(c)] = 0;
+                gInput.InputCurrent[static_cast<size_t>(c)] = gInput.InputPressed[static_cast<size_t>(c)] =
+                    gInput.InputReleased[static_cast<size_t>(c)] = 0;
             }
         }
     }
@@ -172,8 +112,8 @@ void pollJoysticks(const std::vector<HostEvent>& events) {
         const int axes = InputJoy1Axes + n * InputJoyStride;
         const int buttons = InputJoy1Buttons + n * InputJoyStride;
         const HostJoystick& j = host.joysticks[static_cast<size_t>(n)];
-        const auto& thresholds = JoystickThresholds[static_cast<size_t>(n)];
-        const bool device = gJoysticks && gJoystickPresent[static_cast<size_t>(n)] && j.present;
+        const auto& thresholds = gInput.JoystickThresholds[static_cast<size_t>(n)];
+        const bool device = gInput.joysticksMade && gInput.joystickPresent[static_cast<size_t>(n)] && j.present;
         if (!device) {
             edgesAgainstPrevious(axes, axes + 31);
             continue;
@@ -183,25 +123,25 @@ void pollJoysticks(const std::vector<HostEvent>& events) {
             const int code = axes + axisCodeBase(a);
             const int t = thresholdBase(a);
             const uint16_t v = j.axes[static_cast<size_t>(a)];
-            if (v < thresholds[static_cast<size_t>(t)]) set(InputCurrent, code);
-            if (v > thresholds[static_cast<size_t>(t + 1)]) set(InputCurrent, code + 1);
+            if (v < thresholds[static_cast<size_t>(t)]) set(gInput.InputCurrent, code);
+            if (v > thresholds[static_cast<size_t>(t + 1)]) set(gInput.InputCurrent, code + 1);
         }
         for (int b = 0; b < 16; ++b)
-            if (j.buttons & (1u << b)) set(InputCurrent, buttons + b);
+            if (j.buttons & (1u << b)) set(gInput.InputCurrent, buttons + b);
         for (const HostEvent& e : events) {
             if (e.a != n) continue;
             if (e.kind == HostEventKind::JoyButton && e.b >= 0 && e.b < 16) {
-                set(e.c ? InputPressed : InputReleased, buttons + e.b);
+                set(e.c ? gInput.InputPressed : gInput.InputReleased, buttons + e.b);
             } else if (e.kind == HostEventKind::JoyAxis && axisCodeBase(e.b) >= 0) {
                 const int low = axes + axisCodeBase(e.b);
                 const int t = thresholdBase(e.b);
                 if (e.c < thresholds[static_cast<size_t>(t)]) {
-                    if (!isSet(InputPrevious, low)) set(InputPressed, low);
+                    if (!isSet(gInput.InputPrevious, low)) set(gInput.InputPressed, low);
                 } else if (e.c > thresholds[static_cast<size_t>(t + 1)]) {
-                    if (!isSet(InputPrevious, low + 1)) set(InputPressed, low + 1);
+                    if (!isSet(gInput.InputPrevious, low + 1)) set(gInput.InputPressed, low + 1);
                 } else {
-                    if (isSet(InputPrevious, low)) set(InputReleased, low);
-                    if (isSet(InputPrevious, low + 1)) set(InputReleased, low + 1);
+                    if (isSet(gInput.InputPrevious, low)) set(gInput.InputReleased, low);
+                    if (isSet(gInput.InputPrevious, low + 1)) set(gInput.InputReleased, low + 1);
                 }
             }
         }
@@ -209,70 +149,72 @@ void pollJoysticks(const std::vector<HostEvent>& events) {
 }
 
 void beginFrame() {
-    InputPrevious = InputCurrent;
-    InputCurrent.fill(0);
-    InputPressed.fill(0);
-    InputReleased.fill(0);
-    gMouseRecord.buttons = 0;
+    gInput.InputPrevious = gInput.InputCurrent;
+    gInput.InputCurrent.fill(0);
+    gInput.InputPressed.fill(0);
+    gInput.InputReleased.fill(0);
+    gInput.mouseRecord.buttons = 0;
 }
 
 void poll() {
     const std::vector<HostEvent> events = HOSTtakeInputEvents();
     const HostInputState& host = HOSTinputState();
-    if (gKeyboard) {
+    if (gInput.keyboardMade) {
         // The events first, so that taps shorter than a frame are not lost.
         for (const HostEvent& e : events)
             if ((e.kind == HostEventKind::KeyDown || e.kind == HostEventKind::KeyUp) && e.a > 0 && e.a < 256)
-                set(e.kind == HostEventKind::KeyDown ? InputPressed : InputReleased, e.a);
+                set(e.kind == HostEventKind::KeyDown ? gInput.InputPressed : gInput.InputReleased, e.a);
         for (int c = 1; c < 256; ++c)
-            if (host.keys[static_cast<size_t>(c)]) set(InputCurrent, c);
+            if (host.keys[static_cast<size_t>(c)]) set(gInput.InputCurrent, c);
     }
-    gMouseRecord.buttons = host.mouseButtons & 0x1Fu;
+    gInput.mouseRecord.buttons = host.mouseButtons & 0x1Fu;
     for (int b = 0; b < 5; ++b)
-        if (gMouseRecord.buttons & (1u << b)) set(InputCurrent, InputMouseLeft + b);
+        if (gInput.mouseRecord.buttons & (1u << b)) set(gInput.InputCurrent, InputMouseLeft + b);
     edgesAgainstPrevious(InputMouseLeft, InputMouseLeft + 15);
     for (const HostEvent& e : events) {
         // Clicks shorter than a frame are latched from the button events.
         if (e.kind == HostEventKind::MouseButton && e.a >= 0 && e.a < 5)
-            set(e.b ? InputPressed : InputReleased, InputMouseLeft + e.a);
-        if (e.kind == HostEventKind::Wheel && e.a != 0 && gMouse) {
+            set(e.b ? gInput.InputPressed : gInput.InputReleased, InputMouseLeft + e.a);
+        if (e.kind == HostEventKind::Wheel && e.a != 0 && gInput.mouseMade) {
             const int code = e.a > 0 ? InputWheelForward : InputWheelBackward;
-            set(InputCurrent, code);
-            if (!isSet(InputPrevious, code)) set(InputPressed, code);
+            set(gInput.InputCurrent, code);
+            if (!isSet(gInput.InputPrevious, code)) set(gInput.InputPressed, code);
         }
     }
-    WheelAccumulator = 0;
+    gWindow.WheelAccumulator = 0;
     int32_t x = host.mouseX, y = host.mouseY;
-    if (FullScreen && MouseClipRect.enabled) {
-        x = std::clamp(x, MouseClipRect.left, std::max(MouseClipRect.left, MouseClipRect.left + MouseClipRect.width - 1));
-        y = std::clamp(y, MouseClipRect.top, std::max(MouseClipRect.top, MouseClipRect.top + MouseClipRect.height - 1));
+    if (gWindow.FullScreen && gInput.MouseClipRect.enabled) {
+        x = std::clamp(x, gInput.MouseClipRect.left,
+                       std::max(gInput.MouseClipRect.left, gInput.MouseClipRect.left + gInput.MouseClipRect.width - 1));
+        y = std::clamp(y, gInput.MouseClipRect.top,
+                       std::max(gInput.MouseClipRect.top, gInput.MouseClipRect.top + gInput.MouseClipRect.height - 1));
     }
-    gMouseRecord.clientX = x;
-    gMouseRecord.clientY = y;
+    gInput.mouseRecord.clientX = x;
+    gInput.mouseRecord.clientY = y;
     const HostWindowState window = HOSTwindowState();
-    gMouseRecord.screenX = FullScreen ? x : x + window.x;
-    gMouseRecord.screenY = FullScreen ? y : y + window.y;
+    gInput.mouseRecord.screenX = gWindow.FullScreen ? x : x + window.x;
+    gInput.mouseRecord.screenY = gWindow.FullScreen ? y : y + window.y;
     pollJoysticks(events);
-    InputCurrent[0] = InputPressed[0] = InputReleased[0] = 0;
+    gInput.InputCurrent[0] = gInput.InputPressed[0] = gInput.InputReleased[0] = 0;
 }
 
 // The skip and auto keys: at most one of the four checks acts per frame, each
 // change through the page module, which derives the running bits.
 void skipAndAutoKeys() {
     const uint32_t down = INPbuttonsAsync(0xFFFFFFFFu, AsyncKeyDown | AsyncKeyPressed);
-    const uint32_t released = ButtonMask.released;
-    const uint32_t mode = PlayModeFlags;
-    const uint32_t keys = MessageKeyState;
-    const auto& masks = MessageKeyMasks;
+    const uint32_t released = gInput.ButtonMask.released;
+    const uint32_t mode = gPlayMode.PlayModeFlags;
+    const uint32_t keys = gTextServices.MessageKeyState;
+    const auto& masks = gTextServices.MessageKeyMasks;
     const uint32_t skipToggleKey = masks[MsgKeyMaskSkipToggle], skipHeldKey = masks[MsgKeyMaskSkipHeld];
     const uint32_t autoToggleKey = masks[MsgKeyMaskAutoToggle], autoHeldKey = masks[MsgKeyMaskAutoHeld];
     const bool heldKeysOn = REGget(RegHeldKeysOff) == 0;
-    const bool blocked = (CursorHide & CursorHideKeysBlocked) != 0 || MsgHideState != 0;
+    const bool blocked = (gTextServices.CursorHide & CursorHideKeysBlocked) != 0 || gTextServices.MsgHideState != 0;
     const bool skipAllowed = (mode & PlayModeSkipToggleKey) && !(mode & PlayModeSkipToggleKeyOff) &&
                              (keys & MsgKeySkipToggle) && !blocked;
     const bool autoAllowed = (mode & PlayModeAutoToggleKey) && !(mode & PlayModeAutoToggleKeyOff) &&
                              (keys & MsgKeyAutoToggle) && !blocked;
-    const uint32_t heldOrReleased = ButtonMask.held | released;
+    const uint32_t heldOrReleased = gInput.ButtonMask.held | released;
     if ((mode & PlayModeSkipRequest) && !(mode & (PlayModeSkipKeyHeld | PlayModeRequestMark)) &&
         (keys & MsgKeySkipHeld) && heldKeysOn && (down & skipHeldKey) &&
         !((skipAllowed && (heldOrReleased & skipToggleKey)) ||
@@ -291,59 +233,65 @@ void skipAndAutoKeys() {
             SKIPsetFlags(PlayModeAutoRequest, 1);
         }
     }
-    if (PlayModeFlags & PlayModeRequestMark) {
+    if (gPlayMode.PlayModeFlags & PlayModeRequestMark) {
         const bool letGo = ((keys & MsgKeySkipToggle) && !(down & skipToggleKey)) ||
                            ((keys & MsgKeyAutoToggle) && !(down & autoToggleKey)) ||
                            ((keys & MsgKeySkipHeld) && !(down & skipHeldKey)) ||
                            ((keys & MsgKeyAutoHeld) && !(down & autoHeldKey));
-        if (letGo) PlayModeFlags &= ~PlayModeRequestMark;
+        if (letGo) gPlayMode.PlayModeFlags &= ~PlayModeRequestMark;
     }
 }
 
 void keyboardMouse() {
-    if (KeyMouseMode == 0) return;
+    if (gInput.KeyMouseMode == 0) return;
     int32_t step = 12;
-    const uint32_t held = ButtonMask.held;
-    if ((held & (1u << 14)) || isSet(InputCurrent, 0x36) || isSet(InputCurrent, 0x2A) || isSet(InputCurrent, 0x10)) step = 4;
-    if ((held & (1u << 15)) || isSet(InputCurrent, 0x9D) || isSet(InputCurrent, 0x1D) || isSet(InputCurrent, 0x11)) step = 36;
-    int32_t x = MousePos.x, y = MousePos.y;
-    const uint32_t r = ButtonMask.repeat;
+    const uint32_t held = gInput.ButtonMask.held;
+    if ((held & (1u << 14)) || isSet(gInput.InputCurrent, 0x36) || isSet(gInput.InputCurrent, 0x2A) ||
+        isSet(gInput.InputCurrent, 0x10))
+        step = 4;
+    if ((held & (1u << 15)) || isSet(gInput.InputCurrent, 0x9D) || isSet(gInput.InputCurrent, 0x1D) ||
+        isSet(gInput.InputCurrent, 0x11))
+        step = 36;
+    int32_t x = gInput.MousePos.x, y = gInput.MousePos.y;
+    const uint32_t r = gInput.ButtonMask.repeat;
     if (r & 1) x = std::max(0, x - step);
     if (r & 4) y = std::max(0, y - step);
-    if (r & 2) x = std::min(DesktopWidth - 1, x + step);
-    if (r & 8) y = std::min(DesktopHeight - 1, y + step);
-    if (x == MousePos.x && y == MousePos.y) return;
+    if (r & 2) x = std::min(gDisplay.DesktopWidth - 1, x + step);
+    if (r & 8) y = std::min(gDisplay.DesktopHeight - 1, y + step);
+    if (x == gInput.MousePos.x && y == gInput.MousePos.y) return;
     INPsetCursorPos(x, y);
-    MousePos = {x, y};
+    gInput.MousePos = {x, y};
 }
 
 void resetState() {
-    InputCurrent.fill(0);
-    InputPrevious.fill(0);
-    InputPressed.fill(0);
-    InputReleased.fill(0);
-    ButtonMask = ButtonMaskUnfiltered = ButtonMaskPrevious = ButtonMaskPreviousUnfiltered = {};
-    MouseButtonMasks = {};
-    gMouseRecord = {};
+    gInput.InputCurrent.fill(0);
+    gInput.InputPrevious.fill(0);
+    gInput.InputPressed.fill(0);
+    gInput.InputReleased.fill(0);
+    gInput.ButtonMask = gInput.ButtonMaskUnfiltered = gInput.ButtonMaskPrevious =
+        gInput.ButtonMaskPreviousUnfiltered = {};
+    gInput.MouseButtonMasks = {};
+    gInput.mouseRecord = {};
 }
 
 void openDevices() {
-    gKeyboard = InputDeviceEnables[0] != 0;
-    gMouse = InputDeviceEnables[1] != 0;
-    gJoysticks = InputDeviceEnables[2] != 0;
-    if (gJoysticks) HOSTinputOpen();
+    gInput.keyboardMade = gInput.InputDeviceEnables[0] != 0;
+    gInput.mouseMade = gInput.InputDeviceEnables[1] != 0;
+    gInput.joysticksMade = gInput.InputDeviceEnables[2] != 0;
+    if (gInput.joysticksMade) HOSTinputOpen();
     const HostInputState& host = HOSTinputState();
     for (int n = 0; n < HostJoystickCount; ++n)
-        gJoystickPresent[static_cast<size_t>(n)] = gJoysticks && host.joysticks[static_cast<size_t>(n)].present;
-    gNextHotPlugCheck = HOSTticks() + kHotPlugPeriodMs;
-    gAcquired = false;
+        gInput.joystickPresent[static_cast<size_t>(n)] =
+            gInput.joysticksMade && host.joysticks[static_cast<size_t>(n)].present;
+    gInput.nextHotPlugCheck = HOSTticks() + kHotPlugPeriodMs;
+    gInput.acquired = false;
     INPresetRepeat();
 }
 
 void closeDevices() {
-    if (gJoysticks) HOSTinputClose();
-    gKeyboard = gMouse = gJoysticks = false;
-    gJoystickPresent.fill(false);
+    if (gInput.joysticksMade) HOSTinputClose();
+    gInput.keyboardMade = gInput.mouseMade = gInput.joysticksMade = false;
+    gInput.joystickPresent.fill(false);
 }
 
 }  // namespace
@@ -357,7 +305,7 @@ int32_t INPinit(int32_t) {
 int32_t INPrecreate() {
     closeDevices();
     openDevices();
-    InputCurrent.fill(0);
+    gInput.InputCurrent.fill(0);
     beginFrame();
     return 1;
 }
@@ -369,21 +317,22 @@ int32_t INPterm() {
 
 int32_t INPacquire(int32_t active) {
     // Our devices read on while unacquired; the flag only follows the request.
-    gAcquired = active != 0;
+    gInput.acquired = active != 0;
     return 1;
 }
 
 // What the scripts' input built-ins ("%MouseX", "%MouseBL", "%PADALL" ...)
 // read for the rest of the frame.
 static void publishForBuiltIns() {
-    OPinput = {MousePos.x, MousePos.y, InputCurrent[InputMouseLeft], InputCurrent[InputMouseLeft + 1], ButtonMask.held};
+    gInput.OPinput = {gInput.MousePos.x, gInput.MousePos.y, gInput.InputCurrent[InputMouseLeft],
+                      gInput.InputCurrent[InputMouseLeft + 1], gInput.ButtonMask.held};
 }
 
 void INPupdate() {
     beginFrame();
     poll();
-    ButtonMaskPrevious = ButtonMask;
-    ButtonMaskPreviousUnfiltered = ButtonMaskUnfiltered;
+    gInput.ButtonMaskPrevious = gInput.ButtonMask;
+    gInput.ButtonMaskPreviousUnfiltered = gInput.ButtonMaskUnfiltered;
     ButtonMaskWords w;
     w.pressed = INPbuttonsPressed();
     w.released = INPbuttonsReleased();
@@ -391,56 +340,57 @@ void INPupdate() {
     MouseMaskWords mouse;
     for (int b = 0; b < 5; ++b) {
         const int c = InputMouseLeft + b;
-        if (isSet(InputPressed, c)) mouse.pressed |= 1u << b;
-        if (isSet(InputReleased, c)) mouse.released |= 1u << b;
-        if (isSet(InputCurrent, c) || isSet(InputPressed, c)) mouse.held |= 1u << b;
+        if (isSet(gInput.InputPressed, c)) mouse.pressed |= 1u << b;
+        if (isSet(gInput.InputReleased, c)) mouse.released |= 1u << b;
+        if (isSet(gInput.InputCurrent, c) || isSet(gInput.InputPressed, c)) mouse.held |= 1u << b;
     }
-    w.repeat = repeatStep(RepeatFast, w.held, kFastDelay, kFastStep);
-    w.repeatSlow = repeatStep(RepeatSlow, w.held, kSlowDelay, kSlowStep);
+    w.repeat = repeatStep(gInput.RepeatFast, w.held, RepeatFastDelay, RepeatFastStep);
+    w.repeatSlow = repeatStep(gInput.RepeatSlow, w.held, RepeatSlowDelay, RepeatSlowStep);
     // The mouse word has no change test: once its delay has run out it repeats.
-    --RepeatMouse.delay;
-    if (RepeatMouse.delay <= 0) {
-        if (--RepeatMouse.step <= 0) {
+    --gInput.RepeatMouse.delay;
+    if (gInput.RepeatMouse.delay <= 0) {
+        if (--gInput.RepeatMouse.step <= 0) {
             mouse.repeat = mouse.held;
-            RepeatMouse.step = kFastStep;
+            gInput.RepeatMouse.step = RepeatFastStep;
         }
-        ++RepeatMouse.delay;
+        ++gInput.RepeatMouse.delay;
     }
-    MouseButtonMasks = mouse;
-    ButtonMaskUnfiltered = w;
+    gInput.MouseButtonMasks = mouse;
+    gInput.ButtonMaskUnfiltered = w;
     if (anyWordHas(w, 0xC000202Cu)) forEachWord(w, [](uint32_t& v) { v &= ~0xC000u; });
     if (anyWordHas(w, 0xC010u)) forEachWord(w, [](uint32_t& v) { v &= ~0x20u; });
-    ButtonMask = w;
+    gInput.ButtonMask = w;
     skipAndAutoKeys();
-    MousePos = {FullScreen ? gMouseRecord.screenX : gMouseRecord.clientX,
-                FullScreen ? gMouseRecord.screenY : gMouseRecord.clientY};
+    gInput.MousePos = {gWindow.FullScreen ? gInput.mouseRecord.screenX : gInput.mouseRecord.clientX,
+                       gWindow.FullScreen ? gInput.mouseRecord.screenY : gInput.mouseRecord.clientY};
     keyboardMouse();
-    if (MousePos.x < 0 || MousePos.x >= 800 || MousePos.y < 0 || MousePos.y >= 600) INPclearLatches(1, 1, 0, 0);
+    if (gInput.MousePos.x < 0 || gInput.MousePos.x >= 800 || gInput.MousePos.y < 0 || gInput.MousePos.y >= 600)
+        INPclearLatches(1, 1, 0, 0);
     publishForBuiltIns();
 }
 
 void INPclearLatches(int32_t masks, int32_t unfiltered, int32_t previous, int32_t previousUnfiltered) {
     if (masks) {
-        ButtonMask = {};
-        MouseButtonMasks = {};
+        gInput.ButtonMask = {};
+        gInput.MouseButtonMasks = {};
     }
-    if (unfiltered) ButtonMaskUnfiltered = {};
-    if (previous) ButtonMaskPrevious = {};
-    if (previousUnfiltered) ButtonMaskPreviousUnfiltered = {};
+    if (unfiltered) gInput.ButtonMaskUnfiltered = {};
+    if (previous) gInput.ButtonMaskPrevious = {};
+    if (previousUnfiltered) gInput.ButtonMaskPreviousUnfiltered = {};
 }
 
 void INPresetRepeat() {
-    RepeatFast = {kFastDelay, kFastStep, 0};
-    RepeatSlow = {kSlowDelay, kSlowStep, 0};
-    RepeatMouse = {kFastDelay, kFastStep, 0};
+    gInput.RepeatFast = {RepeatFastDelay, RepeatFastStep, 0};
+    gInput.RepeatSlow = {RepeatSlowDelay, RepeatSlowStep, 0};
+    gInput.RepeatMouse = {RepeatFastDelay, RepeatFastStep, 0};
 }
 
 void INPsetMouseClip(const MouseClip* rect, int32_t enabled) {
-    if (rect) MouseClipRect = *rect;
-    MouseClipRect.enabled = enabled;
+    if (rect) gInput.MouseClipRect = *rect;
+    gInput.MouseClipRect.enabled = enabled;
 }
 
-void INPgetMouse(MouseRecord& record) { record = gMouseRecord; }
+void INPgetMouse(MouseRecord& record) { record = gInput.mouseRecord; }
 
 void INPsetCursorPos(int32_t x, int32_t y) {
     HOSTwindowSetPointer(x, y);
@@ -448,27 +398,32 @@ void INPsetCursorPos(int32_t x, int32_t y) {
     HOSTqueueInputEvent({HostEventKind::MouseMove, x, y});
 }
 
-uint32_t INPbuttonsHeld() { return maskOf(InputCurrent); }
-uint32_t INPbuttonsPressed() { return maskOf(InputPressed); }
-uint32_t INPbuttonsReleased() { return maskOf(InputReleased); }
+uint32_t INPbuttonsHeld() { return maskOf(gInput.InputCurrent); }
+uint32_t INPbuttonsPressed() { return maskOf(gInput.InputPressed); }
+uint32_t INPbuttonsReleased() { return maskOf(gInput.InputReleased); }
 
 uint32_t INPbuttonsAsync(uint32_t buttons, uint32_t keyBits) {
-    if (MousePos.x < 0 || MousePos.x >= ScreenWidth || MousePos.y < 0 || MousePos.y >= ScreenHeight) return 0;
+    if (gInput.MousePos.x < 0 || gInput.MousePos.x >= gDisplay.ScreenWidth || gInput.MousePos.y < 0 ||
+        gInput.MousePos.y >= gDisplay.ScreenHeight)
+        return 0;
     const HostInputState& host = HOSTinputState();
     uint32_t result = 0;
     for (int b = 0; b < GameButtonCount; ++b) {
         if (!(buttons & (1u << b))) continue;
-        for (uint16_t code : ButtonMap[static_cast<size_t>(b)]) {
+        for (uint16_t code : gInput.ButtonMap[static_cast<size_t>(b)]) {
             if (code == 0) break;
             if (code >= InputCodeCount) continue;
             uint32_t state = 0;
             if (code >= InputMouseLeft && code <= InputMouseLeft + 4) {
                 const bool down = (host.mouseButtons >> (code - InputMouseLeft)) & 1;
-                state = ((down ? AsyncKeyDown : 0u) | (isSet(InputPressed, code) ? AsyncKeyPressed : 0u)) & keyBits;
+                state =
+                    ((down ? AsyncKeyDown : 0u) | (isSet(gInput.InputPressed, code) ? AsyncKeyPressed : 0u)) & keyBits;
             } else if (code >= 0x100) {
-                state = isSet(InputPressed, code) || isSet(InputCurrent, code);
+                state = isSet(gInput.InputPressed, code) || isSet(gInput.InputCurrent, code);
             } else {
-                state = ((host.keys[code] ? AsyncKeyDown : 0u) | (isSet(InputPressed, code) ? AsyncKeyPressed : 0u)) & keyBits;
+                state = ((host.keys[code] ? AsyncKeyDown : 0u) |
+                         (isSet(gInput.InputPressed, code) ? AsyncKeyPressed : 0u)) &
+                    keyBits;
             }
             if (state) {
                 result |= 1u << b;
@@ -480,30 +435,21 @@ uint32_t INPbuttonsAsync(uint32_t buttons, uint32_t keyBits) {
 }
 
 void INPcopyForScripts() {
-    if (InputInjection != 0) {
-        ScriptInputCopy = ScriptInput{};
+    if (gTextServices.InputInjection != 0) {
+        gTextServices.ScriptInputCopy = ScriptInput{};
         return;
     }
-    ScriptInputCopy.current = InputCurrent;
-    ScriptInputCopy.pressed = InputPressed;
-    ScriptInputCopy.released = InputReleased;
-    ScriptInputCopy.mouseButtons = {MouseButtonMasks.pressed, MouseButtonMasks.released, MouseButtonMasks.held,
-                                    MouseButtonMasks.repeat};
-    ScriptInputCopy.buttonMasks = {ButtonMask.pressed, ButtonMask.released, ButtonMask.held, ButtonMask.repeat,
-                                   ButtonMask.repeatSlow};
+    gTextServices.ScriptInputCopy.current = gInput.InputCurrent;
+    gTextServices.ScriptInputCopy.pressed = gInput.InputPressed;
+    gTextServices.ScriptInputCopy.released = gInput.InputReleased;
+    gTextServices.ScriptInputCopy.mouseButtons = {gInput.MouseButtonMasks.pressed, gInput.MouseButtonMasks.released,
+                                                  gInput.MouseButtonMasks.held, gInput.MouseButtonMasks.repeat};
+    gTextServices.ScriptInputCopy.buttonMasks = {gInput.ButtonMask.pressed, gInput.ButtonMask.released,
+                                                 gInput.ButtonMask.held, gInput.ButtonMask.repeat,
+                                                 gInput.ButtonMask.repeatSlow};
 }
 
 void INPreset() {
     closeDevices();
-    resetState();
-    OPinput = {};
-    ButtonMap = kDefaultMap;
-    JoystickThresholds = {kThresholds, kThresholds};
-    INPresetRepeat();
-    MousePos = {};
-    MouseClipRect = {};
-    InputDeviceEnables = {};
-    KeyMouseMode = 0;
-    gAcquired = false;
-    gNextHotPlugCheck = 0;
+    gInput = {};
 }

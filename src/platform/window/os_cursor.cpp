@@ -15,24 +15,21 @@
 #include "script/shared/global_data.h"
 #include "text/shared/text_services.h"
 
-int32_t OsCursor = 0;
-std::array<char, CursorNameSize> CursorName{};
-CursorChoiceWords CursorLastChoice;
+OsCursorState gOsCursor;
 
 namespace {
 
 constexpr size_t kWorkingName = 259;
-std::string gLoadedCandidate;  // the whole name the current cursor came from (CursorName may be cut)
 
 void setCursorName(const std::string& name) {
-    CursorName.fill(0);
+    gOsCursor.CursorName.fill(0);
     const size_t length = TXTsafeCut(name, CursorNameSize - 1);
-    std::memcpy(CursorName.data(), name.data(), length);
+    std::memcpy(gOsCursor.CursorName.data(), name.data(), length);
 }
 
 void freeOsCursor() {
-    if (OsCursor > 0) HOSTcursorFree(OsCursor);
-    OsCursor = 0;
+    if (gOsCursor.OsCursor > 0) HOSTcursorFree(gOsCursor.OsCursor);
+    gOsCursor.OsCursor = 0;
 }
 
 // The name with its extension replaced by `ext` (a '.' added when it has none).
@@ -60,8 +57,8 @@ int32_t loadCursorFile(const std::string& name) {
 int32_t INPloadCursor(const char* name) {
     if (!name || !*name) {
         freeOsCursor();
-        CursorName.fill(0);
-        gLoadedCandidate.clear();
+        gOsCursor.CursorName.fill(0);
+        gOsCursor.loadedCandidate.clear();
         return 0;
     }
     std::string given(name, strnlen(name, kWorkingName));
@@ -79,21 +76,22 @@ int32_t INPloadCursor(const char* name) {
         candidate = inFolder;
         if (FILEexistsLoose(inFolder.c_str())) break;
     }
-    if (!gLoadedCandidate.empty() && strcasecmp(candidate.c_str(), gLoadedCandidate.c_str()) == 0) return OsCursor != 0;
+    if (!gOsCursor.loadedCandidate.empty() && strcasecmp(candidate.c_str(), gOsCursor.loadedCandidate.c_str()) == 0)
+        return gOsCursor.OsCursor != 0;
     freeOsCursor();
     if (const int32_t cursor = loadCursorFile(candidate)) {
-        OsCursor = cursor;
+        gOsCursor.OsCursor = cursor;
         setCursorName(candidate);
-        gLoadedCandidate = candidate;
+        gOsCursor.loadedCandidate = candidate;
     } else if (strcasecmp(given.c_str(), "_arrow_") == 0) {
-        OsCursor = HostCursorArrow;
+        gOsCursor.OsCursor = HostCursorArrow;
         setCursorName("_arrow_");
-        gLoadedCandidate = "_arrow_";
+        gOsCursor.loadedCandidate = "_arrow_";
     } else {
         setCursorName(n);
-        gLoadedCandidate = n;
+        gOsCursor.loadedCandidate = n;
     }
-    return OsCursor != 0;
+    return gOsCursor.OsCursor != 0;
 }
 
 void INPupdateCursor(int32_t force) {
@@ -101,17 +99,19 @@ void INPupdateCursor(int32_t force) {
     // never over a frame of ours (the window manager draws its own).
     const int32_t overFrame = 0;
     int32_t shown = 0;
-    if (CursorVisibility.forced) {
-        shown = OsCursor != 0;
+    if (gCursor.CursorVisibility.forced) {
+        shown = gOsCursor.OsCursor != 0;
     } else {
-        shown = CursorVisibility.shown != 0 && (CursorHide & CursorHideMouse) == 0 && MsgHideState == 0 && OsCursor != 0;
+        shown = gCursor.CursorVisibility.shown != 0 && (gTextServices.CursorHide & CursorHideMouse) == 0 &&
+            gTextServices.MsgHideState == 0 && gOsCursor.OsCursor != 0;
     }
-    if (!force && shown == CursorLastChoice.shown && overFrame == CursorLastChoice.overFrame) return;
-    CursorLastChoice = {shown, overFrame};
+    if (!force && shown == gOsCursor.CursorLastChoice.shown && overFrame == gOsCursor.CursorLastChoice.overFrame)
+        return;
+    gOsCursor.CursorLastChoice = {shown, overFrame};
     if (overFrame) {
         HOSTcursorSet(HostCursorArrow);
     } else {
-        HOSTcursorSet(shown ? OsCursor : HostCursorNone);
+        HOSTcursorSet(shown ? gOsCursor.OsCursor : HostCursorNone);
     }
 }
 
@@ -122,19 +122,14 @@ int32_t INPwarpCursor(int32_t x, int32_t y) {
 
 void INPdropCursors() {
     freeOsCursor();
-    CursorName.fill(0);
-    gLoadedCandidate.clear();
-    CursorVisibility = {};
+    gOsCursor.CursorName.fill(0);
+    gOsCursor.loadedCandidate.clear();
+    gCursor.CursorVisibility = {};
     HOSTcursorSet(HostCursorNone);  // and no class cursor: the host has none to clear
 }
 
 void INPcursorReset() {
     freeOsCursor();
-    CursorName.fill(0);
-    gLoadedCandidate.clear();
-    CursorVisibility = {};
-    CursorLastChoice = {};
-    CursorShape.fill(0);
-    CursorAnimTable = {};
+    gOsCursor = {};
 }
 

@@ -15,16 +15,7 @@
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 
-int32_t EngineAlive = 1;
-int32_t EngineRunning = 0;
-int32_t QuitInProgress = 0;
-int32_t AppActive = 0;
-int32_t SettleRequest = 1;
-int32_t MainWindow = 0;
-int32_t FullScreen = 0;
-int32_t ModeSwitchGuard = 0;
-int32_t WheelAccumulator = 0;
-int32_t WheelMessageId = 0;
+WindowState gWindow;
 WindowShellHooks WindowShell{};
 int32_t (*WNDexcTable)(int32_t, int32_t, int32_t, int32_t*) = nullptr;
 
@@ -43,33 +34,31 @@ constexpr int32_t kScanF4 = 0x3E;
 constexpr int32_t kEventCloseQuery = 0x1F1;
 constexpr int32_t kEventClose = 0x101;
 
-std::array<char, CursorNameSize> SavedCursorName{};  // reloaded when a switch completes
-
 uint32_t deviceFlags(int32_t fullScreen) { return fullScreen ? 0x304u : 0x300u; }
 
 // The common steps of both switches; `toFull` is the mode switched to.
 void switchMode(int32_t toFull) {
-    ModeSwitchGuard = 1;
-    DisplaySwitching = 1;
+    gWindow.ModeSwitchGuard = 1;
+    gDisplay.DisplaySwitching = 1;
     MOVIEpushState();
     DXGLbackupAll();
-    SavedCursorName = CursorName;
+    gWindow.savedCursorName = gOsCursor.CursorName;
     INPloadCursor(nullptr);
     WNDshow(false);
-    DXGLreset(MainWindow, 800, 600, 32, deviceFlags(toFull));
-    FullScreen = toFull;
+    DXGLreset(gWindow.MainWindow, 800, 600, 32, deviceFlags(toFull));
+    gWindow.FullScreen = toFull;
     WNDsetStyle(toFull);
     MOVIEpopState();
     INPrecreate();
-    OGSsetWindow(MainWindow);
+    OGSsetWindow(gWindow.MainWindow);
     HOSTpostEvent({HostEventKind::User, ModeSwitchMessage, toFull});
 }
 
 void modeSwitchDone(int32_t toFull) {
-    if (!QuitInProgress) WNDshow(true);
+    if (!gWindow.QuitInProgress) WNDshow(true);
     WNDplace();
-    INPloadCursor(SavedCursorName.data());
-    if (!QuitInProgress) {
+    INPloadCursor(gWindow.savedCursorName.data());
+    if (!gWindow.QuitInProgress) {
         if (toFull) {
             GBLflagSet(GflagFullScreen);
         } else {
@@ -77,9 +66,9 @@ void modeSwitchDone(int32_t toFull) {
         }
         REGset(RegModeSwitched, 1);
     }
-    DisplaySwitching = 0;
-    if (EngineAlive) present(nullptr);
-    ModeSwitchGuard = 0;
+    gDisplay.DisplaySwitching = 0;
+    if (gWindow.EngineAlive) present(nullptr);
+    gWindow.ModeSwitchGuard = 0;
 }
 
 // The application-information fields and their defaults.
@@ -99,8 +88,7 @@ constexpr struct {
     {0x700, true, "", 0},
     {0x1000, true, "", 0}, {0x1100, true, "", 0}, {0x1200, true, "", 0}, {0x1300, true, "", 0}, {0x1400, true, "", 0},
 };
-constexpr size_t kAppInfoCount = sizeof kAppInfoDefaults / sizeof kAppInfoDefaults[0];
-std::array<AppInfoField, kAppInfoCount> gAppInfo{};
+static_assert(std::size(kAppInfoDefaults) == AppInfoFieldCount);
 
 void closeCommand() {
     if (REGget(RegQuitRequest) != 0) return;
@@ -118,59 +106,60 @@ void closeCommand() {
 
 int32_t WNDcreate() {
     if (!HOSTwindowCreate(ProductTitle, WindowClassName)) return 0;
-    MainWindow = 1;
+    gWindow.MainWindow = 1;
     WNDplace();
-    WNDsetStyle(FullScreen);
+    WNDsetStyle(gWindow.FullScreen);
     return 1;
 }
 
 int32_t WNDproc(const HostEvent& message) {
-    if (WheelMessageId != 0 && message.kind == HostEventKind::User && message.a == WheelMessageId)
-        WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(WheelAccumulator) + static_cast<uint32_t>(message.b));
+    if (gWindow.WheelMessageId != 0 && message.kind == HostEventKind::User && message.a == gWindow.WheelMessageId)
+        gWindow.WheelAccumulator =
+            static_cast<int32_t>(static_cast<uint32_t>(gWindow.WheelAccumulator) + static_cast<uint32_t>(message.b));
     switch (message.kind) {
         case HostEventKind::Destroy:
-            if (EngineAlive) shutdown();
+            if (gWindow.EngineAlive) shutdown();
             HOSTpostEvent({HostEventKind::Quit, 1});
             return 0;
         case HostEventKind::Close:
-            if (EngineAlive) {
+            if (gWindow.EngineAlive) {
                 shutdown();
                 HOSTpostEvent({HostEventKind::Quit, 1});
             }
             return 0;
         case HostEventKind::Move: {
             const HostWindowState state = HOSTwindowState();
-            if (EngineRunning && !FullScreen && state.width == 800 && state.height == 600)
+            if (gWindow.EngineRunning && !gWindow.FullScreen && state.width == 800 && state.height == 600)
                 WNDsavePos(message.a, message.b);
             return 0;
         }
         case HostEventKind::Activate: INPacquire(message.a != 0); return 0;
         case HostEventKind::Paint: {
-            if (EngineRunning) {
+            if (gWindow.EngineRunning) {
                 const HostRect rect{message.a, message.b, message.c, message.d};
                 present(&rect);
             }
             return 0;
         }
         case HostEventKind::ActivateApp:
-            AppActive = message.a;
-            if (FullScreen && message.a == 0 && !QuitInProgress) APPtoWindowed();
+            gWindow.AppActive = message.a;
+            if (gWindow.FullScreen && message.a == 0 && !gWindow.QuitInProgress) APPtoWindowed();
             return 0;
         case HostEventKind::SysKey:
             if (message.a == kScanReturn) {
                 // Only a live engine switches, and it runs afterwards exactly
                 // when it ran before (a shutdown under way stays stopped).
-                if (!EngineAlive || QuitInProgress) return 0;
-                const int32_t wasRunning = EngineRunning;
-                EngineRunning = 0;
-                if (FullScreen) {
+                if (!gWindow.EngineAlive || gWindow.QuitInProgress) return 0;
+                const int32_t wasRunning = gWindow.EngineRunning;
+                gWindow.EngineRunning = 0;
+                if (gWindow.FullScreen) {
                     APPtoWindowed();
                 } else {
                     APPtoFullscreen();
                 }
                 INPclearLatches(1, 1, 0, 0);
-                SettleRequest = 1;
-                EngineRunning = wasRunning;
+                gWindow.SettleRequest = 1;
+                gWindow.EngineRunning = wasRunning;
             } else if (message.a == kScanF4) {
                 REGset(RegQuitRequest, 1);
             }
@@ -178,7 +167,8 @@ int32_t WNDproc(const HostEvent& message) {
         case HostEventKind::CloseCommand: closeCommand(); return 0;
         case HostEventKind::SetCursor: INPupdateCursor(1); return 1;
         case HostEventKind::Wheel:
-            WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(WheelAccumulator) + static_cast<uint32_t>(message.a));
+            gWindow.WheelAccumulator = static_cast<int32_t>(static_cast<uint32_t>(gWindow.WheelAccumulator) +
+                                                            static_cast<uint32_t>(message.a));
             return 0;
         case HostEventKind::User:
             if (message.a == ModeSwitchMessage) modeSwitchDone(message.b);
@@ -188,27 +178,34 @@ int32_t WNDproc(const HostEvent& message) {
 }
 
 void WNDplace() {
-    if (!MainWindow) return;
-    if (FullScreen) {
-        HOSTwindowPlace(true, 0, 0, DesktopWidth, DesktopHeight);
+    if (!gWindow.MainWindow) return;
+    if (gWindow.FullScreen) {
+        HOSTwindowPlace(true, 0, 0, gDisplay.DesktopWidth, gDisplay.DesktopHeight);
         return;
     }
     int32_t x = 0, y = 0;
     WNDcalcPos(&x, &y);
-    HOSTwindowPlace(false, x, y, ScreenWidth, ScreenHeight);
+    HOSTwindowPlace(false, x, y, gDisplay.ScreenWidth, gDisplay.ScreenHeight);
 }
 
 int32_t WNDcalcPos(int32_t* x, int32_t* y) {
     // The host places client areas: the outer size is the client size, with no
     // frame or caption to measure.
     const int32_t width = 800, height = 600, frame = 0, caption = 0;
-    if (GBLvalGet(GvalWindowX) == 0 || GBLvalGet(GvalWindowY) == 0) WNDsavePos((DesktopWidth - width) / 2, (DesktopHeight - height) / 2);
+    if (GBLvalGet(GvalWindowX) == 0 || GBLvalGet(GvalWindowY) == 0)
+        WNDsavePos((gDisplay.DesktopWidth - width) / 2, (gDisplay.DesktopHeight - height) / 2);
     int32_t px = GBLvalGet(GvalWindowX) - GvalWindowBias;
     int32_t py = GBLvalGet(GvalWindowY) - GvalWindowBias;
-    const int32_t left = 0, top = 0, right = DesktopWidth, bottom = DesktopHeight;
+    const int32_t left = 0, top = 0, right = gDisplay.DesktopWidth, bottom = gDisplay.DesktopHeight;
     bool moved = false;
-    if (px + frame + ScreenWidth / 2 <= left) { px = left; moved = true; }
-    if (px + frame + ScreenWidth / 2 >= right) { px = right - width; moved = true; }
+    if (px + frame + gDisplay.ScreenWidth / 2 <= left) {
+        px = left;
+        moved = true;
+    }
+    if (px + frame + gDisplay.ScreenWidth / 2 >= right) {
+        px = right - width;
+        moved = true;
+    }
     if (py + frame + caption - caption / 2 <= top) { py = top; moved = true; }
     if (py + frame + caption / 2 >= bottom) { py = bottom - height; moved = true; }
     if (moved) WNDsavePos(px, py);
@@ -226,26 +223,26 @@ int32_t WNDsavePos(int32_t x, int32_t y) {
 int32_t WNDsetStyle(int32_t fullScreen) { return fullScreen; }
 
 void WNDdestroy() {
-    if (!MainWindow) return;
+    if (!gWindow.MainWindow) return;
     WNDproc({HostEventKind::Destroy});
     HOSTwindowDestroy();
-    MainWindow = 0;
+    gWindow.MainWindow = 0;
 }
 
 void WNDshow(bool visible) { HOSTwindowShow(visible); }
 
 int32_t WNDregisterWheelMessage() {
-    WheelMessageId = 0xC000;
-    return WheelMessageId;
+    gWindow.WheelMessageId = 0xC000;
+    return gWindow.WheelMessageId;
 }
 
 int32_t APPtoWindowed() {
-    if (FullScreen && !ModeSwitchGuard) switchMode(0);
+    if (gWindow.FullScreen && !gWindow.ModeSwitchGuard) switchMode(0);
     return 1;
 }
 
 int32_t APPtoFullscreen() {
-    if (!FullScreen && !ModeSwitchGuard) {
+    if (!gWindow.FullScreen && !gWindow.ModeSwitchGuard) {
         const HostWindowState state = HOSTwindowState();
         WNDsavePos(state.x, state.y);
         switchMode(1);
@@ -254,31 +251,31 @@ int32_t APPtoFullscreen() {
 }
 
 int32_t APPreapplyMode() {
-    ModeSwitchGuard = 1;
-    DisplaySwitching = 1;
+    gWindow.ModeSwitchGuard = 1;
+    gDisplay.DisplaySwitching = 1;
     MOVIEpushState();
     DXGLbackupAll();
-    const std::array<char, CursorNameSize> kept = CursorName;
+    const std::array<char, CursorNameSize> kept = gOsCursor.CursorName;
     INPloadCursor(nullptr);
-    DXGLreset(MainWindow, 800, 600, 32, deviceFlags(FullScreen));
+    DXGLreset(gWindow.MainWindow, 800, 600, 32, deviceFlags(gWindow.FullScreen));
     WNDplace();
     MOVIEpopState();
     INPloadCursor(kept.data());
-    DisplaySwitching = 0;
+    gDisplay.DisplaySwitching = 0;
     present(nullptr);
-    ModeSwitchGuard = 0;
+    gWindow.ModeSwitchGuard = 0;
     return 1;
 }
 
 AppInfoField* WNDappInfo(int32_t key) {
-    for (AppInfoField& field : gAppInfo)
+    for (AppInfoField& field : gWindow.appInfo)
         if (field.key == key) return &field;
     return nullptr;
 }
 
 void WNDsetAppInfoDefaults() {
-    for (size_t i = 0; i < kAppInfoCount; ++i) {
-        AppInfoField& field = gAppInfo[i];
+    for (size_t i = 0; i < AppInfoFieldCount; ++i) {
+        AppInfoField& field = gWindow.appInfo[i];
         field.key = kAppInfoDefaults[i].key;
         field.isText = kAppInfoDefaults[i].isText;
         field.value = kAppInfoDefaults[i].value;
@@ -293,11 +290,6 @@ void WNDsetAppInfoText(AppInfoField& field, std::string_view text) {
 }
 
 void WNDreset() {
-    WNDsetAppInfoDefaults();
     HOSTwindowDestroy();
-    EngineAlive = 1;
-    EngineRunning = QuitInProgress = AppActive = 0;
-    SettleRequest = 1;
-    MainWindow = FullScreen = ModeSwitchGuard = 0;
-    WheelAccumulator = WheelMessageId = 0;
+    gWindow = {};
 }

@@ -11,24 +11,10 @@
 
 #include "host/events.h"
 #include "host/video.h"
+#include "platform/window/os_cursor.h"
 
 constexpr const char* WindowClassName = "TAVELIN_GAMES_CLASS";
 constexpr int32_t ModeSwitchMessage = 0x500;
-
-// The engine-running flags: the window procedure clears EngineRunning while it
-// closes the window and during a display-mode switch; while it is clear the
-// tick returns at once and the interpreter stops with the fatal status.
-extern int32_t EngineAlive;        // the shutdown sequence has not run yet
-extern int32_t EngineRunning;      // ticks and the interpreter may run
-extern int32_t QuitInProgress;     // the window is going away
-extern int32_t AppActive;          // the application is active
-extern int32_t SettleRequest;      // the next logic frame starts a settle run
-
-extern int32_t MainWindow;         // 1 while the window exists, 0 none
-extern int32_t FullScreen;         // 1 in full-screen mode
-extern int32_t ModeSwitchGuard;    // a switch waits for its completion message
-extern int32_t WheelAccumulator;   // signed sum of wheel steps, read by the input poll
-extern int32_t WheelMessageId;     // the registered wheel message, 0 until registered
 
 // Creates the main window (not shown), places and styles it; 1, or 0 when no
 // window could be made.
@@ -59,6 +45,7 @@ int32_t APPreapplyMode();
 // Application information, addressed by key: strings of at most 255 bytes
 // and integers that the scripts read and write.
 constexpr int AppInfoTextSize = 256;
+constexpr int AppInfoFieldCount = 27;
 // The field of a key: its text (string keys) or value (integer keys); null
 // for a key not in the table.
 struct AppInfoField {
@@ -66,7 +53,30 @@ struct AppInfoField {
     bool isText;
     std::array<char, AppInfoTextSize> text;
     int32_t value;
+    bool operator==(const AppInfoField&) const = default;
 };
+
+// The window's words; the member initialisers are the start values. The
+// engine-running flags: the window procedure clears EngineRunning while it
+// closes the window and during a display-mode switch; while it is clear the
+// tick returns at once and the interpreter stops with the fatal status.
+struct WindowState {
+    int32_t EngineAlive = 1;                             // the shutdown sequence has not run yet
+    int32_t EngineRunning = 0;                           // ticks and the interpreter may run
+    int32_t QuitInProgress = 0;                          // the window is going away
+    int32_t AppActive = 0;                               // the application is active
+    int32_t SettleRequest = 1;                           // the next logic frame starts a settle run
+    int32_t MainWindow = 0;                              // 1 while the window exists, 0 none
+    int32_t FullScreen = 0;                              // 1 in full-screen mode
+    int32_t ModeSwitchGuard = 0;                         // a switch waits for its completion message
+    int32_t WheelAccumulator = 0;                        // signed sum of wheel steps, read by the input poll
+    int32_t WheelMessageId = 0;                          // the registered wheel message, 0 until registered
+    std::array<char, CursorNameSize> savedCursorName{};  // reloaded when a switch completes
+    // The application information (start-up puts in the defaults).
+    std::array<AppInfoField, AppInfoFieldCount> appInfo{};
+    bool operator==(const WindowState&) const = default;
+};
+extern WindowState gWindow;
 AppInfoField* WNDappInfo(int32_t key);
 // Every field back to its default (start-up does this before the window exists).
 void WNDsetAppInfoDefaults();
@@ -87,5 +97,6 @@ extern WindowShellHooks WindowShell;
 // close command queues nothing.
 extern int32_t (*WNDexcTable)(int32_t op, int32_t group, int32_t n, int32_t* value);
 
-// Forgets the window state (between in-process runs).
+// Destroys the window and puts the window's words back to their start (between
+// in-process runs).
 void WNDreset();

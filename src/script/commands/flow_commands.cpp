@@ -57,10 +57,10 @@ struct LabelArg {
 LabelArg readLabel(ArgCursor* cursor) {
     LabelArg label;
     const VmEntry* e = VMnextArg(cursor);
-    ScriptSlot* slot = SCRslotGet(CurrentScriptSlot);
+    ScriptSlot* slot = SCRslotGet(gVm.CurrentScriptSlot);
     if (e && e->kind == KindString && slot) {
         label.code = &slot->code;
-        label.index = NextGroupPc / GsxInstructionSize - 1;
+        label.index = gVm.NextGroupPc / GsxInstructionSize - 1;
         label.poolOffset = e->value;
         label.cached = SCRcachedLabel(slot->code, label.index, label.poolOffset);
         if (label.cached != LabelNotCached) {
@@ -80,32 +80,33 @@ bool isEmpty(const LabelArg& label) { return label.cached == LabelNotCached && !
 // when it was a literal and was found.
 uint32_t findLabel(const LabelArg& label, int showErrors) {
     if (label.cached != LabelNotCached) return label.cached;
-    const uint32_t at = LBLfind(CurrentScriptSlot, label.text.data(), showErrors);
+    const uint32_t at = LBLfind(gVm.CurrentScriptSlot, label.text.data(), showErrors);
     if (label.code && at != NoCodeOffset) SCRcacheLabel(*label.code, label.index, label.poolOffset, at);
     return at;
 }
 
-void fatal() { VmStatus |= StatusFatal; }
+void fatal() { gVm.VmStatus |= StatusFatal; }
 
 void jumpTo(uint32_t offset) {
-    VmPc = offset;
-    VmStatus |= StatusJump;
+    gVm.VmPc = offset;
+    gVm.VmStatus |= StatusJump;
 }
 
-void setPath(std::string_view path) { TXTcopyField(CurrentScriptPath, sizeof CurrentScriptPath, path); }
+void setPath(std::string_view path) { TXTcopyField(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath, path); }
 
 // Makes slot id the running thread's script.
 void setRunningScript(int id) {
-    CurrentScriptSlot = id;
-    if (!RunningSprite) return;
-    RunningSprite->scriptSlot = id;
+    gVm.CurrentScriptSlot = id;
+    if (!gVm.RunningSprite) return;
+    gVm.RunningSprite->scriptSlot = id;
     if (const ScriptSlot* slot = SCRslotGet(id))
-        TXTcopyField(RunningSprite->fileName, sizeof RunningSprite->fileName, TXTfieldText(slot->baseName, sizeof slot->baseName));
+        TXTcopyField(gVm.RunningSprite->fileName, sizeof gVm.RunningSprite->fileName,
+                     TXTfieldText(slot->baseName, sizeof slot->baseName));
 }
 
 int chooseStack() {
-    CallStackIndex = STKindexOf(RunningThread);
-    return CallStackIndex;
+    gVm.CallStackIndex = STKindexOf(gVm.RunningThread);
+    return gVm.CallStackIndex;
 }
 
 // The push of the call commands: the running script's name and the group
@@ -114,7 +115,7 @@ int chooseStack() {
 // diagnostic sink, which shows nothing).
 bool pushReturn(bool fatalWhenFull) {
     const int stack = chooseStack();
-    if (STKpush(stack, STKgivenName(RunningSprite), NextGroupPc)) return true;
+    if (STKpush(stack, STKgivenName(gVm.RunningSprite), gVm.NextGroupPc)) return true;
     if (fatalWhenFull) {
         WNDmessageBox("Call stack over.\n");
         fatal();
@@ -145,28 +146,28 @@ void storeValues(ArgCursor* cursor, int32_t base) {
     for (int64_t i = 0; argsLeft(cursor) > 0; ++i) {
         const int32_t value = argInt(cursor);
         const int64_t n = base + i;
-        if (n >= 0 && n < RegisterCount) Register[static_cast<size_t>(n)] = value;
+        if (n >= 0 && n < RegisterCount) gRegisters.Register[static_cast<size_t>(n)] = value;
     }
 }
 
 void setRegister(int32_t n, int32_t value) {
-    if (n >= 0 && n < RegisterCount) Register[static_cast<size_t>(n)] = value;
+    if (n >= 0 && n < RegisterCount) gRegisters.Register[static_cast<size_t>(n)] = value;
 }
 
 // Wait's counting, shared with WaitR.
 void waitStep(int32_t n) {
-    Sprite* s = RunningSprite;
+    Sprite* s = gVm.RunningSprite;
     if (!s) return;
     if (n < 0) s->waitCounter = 0;
     else if (s->waitCounter <= 0) s->waitCounter = wrapMul(n, FramePeriodMs);
     else s->waitCounter = wrapSub(s->waitCounter, FramePeriodMs);
-    if (s->waitCounter > 0) VmStatus |= StatusWait;
+    if (s->waitCounter > 0) gVm.VmStatus |= StatusWait;
 }
 
 // Block markers of the running script. A marker index outside the script's
 // table, or a search that finds nothing, makes no jump.
 bool markerAt(int64_t index, GsxBlockMarker& out) {
-    const ScriptSlot* slot = SCRslotGet(CurrentScriptSlot);
+    const ScriptSlot* slot = SCRslotGet(gVm.CurrentScriptSlot);
     return slot && index >= 0 && index <= UINT32_MAX && SCRmarker(*slot, static_cast<uint32_t>(index), out);
 }
 
@@ -203,7 +204,7 @@ void Connect(ArgCursor* cursor) {
     if (!id || !main) return;
     const uint32_t at = LBLfind(id, nullptr, 0);
     main->textPos = 0;
-    if (RunningThread == MainContextId) {
+    if (gVm.RunningThread == MainContextId) {
         setRunningScript(id);
         jumpTo(at);
         return;
@@ -223,15 +224,15 @@ void Jump(ArgCursor* cursor) {
 void ExtJump(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const Name label = argText(cursor);
-    if (VMjumpThread(RunningThread, file.data(), label.data()) == NoCodeOffset) return fatal();
-    VmStatus |= StatusJump;
+    if (VMjumpThread(gVm.RunningThread, file.data(), label.data()) == NoCodeOffset) return fatal();
+    gVm.VmStatus |= StatusJump;
 }
 
 void ForceJump(ArgCursor* cursor) {
     const int32_t mode = argInt(cursor);
     const int32_t slot = argInt(cursor);
     if (slot < 0 || slot >= ForceJumpSlotCount) return;  // refused: only slots 0..7 exist
-    ForceJumpSlot& f = ForceJumpSlots[static_cast<size_t>(slot)];
+    ForceJumpSlot& f = gCallStacks.ForceJumpSlots[static_cast<size_t>(slot)];
     if (mode == 1) {
         argInt(cursor);  // the thread: forced jumps always move the main context
         f.thread = MainContextId;
@@ -240,7 +241,7 @@ void ForceJump(ArgCursor* cursor) {
         f.mask = static_cast<uint32_t>(argInt(cursor, static_cast<int32_t>(f.mask)));
         // The nine further integers have no effect.
     } else if (mode == 0) {
-        VmRequestWord |= f.mask;
+        gVm.VmRequestWord |= f.mask;
     } else {
         f = ForceJumpSlot{};
     }
@@ -270,7 +271,7 @@ void Return(ArgCursor*) {
 }
 
 void ClrRet(ArgCursor*) {
-    for (auto& s : CallStacks) s.depth = 0;
+    for (auto& s : gCallStacks.CallStacks) s.depth = 0;
 }
 
 void GetLabel(ArgCursor* cursor) {
@@ -279,7 +280,7 @@ void GetLabel(ArgCursor* cursor) {
     const int32_t intReg = argInt(cursor);
     const uint32_t at = findLabel(label, 0);
     if (at == NoCodeOffset) return setRegister(intReg, -1);
-    if (strReg >= 0) REGputText(strReg, STKgivenName(RunningSprite));
+    if (strReg >= 0) REGputText(strReg, STKgivenName(gVm.RunningSprite));
     setRegister(intReg, static_cast<int32_t>(at));
 }
 
@@ -309,7 +310,7 @@ void CallPop(ArgCursor* cursor) {
     const int32_t depthReg = argInt(cursor, -1);
     const int32_t fileReg = argInt(cursor, -1);
     const int32_t offsetReg = argInt(cursor, -1);
-    CallStackRecord& s = CallStacks[static_cast<size_t>(chooseStack())];
+    CallStackRecord& s = gCallStacks.CallStacks[static_cast<size_t>(chooseStack())];
     const int32_t depth = std::clamp(s.depth, 0, CallStackDepthMax);
     int32_t frameIndex = -1;
     if (n >= 1) {
@@ -342,15 +343,15 @@ void ReserveJump(ArgCursor* cursor) {
     const Name label = argText(cursor);
     if (thread == -1) thread = MainContextId;
     if (type == 0) {
-        for (auto& r : JumpReservations)
+        for (auto& r : gCallStacks.JumpReservations)
             if (r.type != 0 && (thread == -2 || r.thread == thread)) r = JumpReservation{};
         return;
     }
     if (type != 1 && type != 2) return;
     JumpReservation* slot = nullptr;
-    for (auto& r : JumpReservations)
+    for (auto& r : gCallStacks.JumpReservations)
         if (r.type != 0 && r.thread == thread) slot = &r;
-    for (auto& r : JumpReservations)
+    for (auto& r : gCallStacks.JumpReservations)
         if (!slot && r.type == 0) slot = &r;
     if (!slot) return;
     slot->type = type;
@@ -358,8 +359,8 @@ void ReserveJump(ArgCursor* cursor) {
     // An empty file names the running scenario; when no file change has named
     // one yet, the running script.
     std::string_view where = TXTfieldText(file.data(), file.size());
-    if (where.empty()) where = TXTfieldText(CurrentScriptPath, sizeof CurrentScriptPath);
-    if (where.empty()) where = STKgivenName(RunningSprite);
+    if (where.empty()) where = TXTfieldText(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath);
+    if (where.empty()) where = STKgivenName(gVm.RunningSprite);
     TXTcopyField(slot->fileName, sizeof slot->fileName, where);
     TXTcopyField(slot->label, sizeof slot->label, TXTfieldText(label.data(), label.size()));
 }
@@ -373,18 +374,18 @@ void Wait(ArgCursor* cursor) {
 void WaitR(ArgCursor* cursor) {
     const int32_t n = argInt(cursor);
     if (SCRreplayGuard()) return;
-    for (auto& r : JumpReservations) {
-        if (r.type == 0 || r.thread != RunningThread) continue;
+    for (auto& r : gCallStacks.JumpReservations) {
+        if (r.type == 0 || r.thread != gVm.RunningThread) continue;
         const JumpReservation taken = r;
         r = JumpReservation{};
         const std::string file(TXTfieldText(taken.fileName, sizeof taken.fileName));
         const std::string label(TXTfieldText(taken.label, sizeof taken.label));
         // An empty label names the script's entry.
         const char* name = label.empty() ? nullptr : label.c_str();
-        const uint32_t at = taken.type == 1 ? VMjumpThread(RunningThread, file.c_str(), name)
-                                            : STKextCallThread(RunningThread, file.c_str(), name);
+        const uint32_t at = taken.type == 1 ? VMjumpThread(gVm.RunningThread, file.c_str(), name)
+                                            : STKextCallThread(gVm.RunningThread, file.c_str(), name);
         if (at == NoCodeOffset) return fatal();
-        VmStatus |= StatusJump;
+        gVm.VmStatus |= StatusJump;
         return;
     }
     waitStep(n);
@@ -420,14 +421,14 @@ void Else(ArgCursor* cursor) { searchAfter(argInt(cursor), MarkEndIf); }
 
 void Switch(ArgCursor* cursor) {
     const int32_t marker = argInt(cursor);
-    SwitchRegister = argInt(cursor);
+    gCallStacks.SwitchRegister = argInt(cursor);
     searchAfter(marker, MarkCase | MarkEndSwitch);
 }
 
 void Case(ArgCursor* cursor) {
     const int32_t marker = argInt(cursor);
     const int32_t value = argInt(cursor);
-    if (value != SwitchRegister) searchAfter(marker, MarkCase | MarkEndSwitch);
+    if (value != gCallStacks.SwitchRegister) searchAfter(marker, MarkCase | MarkEndSwitch);
 }
 
 void Continue(ArgCursor* cursor) {
@@ -445,7 +446,7 @@ void Break(ArgCursor* cursor) {
 
 void Loop(ArgCursor* cursor) {
     const int32_t n = argInt(cursor);
-    Sprite* s = RunningSprite;
+    Sprite* s = gVm.RunningSprite;
     if (!s) return;
     if (n < 0) {
         s->loopCounter = 0;
@@ -467,10 +468,10 @@ void Loop(ArgCursor* cursor) {
 
 void SkipReset(ArgCursor*) {
     if (SCRreplayGuard()) return;
-    LastTickTime = HOSTticks();
-    LatenessHistory.fill(0);
-    FrameHistoryIndex = 0;
-    LatenessSum = 0;
+    gFrameClock.LastTickTime = HOSTticks();
+    gFrameClock.LatenessHistory.fill(0);
+    gFrameClock.FrameHistoryIndex = 0;
+    gFrameClock.LatenessSum = 0;
 }
 
 void FileExist(ArgCursor* cursor) {

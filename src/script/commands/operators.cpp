@@ -44,7 +44,7 @@ void unary(ArgCursor* c, VmOperation op) { VMpushInt(c, VMoperate(op, arg(c), 0)
 
 }  // namespace
 
-void OPstmtEnd(ArgCursor*) { ValueStack.count = 0; }
+void OPstmtEnd(ArgCursor*) { gVm.ValueStack.count = 0; }
 
 void OPpass(ArgCursor* c) {
     VmEntry e{0, 0, 0x8000, 0};
@@ -85,21 +85,21 @@ void OPassign(ArgCursor* c) {
     VMpushInt(c, b);
 }
 
-void FNmouseX(ArgCursor* c) { VMpushInt(c, OPinput.mouseX); }
-void FNmouseY(ArgCursor* c) { VMpushInt(c, OPinput.mouseY); }
-void FNmouseBL(ArgCursor* c) { VMpushInt(c, OPinput.leftButton & 0x80); }
-void FNmouseBR(ArgCursor* c) { VMpushInt(c, OPinput.rightButton & 0x80); }
+void FNmouseX(ArgCursor* c) { VMpushInt(c, gInput.OPinput.mouseX); }
+void FNmouseY(ArgCursor* c) { VMpushInt(c, gInput.OPinput.mouseY); }
+void FNmouseBL(ArgCursor* c) { VMpushInt(c, gInput.OPinput.leftButton & 0x80); }
+void FNmouseBR(ArgCursor* c) { VMpushInt(c, gInput.OPinput.rightButton & 0x80); }
 void FNrandom(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(RNDrand(static_cast<uint32_t>(arg(c))))); }
 void FNrandom2(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(RNDmtMod(static_cast<uint32_t>(arg(c))))); }
 
 void FNainbox(ArgCursor* c) {
     const int64_t x = arg(c), y = arg(c), w = arg(c), h = arg(c);
-    const int64_t mx = OPinput.mouseX, my = OPinput.mouseY;
+    const int64_t mx = gInput.OPinput.mouseX, my = gInput.OPinput.mouseY;
     VMpushInt(c, (x <= mx && mx < x + w && y <= my && my < y + h) ? 1 : 0);
 }
 
 void FNfileFlag(ArgCursor* c) { VMpushInt(c, 0); }
-void FNpadAll(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(OPinput.heldButtons)); }
+void FNpadAll(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(gInput.OPinput.heldButtons)); }
 void FNbitMask(ArgCursor* c) { binary(c, VmOperation::BitMask); }
 void FNsinMul(ArgCursor* c) {
     binary(c, [](int32_t angle, int32_t r) { return safeDiv(wrapMul(MATHsin(angle), r), 65536); });

@@ -28,7 +28,7 @@ constexpr size_t PrintfLimit = 1024;   // RegPrintf's text, with its NUL
 constexpr int PrintfValueMax = 16;
 constexpr size_t TextArgSize = RegisterBytes + 1;  // a text argument: the whole register file and a NUL
 
-char* registerBytes() { return reinterpret_cast<char*>(Register.data()); }
+char* registerBytes() { return reinterpret_cast<char*>(gRegisters.Register.data()); }
 
 bool inRegisters(int64_t n) { return n >= 0 && n < RegisterCount; }
 
@@ -299,14 +299,14 @@ void RegFill(ArgCursor* cursor) {
     const int32_t value = argInt(cursor);
     const int64_t from = std::max<int64_t>(0, -int64_t{dst});
     const int64_t to = std::min<int64_t>(count, RegisterCount - int64_t{dst});
-    for (int64_t i = from; i < to; ++i) Register[static_cast<size_t>(dst + i)] = value;
+    for (int64_t i = from; i < to; ++i) gRegisters.Register[static_cast<size_t>(dst + i)] = value;
 }
 
 void RegStrLen(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t src = argInt(cursor);
     if (!inRegisters(dst) || !inRegisters(src)) return;
-    Register[static_cast<size_t>(dst)] = static_cast<int32_t>(REGtextAt(src).size());
+    gRegisters.Register[static_cast<size_t>(dst)] = static_cast<int32_t>(REGtextAt(src).size());
 }
 
 void RegStrCut(ArgCursor* cursor) {

@@ -3,14 +3,13 @@
 
 #include <cctype>
 
-std::array<int32_t, CatalogCount> CatalogIds{};
-std::array<std::array<char, CatalogNameSize>, CatalogCount> CatalogNames{};
+CatalogState gCatalog;
 
 int CATfindPrefix(const char* text, size_t length) {
     if (!text) return -1;
     for (int i = 0; i < CatalogCount; ++i) {
-        if (CatalogIds[static_cast<size_t>(i)] == 0) continue;
-        const auto& name = CatalogNames[static_cast<size_t>(i)];
+        if (gCatalog.CatalogIds[static_cast<size_t>(i)] == 0) continue;
+        const auto& name = gCatalog.CatalogNames[static_cast<size_t>(i)];
         size_t k = 0;
         while (k < length && k < name.size() && name[k] != '\0' &&
                std::tolower(static_cast<unsigned char>(name[k])) == std::tolower(static_cast<unsigned char>(text[k])))
@@ -22,17 +21,15 @@ int CATfindPrefix(const char* text, size_t length) {
 
 int32_t CATprefixKey(const char* text, size_t length) {
     const int entry = CATfindPrefix(text, length);
-    return entry < 0 ? 0 : CatalogIds[static_cast<size_t>(entry)];
+    return entry < 0 ? 0 : gCatalog.CatalogIds[static_cast<size_t>(entry)];
 }
 
 const char* CATname(int32_t key) {
     if (key == 0) return nullptr;
     for (int i = 0; i < CatalogCount; ++i)
-        if (CatalogIds[static_cast<size_t>(i)] == key) return CatalogNames[static_cast<size_t>(i)].data();
+        if (gCatalog.CatalogIds[static_cast<size_t>(i)] == key)
+            return gCatalog.CatalogNames[static_cast<size_t>(i)].data();
     return nullptr;
 }
 
-void CATreset() {
-    CatalogIds.fill(0);
-    for (auto& name : CatalogNames) name.fill('\0');
-}
+void CATreset() { gCatalog = {}; }

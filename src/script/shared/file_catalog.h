@@ -10,8 +10,13 @@
 constexpr int CatalogCount = 1024;
 constexpr int CatalogNameSize = 32;  // 31 characters and a NUL
 
-extern std::array<int32_t, CatalogCount> CatalogIds;
-extern std::array<std::array<char, CatalogNameSize>, CatalogCount> CatalogNames;
+// The catalog's entries; all free at start.
+struct CatalogState {
+    std::array<int32_t, CatalogCount> CatalogIds{};
+    std::array<std::array<char, CatalogNameSize>, CatalogCount> CatalogNames{};
+    bool operator==(const CatalogState&) const = default;
+};
+extern CatalogState gCatalog;
 
 // Index of the first used entry whose name begins with the `length` bytes of
 // `text` (compared without case), or -1.

@@ -5,14 +5,12 @@
 
 #include <cstddef>
 
-std::array<uint32_t, GlobalFlagCount / 32> GlobalFlags{};
-std::array<int32_t, GlobalValueCount> GlobalValues{};
-int32_t GlobalFileWriteEnable = 0;
+GlobalDataState gGlobalData;
 
 namespace {
 bool flagInRange(int32_t n) { return n >= 0 && n < GlobalFlagCount; }
 uint32_t flagBit(int32_t n) { return 1u << (static_cast<uint32_t>(n) % 32u); }
-uint32_t& flagWord(int32_t n) { return GlobalFlags[static_cast<std::size_t>(n) / 32]; }
+uint32_t& flagWord(int32_t n) { return gGlobalData.GlobalFlags[static_cast<std::size_t>(n) / 32]; }
 }  // namespace
 
 int32_t GBLflagGet(int32_t n) { return flagInRange(n) && (flagWord(n) & flagBit(n)) ? 1 : 0; }
@@ -30,12 +28,12 @@ void GBLflagClear(int32_t n) {
 }
 
 int32_t GBLvalGet(int32_t n) {
-    return n >= 0 && n < GlobalValueCount ? GlobalValues[static_cast<std::size_t>(n)] : 0;
+    return n >= 0 && n < GlobalValueCount ? gGlobalData.GlobalValues[static_cast<std::size_t>(n)] : 0;
 }
 
 void GBLvalSet(int32_t n, int32_t value) {
-    if (n < 0 || n >= GlobalValueCount || GlobalValues[static_cast<std::size_t>(n)] == value) return;
-    GlobalValues[static_cast<std::size_t>(n)] = value;
+    if (n < 0 || n >= GlobalValueCount || gGlobalData.GlobalValues[static_cast<std::size_t>(n)] == value) return;
+    gGlobalData.GlobalValues[static_cast<std::size_t>(n)] = value;
     GBLwrite();
 }
 
@@ -43,8 +41,4 @@ int32_t GBLwrite() { return 0; }  // writing is not enabled before a script can 
 
 int32_t GBLread() { return 0; }
 
-void GBLreset() {
-    GlobalFlags.fill(0);
-    GlobalValues.fill(0);
-    GlobalFileWriteEnable = 0;
-}
+void GBLreset() { gGlobalData = {}; }

@@ -21,9 +21,14 @@ constexpr int32_t GvalSystemVoiceMode = 27;   // how the exit voice and the exte
 constexpr int32_t GvalFontType = 31;          // the text renderers' font type
 constexpr int32_t GvalTextSmoothing = 32;     // 0 turns text smoothing off
 
-extern std::array<uint32_t, GlobalFlagCount / 32> GlobalFlags;
-extern std::array<int32_t, GlobalValueCount> GlobalValues;
-extern int32_t GlobalFileWriteEnable;   // 0 at start; scripts set it
+// The tables; everything starts clear.
+struct GlobalDataState {
+    std::array<uint32_t, GlobalFlagCount / 32> GlobalFlags{};
+    std::array<int32_t, GlobalValueCount> GlobalValues{};
+    int32_t GlobalFileWriteEnable = 0;  // scripts set it
+    bool operator==(const GlobalDataState&) const = default;
+};
+extern GlobalDataState gGlobalData;
 
 // 1 when flag n is set; 0 for a clear flag or n outside 0..3199.
 int32_t GBLflagGet(int32_t n);

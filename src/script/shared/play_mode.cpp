@@ -1,25 +1,26 @@
 // The play-mode word, the replaying thread and the skip and auto rule.
 #include "script/shared/play_mode.h"
 
-uint32_t PlayModeFlags = 0;
-Sprite* ReplayThread = nullptr;
+PlayModeState gPlayMode;
 
 void SKIPsetFlags(uint32_t bits, int32_t mode) {
     if (mode == 1) {
-        PlayModeFlags |= bits;
+        gPlayMode.PlayModeFlags |= bits;
     } else if (mode == 2) {
-        PlayModeFlags &= ~bits;
+        gPlayMode.PlayModeFlags &= ~bits;
     } else {
-        PlayModeFlags = bits;
+        gPlayMode.PlayModeFlags = bits;
     }
-    if (PlayModeFlags & PlayModeAutoRequest) {
-        PlayModeFlags |= PlayModeAutoRunning | PlayModeRequestMark;
+    if (gPlayMode.PlayModeFlags & PlayModeAutoRequest) {
+        gPlayMode.PlayModeFlags |= PlayModeAutoRunning | PlayModeRequestMark;
     } else {
-        PlayModeFlags &= ~PlayModeAutoRunning;
+        gPlayMode.PlayModeFlags &= ~PlayModeAutoRunning;
     }
-    if (PlayModeFlags & PlayModeSkipRequest) {
-        PlayModeFlags |= PlayModeSkipping | PlayModeRequestMark;
+    if (gPlayMode.PlayModeFlags & PlayModeSkipRequest) {
+        gPlayMode.PlayModeFlags |= PlayModeSkipping | PlayModeRequestMark;
     } else {
-        PlayModeFlags &= ~PlayModeSkipping;
+        gPlayMode.PlayModeFlags &= ~PlayModeSkipping;
     }
 }
+
+void SKIPreset() { gPlayMode = {}; }

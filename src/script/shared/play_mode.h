@@ -26,10 +26,17 @@ constexpr uint32_t PlayModeAutoToggleKey = 0x2000000;     // the auto toggle key
 constexpr uint32_t PlayModeSkipToggleKeyOff = 0x10000000; // ... unless this bit holds it off
 constexpr uint32_t PlayModeAutoToggleKeyOff = 0x20000000;
 
-extern uint32_t PlayModeFlags;
-extern Sprite* ReplayThread;  // the thread that replays, null none
+// The play mode; the member initialisers are the start values.
+struct PlayModeState {
+    uint32_t PlayModeFlags = 0;
+    Sprite* ReplayThread = nullptr;  // the thread that replays, null none
+    bool operator==(const PlayModeState&) const = default;
+};
+extern PlayModeState gPlayMode;
 
 // Changes the word (mode 1 sets `bits`, 2 clears them, else the word becomes
 // `bits`), then derives skipping from a skip request and auto running from an
 // auto request; either request also sets the request mark.
 void SKIPsetFlags(uint32_t bits, int32_t mode);
+// Back to no mode and no replaying thread (between in-process runs).
+void SKIPreset();

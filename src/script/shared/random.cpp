@@ -2,15 +2,12 @@
 // start-up gives both.
 #include "script/shared/random.h"
 
-#include <array>
-
 #include "host/clock.h"
 
-uint32_t RandomState2 = 0;
+RandomState gRandom;
 
 namespace {
 
-constexpr int MtWords = 624;
 constexpr int MtShift = 397;
 
 // The standard output tempering; RNDrand applies it to its linear step too.
@@ -22,22 +19,15 @@ constexpr uint32_t temper(uint32_t s) {
     return s;
 }
 
-struct MtState {
-    std::array<uint32_t, MtWords> words{};
-    std::array<uint32_t, MtWords> output{};  // all 624 words tempered at once
-    int index = MtWords + 1;                 // 625: never seeded
-};
-MtState Mt;
-
 // Refills the state and tempers every word into the output array.
 void mtGenerate() {
-    auto& w = Mt.words;
+    auto& w = gRandom.mtWords;
     for (int k = 0; k < MtWords; ++k) {
         const uint32_t y = (w[k] & 0x80000000u) | (w[(k + 1) % MtWords] & 0x7FFFFFFFu);
         w[k] = w[(k + MtShift) % MtWords] ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
     }
-    for (int k = 0; k < MtWords; ++k) Mt.output[k] = temper(w[k]);
-    Mt.index = 0;
+    for (int k = 0; k < MtWords; ++k) gRandom.mtOutput[k] = temper(w[k]);
+    gRandom.mtIndex = 0;
 }
 
 }  // namespace
@@ -56,11 +46,11 @@ uint32_t RNDtimeSeed() {
     return RNDtimeSeedFrom(utc.year, utc.month, utc.weekday, utc.day, utc.hour, utc.minute, utc.second, HOSTticks());
 }
 
-void RNDseedTime() { RandomState2 = RNDtimeSeed(); }
+void RNDseedTime() { gRandom.RandomState2 = RNDtimeSeed(); }
 
 uint32_t RNDrand(uint32_t n) {
-    const uint32_t s = temper(RandomState2 * 1103515245u + 12345u);
-    RandomState2 = s;
+    const uint32_t s = temper(gRandom.RandomState2 * 1103515245u + 12345u);
+    gRandom.RandomState2 = s;
     if (n > 65536u) {
         const uint32_t r = (s & 0xFFFF0000u) + RNDrand(65536u);
         return r % n;
@@ -70,18 +60,19 @@ uint32_t RNDrand(uint32_t n) {
 }
 
 void RNDmtInit(uint32_t seed) {
-    Mt.words[0] = seed;
+    gRandom.mtWords[0] = seed;
     for (int k = 1; k < MtWords; ++k)
-        Mt.words[k] = 1812433253u * (Mt.words[k - 1] ^ (Mt.words[k - 1] >> 30)) + static_cast<uint32_t>(k);
-    Mt.index = MtWords;
+        gRandom.mtWords[k] =
+            1812433253u * (gRandom.mtWords[k - 1] ^ (gRandom.mtWords[k - 1] >> 30)) + static_cast<uint32_t>(k);
+    gRandom.mtIndex = MtWords;
 }
 
 uint32_t RNDmtNext() {
-    if (Mt.index >= MtWords) {
-        if (Mt.index > MtWords) RNDmtInit(5489u);
+    if (gRandom.mtIndex >= MtWords) {
+        if (gRandom.mtIndex > MtWords) RNDmtInit(5489u);
         mtGenerate();
     }
-    return Mt.output[Mt.index++];
+    return gRandom.mtOutput[gRandom.mtIndex++];
 }
 
 void RNDmtSeed(uint32_t seed) { RNDmtInit(seed); }
@@ -92,3 +83,5 @@ uint32_t RNDmtMod(uint32_t n) {
     const uint32_t v = RNDmtNext();
     return n == 0 ? 0 : v % n;
 }
+
+void RNDreset() { gRandom = {}; }

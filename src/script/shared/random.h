@@ -3,10 +3,22 @@
 // output), and the counted MT19937 that serves "%Random2(" alone.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-// The state of RNDrand; other modules may save and restore it to repeat a draw.
-extern uint32_t RandomState2;
+constexpr int MtWords = 624;
+
+// The generators' states; the member initialisers are the start values.
+struct RandomState {
+    // The state of RNDrand; other modules may save and restore it to repeat a draw.
+    uint32_t RandomState2 = 0;
+    // The MT19937: its words, all 624 tempered at once, and the next output to give.
+    std::array<uint32_t, MtWords> mtWords{};
+    std::array<uint32_t, MtWords> mtOutput{};
+    int mtIndex = MtWords + 1;  // 625: never seeded
+    bool operator==(const RandomState&) const = default;
+};
+extern RandomState gRandom;
 
 // The time-made seed: year + day * month + ms + (hour * dayOfWeek - second * minute),
 // wrapping at 32 bits.
@@ -30,3 +42,5 @@ void RNDmtSeed(uint32_t seed);
 void RNDmtSeedTime();
 // One draw modulo n (unsigned); 0 for n = 0, the draw still counted.
 uint32_t RNDmtMod(uint32_t n);
+// Both generators back to their start states (between in-process runs).
+void RNDreset();

@@ -1,4 +1,6 @@
 // The global register file.
 #include "script/shared/registers.h"
 
-std::array<int32_t, RegisterCount> Register{};
+RegisterState gRegisters;
+
+void REGreset() { gRegisters = {}; }

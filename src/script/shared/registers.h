@@ -32,11 +32,18 @@ constexpr int RegCallSubBase = 2100;      // where CallSub puts its values unles
 constexpr uint32_t ExitPushSnapshot = 0x10000;     // refresh the thumbnail and push the page snapshot into the ring
 constexpr uint32_t ExitWriteRing = 0x80000000u;    // write the ring file
 
-extern std::array<int32_t, RegisterCount> Register;
+// The register file; every cell starts at 0.
+struct RegisterState {
+    std::array<int32_t, RegisterCount> Register{};
+    bool operator==(const RegisterState&) const = default;
+};
+extern RegisterState gRegisters;
 
 // Cell n, or 0 for n outside 0..4999.
-inline int32_t REGget(int n) { return n >= 0 && n < RegisterCount ? Register[static_cast<size_t>(n)] : 0; }
+inline int32_t REGget(int n) { return n >= 0 && n < RegisterCount ? gRegisters.Register[static_cast<size_t>(n)] : 0; }
 // Sets cell n; does nothing for n outside 0..4999.
 inline void REGset(int n, int32_t value) {
-    if (n >= 0 && n < RegisterCount) Register[static_cast<size_t>(n)] = value;
+    if (n >= 0 && n < RegisterCount) gRegisters.Register[static_cast<size_t>(n)] = value;
 }
+// Every cell back to 0 (between in-process runs).
+void REGreset();

@@ -1,9 +1,10 @@
 // The quarter-wave cosine table and the 257 x 257 polar table, both built on
-// first use, and the lookups over them.
+// first use and constant after, and the lookups over them.
 #include "script/shared/trig.h"
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -14,32 +15,33 @@ constexpr int PolarSide = 257;
 constexpr double QuarterTurn = 1.5707963705062866;
 constexpr double AngleScale = 10430.37806021874;
 
-std::array<int32_t, CosSteps + 1> CosTable{};
-
 struct PolarPair {
     int32_t angle;
     int32_t distance;
 };
-std::array<PolarPair, PolarSide * PolarSide> PolarTable{};
 
+// Both tables are constant once built; the first call builds them.
 const std::array<int32_t, CosSteps + 1>& cosTable() {
-    if (CosTable[0] == 0) {
-        for (int i = 0; i <= CosSteps; ++i)
-            CosTable[i] = static_cast<int32_t>(std::cos(i * QuarterTurn / CosSteps) * 65536.0);
-    }
-    return CosTable;
+    static const auto table = [] {
+        std::array<int32_t, CosSteps + 1> t{};
+        for (int i = 0; i <= CosSteps; ++i) t[i] = static_cast<int32_t>(std::cos(i * QuarterTurn / CosSteps) * 65536.0);
+        return t;
+    }();
+    return table;
 }
 
 const PolarPair& polar(uint32_t x, uint32_t y) {
-    if (PolarTable[PolarSide * PolarSide - 1].angle == 0) {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<PolarPair, PolarSide * PolarSide>>();
         for (int px = 0; px < PolarSide; ++px)
             for (int py = 0; py < PolarSide; ++py) {
-                PolarPair& p = PolarTable[px * PolarSide + py];
+                PolarPair& p = (*t)[px * PolarSide + py];
                 p.angle = static_cast<int32_t>(std::atan2(static_cast<double>(py), px) * AngleScale + 0.5);
                 p.distance = static_cast<int32_t>(std::sqrt(static_cast<double>(px * px + py * py)) * 256.0 + 0.5);
             }
-    }
-    return PolarTable[x * PolarSide + y];
+        return std::unique_ptr<const std::array<PolarPair, PolarSide * PolarSide>>(std::move(t));
+    }();
+    return (*table)[x * PolarSide + y];
 }
 
 // Bilinear mix of the four corner values in unsigned 32-bit arithmetic, as the

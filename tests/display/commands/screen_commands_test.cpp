@@ -16,8 +16,8 @@ protected:
     void TearDown() override {
         for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
         SCRNreset();
-        OverlayMode = MovieWindowVisible = FullRedraw = 0;
-        OPinput = {};
+        gCompositor.OverlayMode = gCompositor.MovieWindowVisible = gCompositor.FullRedraw = 0;
+        gInput.OPinput = {};
         DisplayScriptTest::TearDown();
     }
     void again(const std::string& source, int count = 1) {
@@ -43,11 +43,11 @@ TEST_F(ScreenCommands, WorkRegisterOperations) {
     run("CMake 4\nCWrk 4, 1, 10\nCWrk 4, 1, 5, 16\nCWrk 4, 1, 30, 99\nCWrk 4, 4, 1\nCWrk -1, 0, 3\n"
         "CLWrk 9, 63, 2\nCLWrk 9, 63, 31, 7\nCLWrk -1, 2, 6\nCLWrk 1501, 0, 1\n");
     EXPECT_EQ(SPRget(4)->work[1], 15);
-    EXPECT_EQ(Register[30], 15);  // any other op stores the register
+    EXPECT_EQ(gRegisters.Register[30], 15);  // any other op stores the register
     EXPECT_EQ(SPRget(MainContextId)->work[0], 3);
-    EXPECT_EQ(LocalRegister[9 * 64 + 63], 2);
-    EXPECT_EQ(Register[31], 2);
-    EXPECT_EQ(LocalRegister[1500 * 64 + 2], 6);
+    EXPECT_EQ(gVm.LocalRegister[9 * 64 + 63], 2);
+    EXPECT_EQ(gRegisters.Register[31], 2);
+    EXPECT_EQ(gVm.LocalRegister[1500 * 64 + 2], 6);
 }
 
 TEST_F(ScreenCommands, CopiesTakeTheDisplayFieldsOnly) {
@@ -56,9 +56,12 @@ TEST_F(ScreenCommands, CopiesTakeTheDisplayFieldsOnly) {
     const Sprite& d = *SPRget(2);
     EXPECT_EQ((std::array{d.source, d.x, d.priority, d.alpha, d.toneLevel, d.work[3]}), (std::array{5, 10, 40, 99, 211, -5}));
     EXPECT_EQ((std::array{d.visible, d.clipIndex, d.dirty}), (std::array{0, 0, 0}));
-    EXPECT_EQ((std::array{Register[100], Register[103], Register[106], Register[109]}), (std::array{1001, 5, 10, 40}));
-    EXPECT_EQ(Register[110], 0x3F800000);  // position scale 1.0 as its bits
-    EXPECT_EQ((std::array{Register[123], Register[124], Register[131]}), (std::array{211, 99, -5}));
+    EXPECT_EQ((std::array{gRegisters.Register[100], gRegisters.Register[103], gRegisters.Register[106],
+                          gRegisters.Register[109]}),
+              (std::array{1001, 5, 10, 40}));
+    EXPECT_EQ(gRegisters.Register[110], 0x3F800000);  // position scale 1.0 as its bits
+    EXPECT_EQ((std::array{gRegisters.Register[123], gRegisters.Register[124], gRegisters.Register[131]}),
+              (std::array{211, 99, -5}));
 }
 
 TEST_F(ScreenCommands, PixelUnderTheMouse) {
@@ -81,10 +84,10 @@ TEST_F(ScreenCommands, PixelUnderTheMouse) {
         {"", 900, 202, 0},                                // outside the screen
     };
     for (const Case& c : cases) {
-        OPinput.mouseX = c.mx;
-        OPinput.mouseY = c.my;
+        gInput.OPinput.mouseX = c.mx;
+        gInput.OPinput.mouseY = c.my;
         again(std::string("CMake 1, 3, 0, 0, 4, 4, 100, 200\n") + c.setup + "MChkChr 1, 1\n");
-        EXPECT_EQ(static_cast<uint32_t>(Register[1]), c.expected) << c.setup << c.mx;
+        EXPECT_EQ(static_cast<uint32_t>(gRegisters.Register[1]), c.expected) << c.setup << c.mx;
     }
 }
 
@@ -96,17 +99,19 @@ TEST_F(ScreenCommands, ScreenSwitchesAndTheWaitForAPresent) {
     uint32_t corner = 1;
     std::memcpy(&corner, DXGLgetSurf(PageSurface)->pixels, 4);
     EXPECT_EQ(corner, 0u);
-    EXPECT_EQ(ShakeOffsetX, 3);
-    EXPECT_EQ(ShakeOffsetY, -4);
-    EXPECT_EQ((std::array{ScreenClipRect.left, ScreenClipRect.bottom}), (std::array{1, 4}));
-    EXPECT_EQ((std::array{OverlayMode, FullRedraw, MovieWindowVisible}), (std::array{1, 1, 2}));
+    EXPECT_EQ(gCompositor.ShakeOffsetX, 3);
+    EXPECT_EQ(gCompositor.ShakeOffsetY, -4);
+    EXPECT_EQ((std::array{gScreenCommands.ScreenClipRect.left, gScreenCommands.ScreenClipRect.bottom}),
+              (std::array{1, 4}));
+    EXPECT_EQ((std::array{gCompositor.OverlayMode, gCompositor.FullRedraw, gCompositor.MovieWindowVisible}),
+              (std::array{1, 1, 2}));
     // RedrawWait holds until a present has happened since the last logic frame.
-    PresentedFlag = 0;
+    gFrameClock.PresentedFlag = 0;
     again("RedrawWait\n@5 = 1\n");
-    EXPECT_EQ(Register[5], 0);
-    PresentedFlag = 1;
+    EXPECT_EQ(gRegisters.Register[5], 0);
+    gFrameClock.PresentedFlag = 1;
     frames(1);
-    EXPECT_EQ(Register[5], 1);
+    EXPECT_EQ(gRegisters.Register[5], 1);
 }
 
 TEST_F(ScreenCommands, PartsBuiltLaysOutCornersEdgesAndRepeats) {

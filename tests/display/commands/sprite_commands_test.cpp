@@ -119,7 +119,7 @@ TEST_F(SpriteCommands, DrawModesSourcesKeysAndOverlays) {
         "CMake 2\nCOvl 2, 1, 0\nCOvl 2, 7, 0\n");
     const Sprite& s = sprite(1);
     EXPECT_EQ(s.drawFlags, 0x3u);
-    EXPECT_EQ(Register[20], 3);
+    EXPECT_EQ(gRegisters.Register[20], 3);
     EXPECT_EQ((std::array{s.srcX, s.srcY, s.srcW, s.srcH, s.originX, s.originY}), (std::array{4, 5, 6, 10, 3, 0}));
     EXPECT_EQ(s.colourKey, 0xFF00FFu);
     EXPECT_EQ((std::array{s.source, s.target, s.overlayMode, s.followSprite}), (std::array{12, 997, 3, 44}));
@@ -129,7 +129,7 @@ TEST_F(SpriteCommands, DrawModesSourcesKeysAndOverlays) {
 TEST_F(SpriteCommands, ClipRectanglesAreSharedUntilTheTableIsFull) {
     std::string source = "CMake 1\nCMake 2\nCClip 1, 0, 0, 800, 600\nCClip 2, 1, 2, 3, 4\nCClip 1, 1, 2, 3, 4\n";
     run(source);
-    EXPECT_EQ((std::array{sprite(1).clipIndex, sprite(2).clipIndex, ClipRectCount}), (std::array{1, 1, 2}));
+    EXPECT_EQ((std::array{sprite(1).clipIndex, sprite(2).clipIndex, gCompositor.ClipRectCount}), (std::array{1, 1, 2}));
     for (int i = 2; i < 16; ++i) EXPECT_EQ(SPRsetClip(1, Rect{i, 0, 10, 10}), i);
     EXPECT_EQ(SPRsetClip(2, Rect{99, 0, 10, 10}), -1);  // the seventeenth is refused
     EXPECT_EQ(sprite(2).clipIndex, 1);
@@ -139,11 +139,11 @@ TEST_F(SpriteCommands, ClipRectanglesAreSharedUntilTheTableIsFull) {
 TEST_F(SpriteCommands, FrameWaitsHoldTheScriptForTheirFrames) {
     run("CMake 1\nCSrcA 1, 3, 8, 9, 2, 2\n@1 = 1\nCSrcAC 1, 0, 1, 1, 0x80000000, 0x80000000, 5, 5\n@2 = 1\n");
     EXPECT_EQ((std::array{sprite(1).srcX, sprite(1).srcW}), (std::array{8, 2}));  // applied at once
-    EXPECT_EQ(Register[1], 0);
+    EXPECT_EQ(gRegisters.Register[1], 0);
     frames(2);
-    EXPECT_EQ(Register[1], 0);
+    EXPECT_EQ(gRegisters.Register[1], 0);
     frames(1);  // the fourth frame goes on; a 0-frame wait ends at once
-    EXPECT_EQ((std::array{Register[1], Register[2], sprite(1).originX}), (std::array{1, 1, 5}));
+    EXPECT_EQ((std::array{gRegisters.Register[1], gRegisters.Register[2], sprite(1).originX}), (std::array{1, 1, 5}));
 }
 
 TEST_F(SpriteCommands, ThreadsRunMoveAndStop) {
@@ -154,29 +154,32 @@ TEST_F(SpriteCommands, ThreadsRunMoveAndStop) {
         ":stopper\n@30 = @30 + 1\nCAStop 6, 1\n@31 = 1\n"
         ":wait_here\n",
         1);
-    EXPECT_EQ((std::array{Register[10], Register[11], Register[12], Register[13]}), (std::array{5, -1, 1500, 1}));
-    EXPECT_EQ(Register[20], 5);  // the thread ran in the frame it started
+    EXPECT_EQ((std::array{gRegisters.Register[10], gRegisters.Register[11], gRegisters.Register[12],
+                          gRegisters.Register[13]}),
+              (std::array{5, -1, 1500, 1}));
+    EXPECT_EQ(gRegisters.Register[20], 5);  // the thread ran in the frame it started
     EXPECT_EQ(sprite(5).x, 3);
-    EXPECT_EQ((std::array{Register[30], Register[31]}), (std::array{1, 0}));  // stopped itself at once
-    EXPECT_EQ(ActiveThreadCount, 1);
+    EXPECT_EQ((std::array{gRegisters.Register[30], gRegisters.Register[31]}),
+              (std::array{1, 0}));  // stopped itself at once
+    EXPECT_EQ(gVm.ActiveThreadCount, 1);
     frames(3);
     EXPECT_EQ(sprite(5).x, 12);
-    EXPECT_EQ(Register[30], 1);
+    EXPECT_EQ(gRegisters.Register[30], 1);
     // Erasing the sprite ends its thread and takes it off the list.
     SPRfree(5);
-    EXPECT_EQ(ActiveThreadCount, 0);
+    EXPECT_EQ(gVm.ActiveThreadCount, 0);
 }
 
 TEST_F(SpriteCommands, AThreadErasingItselfEndsAndTheFiftyFirstIsRefused) {
     run("CMake 7\nCAnime 7, \"self\"\nJump \"done\"\n:self\nCErase 7\n@40 = 1\n:done\n");
     EXPECT_EQ(SPRget(7), nullptr);
-    EXPECT_EQ(Register[40], 0);
+    EXPECT_EQ(gRegisters.Register[40], 0);
     // Fifty threads fill the list; the next start is refused and changes nothing.
     for (int id = 0; id < 51; ++id) SPRalloc(id);
     for (int id = 0; id < 50; ++id) ASSERT_EQ(SPRanimStart(id, "t", 0), 1);
     EXPECT_EQ(SPRanimStart(50, "t", 0), 0);
     EXPECT_EQ(sprite(50).fileName[0], '\0');
-    EXPECT_EQ(ActiveThreadCount, ActiveThreadMax);
+    EXPECT_EQ(gVm.ActiveThreadCount, ActiveThreadMax);
     EXPECT_EQ(SPRanimStart(MainContextId, "t", 0), 0);
     // A restart keeps its place and tells the call-stack owner.
     int cleared = -1;
@@ -192,13 +195,13 @@ TEST_F(SpriteCommands, AThreadErasingItselfEndsAndTheFiftyFirstIsRefused) {
 TEST_F(SpriteCommands, ExternalThreadsStartAtALabelOfAnotherScript) {
     writeCompiled("other", compile(":go\n@50 = 7\n:stay\nWait 100\nJump \"stay\"\n"));
     run("CMake 9\nCExtAnime 9, \"other.txt\", \"go\"\nCMake 10\nCExtAnime 10, \"other\", \"missing\"\n");
-    EXPECT_EQ(Register[50], 7);
+    EXPECT_EQ(gRegisters.Register[50], 7);
     EXPECT_STREQ(sprite(9).fileName, "other.gks");
     EXPECT_EQ(sprite(10).fileName[0], '\0');
-    EXPECT_EQ(ActiveThreadCount, 1);
+    EXPECT_EQ(gVm.ActiveThreadCount, 1);
     SCRslotsReset();
     run("CInit\n");
-    EXPECT_EQ((std::array{SPRget(9) == nullptr, ActiveThreadCount == 0, SPRget(MainContextId) != nullptr}),
+    EXPECT_EQ((std::array{SPRget(9) == nullptr, gVm.ActiveThreadCount == 0, SPRget(MainContextId) != nullptr}),
               (std::array{true, true, true}));
 }
 
@@ -207,12 +210,12 @@ TEST_F(SpriteCommands, CommandsOnMissingSpritesAndTheReplayGuard) {
     EXPECT_EQ(SPRget(77), nullptr);
     ASSERT_NE(SPRget(2), nullptr);
     // While the main context replays a history page, guarded commands only read.
-    PlayModeFlags = PlayModeReplay;
-    ReplayThread = SPRget(MainContextId);
+    gPlayMode.PlayModeFlags = PlayModeReplay;
+    gPlayMode.ReplayThread = SPRget(MainContextId);
     SCRslotsReset();
     run("CShow 2, 1\nCMake 3\nCGroup 2, 5, 5\n");
-    PlayModeFlags = 0;
-    ReplayThread = nullptr;
+    gPlayMode.PlayModeFlags = 0;
+    gPlayMode.ReplayThread = nullptr;
     EXPECT_EQ(sprite(2).visible, 0);
     EXPECT_EQ(SPRget(3), nullptr);
 }

@@ -25,15 +25,15 @@ std::vector<uint32_t> gReturns;
 void testCallSub(ArgCursor* cursor) {
     char label[64] = "";
     VMargStr(cursor, label);
-    gReturns.push_back(NextGroupPc);
-    VmPc = LBLfind(CurrentScriptSlot, label, 1);
-    VmStatus = StatusJump;
+    gReturns.push_back(gVm.NextGroupPc);
+    gVm.VmPc = LBLfind(gVm.CurrentScriptSlot, label, 1);
+    gVm.VmStatus = StatusJump;
 }
 void testReturn(ArgCursor*) {
     if (gReturns.empty()) return;
-    VmPc = gReturns.back();
+    gVm.VmPc = gReturns.back();
     gReturns.pop_back();
-    VmStatus = StatusJump;
+    gVm.VmStatus = StatusJump;
 }
 
 std::vector<uint8_t> png(int w, int h, uint32_t colour) {
@@ -90,9 +90,10 @@ TEST_F(SurfaceCommands, MakeSizeModeFillAndCopy) {
         "SMode 3, 4, 1\nSMode 3, 4, 2\nSMode 3, 9, 1\nSMode 3, 20, -1\n"
         "SFillR 3, 0, 0, -1, -1, 0x11223344\nSFillR 3, 1, 1, 2, 5, 0x55\n"
         "SFillR 4, 0, 0, -1, -1, 0x66\nSCopy 4, 3\nSCopyR 4, 4, 3, 3, 1, 1, 5, 5\n");
-    EXPECT_EQ((std::array{Register[10], Register[11], Register[12], Register[13], Register[14]}),
+    EXPECT_EQ((std::array{gRegisters.Register[10], gRegisters.Register[11], gRegisters.Register[12],
+                          gRegisters.Register[13], gRegisters.Register[14]}),
               (std::array{4, 2, 0, 0, 5}));
-    EXPECT_EQ(Register[20], 9);  // bit 2 set then toggled clear
+    EXPECT_EQ(gRegisters.Register[20], 9);  // bit 2 set then toggled clear
     EXPECT_EQ(DXGLgetSurf(4)->flags & SurfSystemMemory, SurfSystemMemory);
     EXPECT_EQ((std::array{pixelAt(3, 0, 0), pixelAt(3, 1, 1), pixelAt(3, 2, 1)}), (std::array{0x11223344u, 0x55u, 0x55u}));
     // SCopy: the source's 4 x 2 at the corner; SCopyR: (1, 1) of 3 clipped to 2 x 1 at (4, 3).
@@ -116,28 +117,28 @@ TEST_F(SurfaceCommands, EraseAndInitKeepWhatTheyShould) {
 TEST_F(SurfaceCommands, LoadPicStoresTheNameAndLoadsAreCheckedByState) {
     put("title.png", png(3, 3, 0xFF0000FFu));
     put("over.png", png(1, 1, 0xFF00FF00u));
-    CatalogIds[0] = 5;
-    std::snprintf(CatalogNames[0].data(), CatalogNameSize, "over.png");
-    CatalogIds[1] = 9;
-    std::snprintf(CatalogNames[1].data(), CatalogNameSize, "TITLE.PNG");
+    gCatalog.CatalogIds[0] = 5;
+    std::snprintf(gCatalog.CatalogNames[0].data(), CatalogNameSize, "over.png");
+    gCatalog.CatalogIds[1] = 9;
+    std::snprintf(gCatalog.CatalogNames[1].data(), CatalogNameSize, "TITLE.PNG");
     const int kept = STEPkeep(6);
     run("LoadPic 6, \"Graph/title.png\"\nSChk 1, 6\nSChk 2, 6, \"title\"\nSChk 3, 7\nSChk 4, 5000\n"
         "LoadPicAdd 6, 1, 1, \"over\"\nLoadPicAdd 6, 2, 2, \"over\"\n"
         "LoadPic 1000, \"title\"\n");  // no name entry: refused
-    EXPECT_STREQ(SurfaceFileNames[6].data(), "title.png");  // without its folder
-    EXPECT_EQ(SavedSurfaceOpCounts[kept], 3);
-    EXPECT_STREQ(SurfaceFileNames[6].data() + 16, "over");  // step 1's name
-    EXPECT_STREQ(SurfaceFileNames[6].data() + 32, "over");
-    EXPECT_EQ((std::array{Register[1], Register[2], Register[3], Register[4]}), (std::array{1, 0, 0, 0}));
+    EXPECT_STREQ(gSurfaceCommands.SurfaceFileNames[6].data(), "title.png");  // without its folder
+    EXPECT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[kept], 3);
+    EXPECT_STREQ(gSurfaceCommands.SurfaceFileNames[6].data() + 16, "over");  // step 1's name
+    EXPECT_STREQ(gSurfaceCommands.SurfaceFileNames[6].data() + 32, "over");
+    EXPECT_EQ((std::array{gRegisters.Register[1], gRegisters.Register[2], gRegisters.Register[3], gRegisters.Register[4]}), (std::array{1, 0, 0, 0}));
     EXPECT_EQ(pixelAt(6, 2, 2), 0xFF00FF00u);
     EXPECT_EQ(DXGLgetSurf(1000), nullptr);
     // A queued load: not ready until a loader pass served it (budget released).
     again("LoadPic 8, \"title\", 0x10000\nSChk 1, 8\nSAsyncCtrl 2, 2, 8\n");
-    EXPECT_EQ((std::array{Register[1], Register[2]}), (std::array{0, 0}));
+    EXPECT_EQ((std::array{gRegisters.Register[1], gRegisters.Register[2]}), (std::array{0, 0}));
     again("SAsyncCtrl 1, -1\n");
     HOSTclockAdvance(VirtualLoaderPeriodMs);  // one pass
     again("SChk 1, 8\nSAsyncCtrl 2, 2, 8\nSAsyncCtrl 2, 3, 6\n");
-    EXPECT_EQ((std::array{Register[1], Register[2], Register[3]}), (std::array{1, 1, 0}));  // 6 was never queued
+    EXPECT_EQ((std::array{gRegisters.Register[1], gRegisters.Register[2], gRegisters.Register[3]}), (std::array{1, 1, 0}));  // 6 was never queued
 }
 
 TEST_F(SurfaceCommands, CellTablesAreBuiltByASubroutine) {
@@ -145,7 +146,7 @@ TEST_F(SurfaceCommands, CellTablesAreBuiltByASubroutine) {
     run("CellTSet 2, \"cells\"\n@1 = 1\nJump \"after\"\n"
         ":cells\nCellI 0, 0, 16, 16, 8, 8\nCellI 16, 0, 16, 16, 0, 0\nCellI 0, 0, 0, 0, 0, 0\n"
         ":after\nCMake 3, 2\nCCell 3, 1\n");
-    EXPECT_EQ(Register[1], 1);  // back after CellTSet
+    EXPECT_EQ(gRegisters.Register[1], 1);  // back after CellTSet
     EXPECT_EQ(DXGLcellCount(2), 2);
     const Sprite* s = SPRget(3);
     EXPECT_EQ((std::array{s->srcX, s->srcW, s->originX}), (std::array{16, 16, 0}));

@@ -23,6 +23,7 @@
 #include "script/shared/global_data.h"
 #include "script/shared/play_mode.h"
 #include "script/vm.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 #include "text/shared/text_services.h"
 
@@ -34,20 +35,20 @@ constexpr int kProbe = 99;  // the DebugPrintf record
 
 // DebugPrintf stands for the start of a history-page replay by the running
 // thread when its first value is 1 and for its end when it is 0.
-class InputCommandTest : public ::testing::Test {
+class InputCommandTest : public EngineTest {
 protected:
     void SetUp() override {
         saved_ = CommandTable[kProbe].exec;
         CommandTable[kProbe].exec = [](ArgCursor* c) {
             int32_t replay = 0;
             VMargInt(c, &replay);
-            PlayModeFlags = replay ? PlayModeFlags | PlayModeReplay : PlayModeFlags & ~PlayModeReplay;
-            ReplayThread = replay ? RunningSprite : nullptr;
+            gPlayMode.PlayModeFlags =
+                replay ? gPlayMode.PlayModeFlags | PlayModeReplay : gPlayMode.PlayModeFlags & ~PlayModeReplay;
+            gPlayMode.ReplayThread = replay ? gVm.RunningSprite : nullptr;
         };
     }
     void TearDown() override {
         CommandTable[kProbe].exec = saved_;
-        HEADresetEngine();
         HOSTprocessEnd();
     }
     void writeScript(const std::string& source) {
@@ -103,7 +104,7 @@ TEST_F(InputCommandTest, ScriptsReadMasksAndAClickAdvances) {
     EXPECT_EQ(reg(141), 0xFFFFFFFFu);
     // Only a file that loaded leaves its own name (a failure keeps the last
     // extension tried, "OVL"); the shutdown's switch to windowed dropped it.
-    EXPECT_EQ(std::string(CursorName.data()), "Cursor\\pointer.CUR");
+    EXPECT_EQ(std::string(gOsCursor.CursorName.data()), "Cursor\\pointer.CUR");
     EXPECT_EQ(HOSTinputState().mouseX, 10);
     EXPECT_EQ(HOSTinputState().mouseY, 20);
     EXPECT_GE(reg(135), 3u);  // a press, then 3 frames later the release changes the held word
@@ -123,12 +124,12 @@ TEST_F(InputCommandTest, ReplayLeavesOnlyKeyJumpAndMouseResetActive) {
     const EngineRunState state = run(80, "70 key down 0x1C\n");
     EXPECT_EQ(state.registers[151], 1);   // KeyJump still jumps
     EXPECT_EQ(state.registers[152], 0);   // KeyStsGet did nothing
-    EXPECT_EQ(KeyMouseMode & 0xFFu, 0u);
-    EXPECT_EQ(CursorShape[0], 0);
-    EXPECT_EQ(CursorVisibility.forced, 0);
+    EXPECT_EQ(gInput.KeyMouseMode & 0xFFu, 0u);
+    EXPECT_EQ(gCursor.CursorShape[0], 0);
+    EXPECT_EQ(gCursor.CursorVisibility.forced, 0);
     // MouseReset still drops the cursor that was shown.
-    EXPECT_EQ(CursorName[0], '\0');
-    EXPECT_EQ(CursorVisibility.shown, 0);
+    EXPECT_EQ(gOsCursor.CursorName[0], '\0');
+    EXPECT_EQ(gCursor.CursorVisibility.shown, 0);
 }
 
 TEST_F(InputCommandTest, CursorCommandsKeepTheirIndicesInTheTables) {
@@ -143,11 +144,11 @@ TEST_F(InputCommandTest, CursorCommandsKeepTheirIndicesInTheTables) {
         "Mouse 1 \"_arrow_\"\n"
         "Wait 1\nJump \"start\"\n");
     run(2, "");
-    const CursorFrame f = CursorAnimTable[7][15];
+    const CursorFrame f = gCursor.CursorAnimTable[7][15];
     EXPECT_EQ((std::array{f.duration, f.next, f.x, f.y, f.w, f.h, f.hotX, f.hotY}),
               (std::array{7, 8, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(CursorShape[7], 42);
-    EXPECT_EQ(std::string(CursorName.data()), "_arrow_");
+    EXPECT_EQ(gCursor.CursorShape[7], 42);
+    EXPECT_EQ(std::string(gOsCursor.CursorName.data()), "_arrow_");
     EXPECT_EQ(HOSTcursorCurrent(), HostCursorArrow);
 }
 
@@ -185,8 +186,7 @@ TEST_F(InputCommandTest, ApplicationInformationStaysInsideItsFieldsAndRegisters)
 }
 
 TEST_F(InputCommandTest, CursorNamesAreSearchedInOrder) {
-    HOSTselectBackend(HostBackend::Headless);
-    HEADresetEngine();
+    APPresetEngine();
     HOSTsetProgramDir(game.path().string());
     const std::vector<uint8_t> cursor = cursorbytes::cur32(2, 2, 0xFFFFFFFFu, 0, 0);
     auto put = [&](const fs::path& name) {
@@ -212,34 +212,34 @@ TEST_F(InputCommandTest, CursorNamesAreSearchedInOrder) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(INPloadCursor(c.given), c.loaded ? 1 : 0) << c.given;
-        EXPECT_EQ(std::string(CursorName.data()), c.name) << c.given;
+        EXPECT_EQ(std::string(gOsCursor.CursorName.data()), c.name) << c.given;
     }
     // The same file again: nothing is loaded anew.
     INPloadCursor("a");
-    const int32_t first = OsCursor;
+    const int32_t first = gOsCursor.OsCursor;
     ASSERT_GT(first, 0);
     EXPECT_EQ(INPloadCursor("A.ani"), 1);
-    EXPECT_EQ(OsCursor, first);
+    EXPECT_EQ(gOsCursor.OsCursor, first);
     // With the cursor-files flag clear only "OVL" names are tried, and none is a cursor.
     GBLflagClear(GflagCursorFiles);
     EXPECT_EQ(INPloadCursor("b"), 0);
-    EXPECT_EQ(OsCursor, 0);
-    EXPECT_EQ(std::string(CursorName.data()), "b.OVL");
+    EXPECT_EQ(gOsCursor.OsCursor, 0);
+    EXPECT_EQ(std::string(gOsCursor.CursorName.data()), "b.OVL");
     // Shown only while the scripts ask and nothing hides it, unless forced.
     GBLflagSet(GflagCursorFiles);
     INPloadCursor("a");
-    CursorVisibility = {1, 0};
+    gCursor.CursorVisibility = {1, 0};
     INPupdateCursor(1);
-    EXPECT_EQ(HOSTcursorCurrent(), OsCursor);
-    CursorHide = 1;
+    EXPECT_EQ(HOSTcursorCurrent(), gOsCursor.OsCursor);
+    gTextServices.CursorHide = 1;
     INPupdateCursor(0);
     EXPECT_EQ(HOSTcursorCurrent(), HostCursorNone);
-    CursorVisibility.forced = 1;
+    gCursor.CursorVisibility.forced = 1;
     INPupdateCursor(0);
-    EXPECT_EQ(HOSTcursorCurrent(), OsCursor);
+    EXPECT_EQ(HOSTcursorCurrent(), gOsCursor.OsCursor);
     INPdropCursors();
     EXPECT_EQ(HOSTcursorCurrent(), HostCursorNone);
-    EXPECT_EQ(CursorName[0], 0);
+    EXPECT_EQ(gOsCursor.CursorName[0], 0);
 }
 
 }  // namespace

@@ -33,16 +33,16 @@ VmEntry text(const char* s, int at = kTextReg) {
     for (int i = 0; i < 16; ++i) {
         uint32_t cell = 0;
         for (int b = 0; b < 4; ++b) cell |= static_cast<uint32_t>(static_cast<uint8_t>(packed[4 * i + b])) << (8 * b);
-        Register[at + i] = static_cast<int32_t>(cell);
+        gRegisters.Register[at + i] = static_cast<int32_t>(cell);
     }
     return num(at);
 }
 
 void call(void (*handler)(ArgCursor*), std::initializer_list<VmEntry> args) {
-    ValueStack.count = 0;
-    for (const VmEntry& e : args) ValueStack.entries[static_cast<size_t>(ValueStack.count++)] = e;
+    gVm.ValueStack.count = 0;
+    for (const VmEntry& e : args) gVm.ValueStack.entries[static_cast<size_t>(gVm.ValueStack.count++)] = e;
     ArgCursor cursor{0, static_cast<uint8_t>(args.size()), 0, 0};
-    ValueStack.count -= cursor.count;
+    gVm.ValueStack.count -= cursor.count;
     handler(&cursor);
 }
 
@@ -54,13 +54,13 @@ bool plays(int32_t channel) {
 
 int32_t volumeOf(int32_t channel) {
     int32_t v = 1;
-    HOSTaudioGetVolume(SoundSlots[channel].buffer, v);
+    HOSTaudioGetVolume(gDsl.SoundSlots[channel].buffer, v);
     return v;
 }
 
 int32_t panOf(int32_t channel) {
     int32_t p = 1;
-    HOSTaudioGetPan(SoundSlots[channel].buffer, p);
+    HOSTaudioGetPan(gDsl.SoundSlots[channel].buffer, p);
     return p;
 }
 
@@ -68,15 +68,13 @@ class SoundCommandsTest : public OggTest {
 protected:
     void SetUp() override {
         OggTest::SetUp();
-        SNDreset();
-        Register.fill(0);
         CATreset();
     }
     void TearDown() override {
         CATreset();
-        PlayModeFlags = 0;
-        ReplayThread = nullptr;
-        RunningSprite = nullptr;
+        gPlayMode.PlayModeFlags = 0;
+        gPlayMode.ReplayThread = nullptr;
+        gVm.RunningSprite = nullptr;
         OggTest::TearDown();
     }
     void put(const std::string& name, const std::string& format) {
@@ -117,10 +115,10 @@ TEST_F(SoundCommandsTest, CascadeChoosesTheFileByClassLimitAndWhatExists) {
         std::filesystem::create_directories(dir_.path() / "Sound");
         for (const auto& [file, format] : c.files) put(file, format);
         SNDreset();
-        SoundFormatLimits = {c.voiceLimit, c.seLimit, 4};
+        gSound.SoundFormatLimits = {c.voiceLimit, c.seLimit, 4};
         EXPECT_EQ(PCMplay(c.name, 3, -1, 0, 100, 100), c.kind);
-        EXPECT_STREQ(PcmChannel[3].name, c.recorded);
-        EXPECT_EQ(PcmChannel[3].kind, c.kind);
+        EXPECT_STREQ(gSound.PcmChannel[3].name, c.recorded);
+        EXPECT_EQ(gSound.PcmChannel[3].kind, c.kind);
         EXPECT_EQ(plays(3), c.playing);
         DSLstop(3);
     }
@@ -129,22 +127,22 @@ TEST_F(SoundCommandsTest, CascadeChoosesTheFileByClassLimitAndWhatExists) {
 TEST_F(SoundCommandsTest, OggEffectDecodesWholeAndPlaysWithVolumeAndPan) {
     writeOgg("SEbell.ogg", 3000, 1);
     call(PcmPlay, {num(3), text("SEbell"), num(-1), num(0), num(100), num(50)});
-    EXPECT_EQ(PcmChannel[3].kind, 3);
-    EXPECT_EQ(PcmChannel[3].params[3].right, 50);
+    EXPECT_EQ(gSound.PcmChannel[3].kind, 3);
+    EXPECT_EQ(gSound.PcmChannel[3].params[3].right, 50);
     EXPECT_EQ(OGSstream(3), nullptr) << "decoded, then the stream is closed";
     EXPECT_EQ(volumeOf(3), 0);
     EXPECT_EQ(panOf(3), -5000);
     HOSTaudioPullFrames(1000);
     call(PcmGetPos, {num(3), num(200)});
-    EXPECT_EQ(Register[200], 1000);
+    EXPECT_EQ(gRegisters.Register[200], 1000);
     HOSTaudioPullFrames(5000);
     call(PcmGetPos, {num(3), num(200)});
-    EXPECT_EQ(Register[200], -1) << "ended";
+    EXPECT_EQ(gRegisters.Register[200], -1) << "ended";
     call(PcmGetPos, {num(9), num(201)});
-    EXPECT_EQ(Register[201], -1) << "nothing recorded";
-    Register[202] = 77;
+    EXPECT_EQ(gRegisters.Register[201], -1) << "nothing recorded";
+    gRegisters.Register[202] = 77;
     call(PcmGetPos, {num(40), num(202)});
-    EXPECT_EQ(Register[202], 77) << "no such channel";
+    EXPECT_EQ(gRegisters.Register[202], 77) << "no such channel";
 }
 
 TEST_F(SoundCommandsTest, VolumesScaleByMastersAndRecordOnRequest) {
@@ -153,18 +151,18 @@ TEST_F(SoundCommandsTest, VolumesScaleByMastersAndRecordOnRequest) {
     ASSERT_EQ(PCMplay("SEa", 2, 0, 0, 80, 80), 3);
     ASSERT_EQ(PCMplay("v1", 4, 0, 0, 100, 100), 3);
     call(PcmVol, {num(2), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
-    EXPECT_EQ(PcmChannel[2].params[3].left, 40);
-    EXPECT_EQ(PcmChannel[2].params[3].right, 40);
+    EXPECT_EQ(gSound.PcmChannel[2].params[3].left, 40);
+    EXPECT_EQ(gSound.PcmChannel[2].params[3].right, 40);
     EXPECT_EQ(volumeOf(2), 40 * 100 - 10000);
     call(PcmVol, {num(2), num(30), num(60), num(0)});  // absolute, not recorded
-    EXPECT_EQ(PcmChannel[2].params[3].left, 40);
+    EXPECT_EQ(gSound.PcmChannel[2].params[3].left, 40);
     EXPECT_EQ(panOf(2), 3000);
     call(SeMVol, {num(50), num(50)});
     EXPECT_EQ(volumeOf(2), 20 * 100 - 10000) << "100 % of the recorded 40, at half master";
     EXPECT_EQ(volumeOf(4), 0) << "a voice keeps its master";
     call(VoiceMVol, {num(10), num(10)});
     EXPECT_EQ(volumeOf(4), 10 * 100 - 10000);
-    EXPECT_EQ(MasterVolumes, (std::array<int32_t, 6>{10, 10, 50, 50, 100, 100}));
+    EXPECT_EQ(gSound.MasterVolumes, (std::array<int32_t, 6>{10, 10, 50, 50, 100, 100}));
 }
 
 TEST_F(SoundCommandsTest, StopsByChannelPatternAndTheMusicChannelStopsTheMusic) {
@@ -175,8 +173,8 @@ TEST_F(SoundCommandsTest, StopsByChannelPatternAndTheMusicChannelStopsTheMusic) 
     call(PcmStop, {num(-5)});  // all but channel 3
     EXPECT_TRUE(plays(3));
     EXPECT_FALSE(plays(1) || plays(5) || plays(7));
-    EXPECT_STREQ(PcmChannel[1].name, "");
-    EXPECT_STREQ(CurrentBgm.name, "") << "the music's channel stops the music";
+    EXPECT_STREQ(gSound.PcmChannel[1].name, "");
+    EXPECT_STREQ(gSound.CurrentBgm.name, "") << "the music's channel stops the music";
     call(PcmStop, {num(3)});
     EXPECT_FALSE(plays(3));
     EXPECT_EQ(PCMstop(3), 0);
@@ -187,45 +185,45 @@ TEST_F(SoundCommandsTest, MusicStreamsRecordsItsPageCopyAndIsNotRestartedWhenCur
     writeOgg("Theme.ogg", 40000, 2);
     // The first catalog entry whose name begins with the name played, in any case.
     const auto enter = [](size_t slot, int32_t key, const char* name) {
-        CatalogIds[slot] = key;
-        std::strncpy(CatalogNames[slot].data(), name, CatalogNameSize - 1);
+        gCatalog.CatalogIds[slot] = key;
+        std::strncpy(gCatalog.CatalogNames[slot].data(), name, CatalogNameSize - 1);
     };
     enter(0, 4, "Them");
     enter(2, 12, "THEME.gks");
     enter(3, 13, "theme2.gks");
     call(MPlay, {num(6), text("Theme"), num(-1), num(-1), num(100), num(100)});
-    EXPECT_EQ(CurrentBgm.kind, 4);
-    EXPECT_STREQ(CurrentBgm.name, "Theme.ogg");
+    EXPECT_EQ(gSound.CurrentBgm.kind, 4);
+    EXPECT_STREQ(gSound.CurrentBgm.name, "Theme.ogg");
     EXPECT_TRUE(OGSsink(6)->playing());
-    EXPECT_EQ(BgmCatalogId, 12);
-    EXPECT_EQ(BgmFormat, 4);
-    EXPECT_EQ(BgmParams.channel, 6);
+    EXPECT_EQ(gSound.BgmCatalogId, 12);
+    EXPECT_EQ(gSound.BgmFormat, 4);
+    EXPECT_EQ(gSound.BgmParams.channel, 6);
     OggStreamBase* stream = OGSstream(6);
     const int32_t volume = volumeOf(6);
     call(MPlay, {num(6), text("theme.OGG"), num(5), num(9), num(40), num(40)});
     EXPECT_EQ(OGSstream(6), stream) << "not restarted";
     EXPECT_EQ(volumeOf(6), volume) << "no volume applied";
-    EXPECT_EQ(CurrentBgm.params[4].p1, 5);
-    EXPECT_EQ(BgmParams.left, 40);
+    EXPECT_EQ(gSound.CurrentBgm.params[4].p1, 5);
+    EXPECT_EQ(gSound.BgmParams.left, 40);
     call(MVol, {num(6), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
-    EXPECT_EQ(CurrentBgm.params[4].left, 20);
-    EXPECT_EQ(BgmParams.left, 20);
+    EXPECT_EQ(gSound.CurrentBgm.params[4].left, 20);
+    EXPECT_EQ(gSound.BgmParams.left, 20);
     call(MGetPos, {num(6), num(300)});
-    EXPECT_GE(Register[300], 0);
+    EXPECT_GE(gRegisters.Register[300], 0);
     call(MStop, {num(0)});
-    EXPECT_STREQ(CurrentBgm.name, "");
-    EXPECT_EQ(BgmCatalogId, 0);
-    EXPECT_EQ(BgmParams.left, 0);
+    EXPECT_STREQ(gSound.CurrentBgm.name, "");
+    EXPECT_EQ(gSound.BgmCatalogId, 0);
+    EXPECT_EQ(gSound.BgmParams.left, 0);
     EXPECT_EQ(OGSgetPos(6), -1);
     call(MGetPos, {num(6), num(300)});
-    EXPECT_EQ(Register[300], -1);
+    EXPECT_EQ(gRegisters.Register[300], -1);
 }
 
 TEST_F(SoundCommandsTest, LoadedMusicPlaysLoopingFromItsStart) {
     const auto image = writeOgg("Field.ogg", 30000, 2);
     const int32_t total = static_cast<int32_t>(referenceDecode(image).size() / 2);
     call(MLoad, {num(5), text("Field")});
-    EXPECT_EQ(CurrentBgm.kind, 4);
+    EXPECT_EQ(gSound.CurrentBgm.kind, 4);
     auto* stream = static_cast<OggStream*>(OGSstream(5));
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->state(), 0) << "opened, not started";
@@ -245,35 +243,36 @@ TEST_F(SoundCommandsTest, ConfigReportsLimitsAndRestartsOnlyWhatChanged) {
     put("Song.wav", "wav");
     ASSERT_EQ(BGMplay("Song", 8, -1, -1, 100, 100), 4);
     call(Config, {num(0), num(0), num(500), num(501), num(502)});
-    EXPECT_EQ((std::array<int32_t, 3>{Register[500], Register[501], Register[502]}), (std::array<int32_t, 3>{4, 4, 4}));
+    EXPECT_EQ((std::array<int32_t, 3>{gRegisters.Register[500], gRegisters.Register[501], gRegisters.Register[502]}),
+              (std::array<int32_t, 3>{4, 4, 4}));
 
     // Op 3: a new music limit is stored first, so the music goes on.
-    Register[502] = 3;
+    gRegisters.Register[502] = 3;
     call(Config, {num(3), num(0), num(500), num(501), num(502)});
-    EXPECT_EQ(SoundFormatLimits[2], 3);
-    EXPECT_STREQ(CurrentBgm.name, "Song.ogg");
+    EXPECT_EQ(gSound.SoundFormatLimits[2], 3);
+    EXPECT_STREQ(gSound.CurrentBgm.name, "Song.ogg");
     EXPECT_TRUE(OGSsink(8)->playing());
 
     // Another op with a new music limit restarts the music in the format allowed.
-    Register[502] = 4;
+    gRegisters.Register[502] = 4;
     call(Config, {num(1), num(0), num(500), num(501), num(502)});
-    Register[502] = 3;
-    CurrentBgm.params[3].channel = 9;
+    gRegisters.Register[502] = 3;
+    gSound.CurrentBgm.params[3].channel = 9;
     call(Config, {num(1), num(0), num(500), num(501), num(502)});
-    EXPECT_STREQ(CurrentBgm.name, "Song.WAV");
+    EXPECT_STREQ(gSound.CurrentBgm.name, "Song.WAV");
     EXPECT_EQ(OGSsink(8)->playing(), false);
     EXPECT_TRUE(plays(9));
 
     // Op 2 restarts the register sound; its name ends before register 45.
     text("SEloop", 40);
-    Register[45] = 11;
-    Register[46] = -1;
-    Register[48] = Register[49] = 100;
+    gRegisters.Register[45] = 11;
+    gRegisters.Register[46] = -1;
+    gRegisters.Register[48] = gRegisters.Register[49] = 100;
     call(Config, {num(2), num(0), num(500), num(501), num(502)});
-    EXPECT_STREQ(PcmChannel[11].name, "SEloop.WAV");
+    EXPECT_STREQ(gSound.PcmChannel[11].name, "SEloop.WAV");
     EXPECT_TRUE(plays(11));
-    for (int r = 40; r < 45; ++r) Register[r] = 0x41414141;
-    Register[45] = 0x42424242;
+    for (int r = 40; r < 45; ++r) gRegisters.Register[r] = 0x41414141;
+    gRegisters.Register[45] = 0x42424242;
     char name[20];
     SNDregisterSoundName(name);
     EXPECT_EQ(std::strlen(name), 19u);
@@ -284,20 +283,20 @@ TEST_F(SoundCommandsTest, ConfigReportsLimitsAndRestartsOnlyWhatChanged) {
 TEST_F(SoundCommandsTest, VoiceWaitFollowsTheReadStateAndItsChannels) {
     put("v1.wav", "wav");
     ASSERT_EQ(PCMplay("v1", 4, 0, 0, 100, 100), 3);
-    VoiceWaitChannels = {9, 4, 9, 9};
+    gTextServices.VoiceWaitChannels = {9, 4, 9, 9};
     struct Case {
         uint32_t flags;
         int32_t readState, which, playing;
     };
     for (const Case c : {Case{1, 0, -1, 1}, Case{1, 1, -1, 0}, Case{2, 1, 1, 1}, Case{2, 1, 0, 0}, Case{3, 0, 7, 0},
                          Case{0, 0, -1, 0}}) {
-        VoiceWaitFlags = c.flags;
-        ReadState = c.readState;
+        gTextServices.VoiceWaitFlags = c.flags;
+        gTextServices.ReadState = c.readState;
         EXPECT_EQ(SNDvoicePlaying(c.which), c.playing) << c.flags << "/" << c.readState << "/" << c.which;
     }
-    VoiceWaitFlags = 0;
-    ReadState = 0;
-    VoiceWaitChannels = {};
+    gTextServices.VoiceWaitFlags = 0;
+    gTextServices.ReadState = 0;
+    gTextServices.VoiceWaitChannels = {};
 }
 
 // The thread that replays a history page finds every sound and voice command
@@ -326,36 +325,83 @@ TEST_F(SoundCommandsTest, CommandsDoNothingForTheThreadThatReplays) {
         bool (*acted)();
     };
     const Command commands[] = {
-        {"PcmPlay", [] { call(PcmPlay, {num(3), text("SEa"), num(-1), num(0), num(100), num(100)}); },
-         [] { return PcmChannel[3].name[0] != '\0'; }},
-        {"PcmLoad", [] { call(PcmLoad, {num(4), text("SEa")}); }, [] { return PcmChannel[4].name[0] != '\0'; }},
-        {"PcmGetPos", [] { call(PcmGetPos, {num(5), num(200)}); }, [] { return Register[200] == -1; }},
-        {"MPlay", [] { call(MPlay, {num(6), text("music"), num(-1), num(0), num(100), num(100)}); },
-         [] { return CurrentBgm.name[0] != '\0'; }},
-        {"MGetPos", [] { call(MGetPos, {num(6), num(201)}); }, [] { return Register[201] == -1; }},
-        {"SeMVol", [] { call(SeMVol, {num(40), num(60)}); }, [] { return MasterVolumes[2] == 40; }},
-        {"VoiceMVol", [] { call(VoiceMVol, {num(40), num(60)}); }, [] { return MasterVolumes[0] == 40; }},
-        {"BgmMVol", [] { call(BgmMVol, {num(40), num(60)}); }, [] { return MasterVolumes[4] == 40; }},
-        {"Config", [] { call(Config, {num(0), num(-1), num(210), num(-1), num(-1)}); },
-         [] { return Register[210] == 4; }},
-        {"VoiceInit", [] { call(VoiceInit, {text("a"), text("b", kTextReg + 20), num(1), num(2), num(3), num(4)}); },
-         [] { return VoiceInitInts[0] == 1; }},
-        {"VoiceChrSet", [] { call(VoiceChrSet, {num(7), num(9)}); }, [] { return VoiceCharacters[7].voiceFlag == 9; }},
-        {"VoiceChrGet", [] { call(VoiceChrGet, {num(220), num(8), num(0)}); }, [] { return Register[220] == 9; }},
-        {"SysVoice", [] { call(SysVoice, {num(1), num(2), num(3), num(5), num(1), text("SEa")}); },
-         [] { return SysVoiceTable[2 * SysVoiceEntries + 3].name[0] != '\0'; }},
+        {"PcmPlay",
+         [] {
+             call(PcmPlay, {num(3), text("SEa"), num(-1), num(0), num(100), num(100)});
+         },
+         [] { return gSound.PcmChannel[3].name[0] != '\0'; }},
+        {"PcmLoad",
+         [] {
+             call(PcmLoad, {num(4), text("SEa")});
+         },
+         [] { return gSound.PcmChannel[4].name[0] != '\0'; }},
+        {"PcmGetPos",
+         [] {
+             call(PcmGetPos, {num(5), num(200)});
+         },
+         [] { return gRegisters.Register[200] == -1; }},
+        {"MPlay",
+         [] {
+             call(MPlay, {num(6), text("music"), num(-1), num(0), num(100), num(100)});
+         },
+         [] { return gSound.CurrentBgm.name[0] != '\0'; }},
+        {"MGetPos",
+         [] {
+             call(MGetPos, {num(6), num(201)});
+         },
+         [] { return gRegisters.Register[201] == -1; }},
+        {"SeMVol",
+         [] {
+             call(SeMVol, {num(40), num(60)});
+         },
+         [] { return gSound.MasterVolumes[2] == 40; }},
+        {"VoiceMVol",
+         [] {
+             call(VoiceMVol, {num(40), num(60)});
+         },
+         [] { return gSound.MasterVolumes[0] == 40; }},
+        {"BgmMVol",
+         [] {
+             call(BgmMVol, {num(40), num(60)});
+         },
+         [] { return gSound.MasterVolumes[4] == 40; }},
+        {"Config",
+         [] {
+             call(Config, {num(0), num(-1), num(210), num(-1), num(-1)});
+         },
+         [] { return gRegisters.Register[210] == 4; }},
+        {"VoiceInit",
+         [] {
+             call(VoiceInit, {text("a"), text("b", kTextReg + 20), num(1), num(2), num(3), num(4)});
+         },
+         [] { return gVoices.VoiceInitInts[0] == 1; }},
+        {"VoiceChrSet",
+         [] {
+             call(VoiceChrSet, {num(7), num(9)});
+         },
+         [] { return gVoices.VoiceCharacters[7].voiceFlag == 9; }},
+        {"VoiceChrGet",
+         [] {
+             call(VoiceChrGet, {num(220), num(8), num(0)});
+         },
+         [] { return gRegisters.Register[220] == 9; }},
+        {"SysVoice",
+         [] {
+             call(SysVoice, {num(1), num(2), num(3), num(5), num(1), text("SEa")});
+         },
+         [] { return gVoices.SysVoiceTable[2 * SysVoiceEntries + 3].name[0] != '\0'; }},
     };
     for (const Replay& r : replays) {
         for (const Command& c : commands) {
             SNDreset();
             SVOclear();
-            Register.fill(0);
-            VoiceInitInts = {};
-            VoiceCharacters = {};
-            VoiceCharacters[8].voiceFlag = 9;  // what VoiceChrGet reads back
-            RunningSprite = &running;
-            PlayModeFlags = r.flags;
-            ReplayThread = r.replaying;
+            gRegisters.Register.fill(0);
+            gVoices.VoiceInitInts = {};
+            gVoices.VoiceCharacters = {};
+            gVoices.VoiceCharacters[8].voiceFlag = 9;  // what VoiceChrGet reads back
+            gVm.RunningSprite = &running;
+            gPlayMode.PlayModeFlags = r.flags;
+            gPlayMode.ReplayThread = r.replaying;
             c.run();
             EXPECT_EQ(c.acted(), !r.skipped) << c.name << ": " << r.name;
         }
@@ -370,10 +416,10 @@ TEST_F(SoundCommandsTest, BadChannelsChangeNothing) {
         EXPECT_EQ(BGMplay("SEa", channel, -1, 0, 100, 100), 0);
         EXPECT_EQ(PCMsetVolume(channel, 1, 1, 0), 1);
     }
-    EXPECT_STREQ(CurrentBgm.name, "");
+    EXPECT_STREQ(gSound.CurrentBgm.name, "");
     ASSERT_EQ(PCMload("SEa", 30), 3);
     EXPECT_FALSE(plays(30));
-    EXPECT_EQ(PcmChannel[30].params[3].channel, 30);
+    EXPECT_EQ(gSound.PcmChannel[30].params[3].channel, 30);
     call(PcmLPlay, {num(30), text("SEa"), num(-1), num(0), num(100), num(100)});
     EXPECT_TRUE(plays(30));
 }

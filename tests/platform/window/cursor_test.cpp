@@ -29,20 +29,20 @@ protected:
         DXGLfillRect(CursorSheetSurface, &a, 0xFFFFFFFFu);
         DXGLfillRect(CursorSheetSurface, &corner, kGreen);
         DXGLfillRect(CursorSheetSurface, &b, 0xFF0000FFu);
-        CursorAnimTable[0][0] = CursorFrame{1000, -1, 0, 0, 4, 4, 1, 1};
-        CursorAnimTable[2][0] = CursorFrame{1000, -1, 8, 0, 2, 2, 0, 0};
-        CursorVisibility = {1, 0};
-        MousePos = {20, 30};
-        TickFrameCount = 1;
-        DirtyRectCount = 0;
+        gCursor.CursorAnimTable[0][0] = CursorFrame{1000, -1, 0, 0, 4, 4, 1, 1};
+        gCursor.CursorAnimTable[2][0] = CursorFrame{1000, -1, 8, 0, 2, 2, 0, 0};
+        gCursor.CursorVisibility = {1, 0};
+        gInput.MousePos = {20, 30};
+        gFrameClock.TickFrameCount = 1;
+        gCompositor.DirtyRectCount = 0;
     }
     void TearDown() override {
-        MousePos = {};
-        OsCursor = 0;
-        CursorHide = 0;
-        MsgHideState = 0;
-        for (MessageWindow& w : MessageWindows) w.words.fill(0);
-        TickFrameCount = 0;
+        gInput.MousePos = {};
+        gOsCursor.OsCursor = 0;
+        gTextServices.CursorHide = 0;
+        gTextServices.MsgHideState = 0;
+        for (MessageWindow& w : gTextServices.MessageWindows) w.words.fill(0);
+        gFrameClock.TickFrameCount = 0;
         ct::CompositorFixture::TearDown();
     }
 };
@@ -54,45 +54,45 @@ TEST_F(CursorTest, MouseCursorIsDrawnAtItsHotSpotAndTakenOffNextTick) {
     EXPECT_EQ(pixelAt(PageSurface, 22, 32), 0xFFFFFFFFu);
     EXPECT_EQ(pixelAt(PageSurface, 23, 33), kPage);
     EXPECT_EQ(pixelAt(CursorSaveSurface, 1, 1), kPage);     // saved at the frame's place in 999
-    ASSERT_EQ(DirtyRectCount, 1);
-    EXPECT_EQ(DirtyRects[0].left, 19);
-    EXPECT_EQ(DirtyRects[0].bottom, 33);
+    ASSERT_EQ(gCompositor.DirtyRectCount, 1);
+    EXPECT_EQ(gCompositor.DirtyRects[0].left, 19);
+    EXPECT_EQ(gCompositor.DirtyRects[0].bottom, 33);
 
-    MousePos = {60, 10};
-    DirtyRectCount = 0;
+    gInput.MousePos = {60, 10};
+    gCompositor.DirtyRectCount = 0;
     ASSERT_EQ(CURdraw(0), 1);
     EXPECT_EQ(pixelAt(PageSurface, 20, 30), kPage);  // old image gone
     EXPECT_EQ(pixelAt(PageSurface, 60, 10), 0xFFFFFFFFu);
-    ASSERT_EQ(DirtyRectCount, 2);  // the restored area and the new image
-    EXPECT_EQ(DirtyRects[0].left, 19);
-    EXPECT_EQ(DirtyRects[1].left, 59);
+    ASSERT_EQ(gCompositor.DirtyRectCount, 2);  // the restored area and the new image
+    EXPECT_EQ(gCompositor.DirtyRects[0].left, 19);
+    EXPECT_EQ(gCompositor.DirtyRects[1].left, 59);
 }
 
 TEST_F(CursorTest, ResetForgetsTheSavedAreaWithoutCopyingIt) {
     ASSERT_EQ(CURdraw(0), 1);
     DXGLfillRect(PageSurface, nullptr, 0xFF445566u);  // the layers below were redrawn
-    MousePos = {60, 10};
-    DirtyRectCount = 0;
+    gInput.MousePos = {60, 10};
+    gCompositor.DirtyRectCount = 0;
     ASSERT_EQ(CURdraw(1), 1);
     EXPECT_EQ(pixelAt(PageSurface, 20, 30), 0xFF445566u);
-    EXPECT_EQ(DirtyRectCount, 1);
+    EXPECT_EQ(gCompositor.DirtyRectCount, 1);
 }
 
 TEST_F(CursorTest, HidingTheCursorAsksForAFullRedrawThatOutlivesTheTick) {
     ASSERT_EQ(CURdraw(0), 1);
-    CursorVisibility.shown = 0;
+    gCursor.CursorVisibility.shown = 0;
     EXPECT_EQ(CURdraw(0), 0);
-    EXPECT_EQ(FullRedraw, 1);
+    EXPECT_EQ(gCompositor.FullRedraw, 1);
     EXPECT_EQ(pixelAt(PageSurface, 20, 30), kPage);
-    FullRedraw = 0;  // the shell clears it after the present
+    gCompositor.FullRedraw = 0;  // the shell clears it after the present
     ct::makeSprite(1, 0, 0, 0, 1, 1)->dirty = 0;
     LAYbuildDrawList();
-    EXPECT_EQ(FullRedraw, 1);  // the next tick redraws every base sprite
-    EXPECT_EQ(DrawListCount, 1);
+    EXPECT_EQ(gCompositor.FullRedraw, 1);  // the next tick redraws every base sprite
+    EXPECT_EQ(gCompositor.DrawListCount, 1);
     EXPECT_EQ(CURdraw(0), 0);
-    FullRedraw = 0;
+    gCompositor.FullRedraw = 0;
     LAYbuildDrawList();
-    EXPECT_EQ(FullRedraw, 0);  // asked once only
+    EXPECT_EQ(gCompositor.FullRedraw, 0);  // asked once only
 }
 
 TEST_F(CursorTest, WhatHidesTheMouseCursor) {
@@ -121,12 +121,12 @@ TEST_F(CursorTest, WhatHidesTheMouseCursor) {
     for (const Case& c : cases) {
         CURreset();
         SetUp();
-        CursorVisibility = {c.shown, c.forced};
-        CursorHide = c.cursorHide;
-        MsgHideState = c.msgHide;
-        OsCursor = c.osCursor;
-        MovieWindowVisible = c.movie;
-        CursorShape[0] = c.shape;
+        gCursor.CursorVisibility = {c.shown, c.forced};
+        gTextServices.CursorHide = c.cursorHide;
+        gTextServices.MsgHideState = c.msgHide;
+        gOsCursor.OsCursor = c.osCursor;
+        gCompositor.MovieWindowVisible = c.movie;
+        gCursor.CursorShape[0] = c.shape;
         if (!c.sheet) DXGLreleaseSurf(CursorSaveSurface);
         EXPECT_EQ(CURdraw(0), c.drawn) << c.what;
         EXPECT_EQ(pixelAt(PageSurface, 21, 31), c.drawn ? 0xFFFFFFFFu : kPage) << c.what;
@@ -135,25 +135,25 @@ TEST_F(CursorTest, WhatHidesTheMouseCursor) {
 }
 
 TEST_F(CursorTest, WaitIconOfTheFirstFlaggedWindowOnly) {
-    CursorVisibility = {0, 0};
-    CursorShape[2] = 2;  // icon kind 1 uses slot 2
-    MessageWindow& first = MessageWindows[3];
+    gCursor.CursorVisibility = {0, 0};
+    gCursor.CursorShape[2] = 2;  // icon kind 1 uses slot 2
+    MessageWindow& first = gTextServices.MessageWindows[3];
     first.words[MwIconFlag] = 1;
     first.words[MwIconKind] = 1;
     first.words[MwIconX] = 50;
     first.words[MwIconY] = 40;
-    MessageWindow& second = MessageWindows[9];
+    MessageWindow& second = gTextServices.MessageWindows[9];
     second.words = first.words;
     second.words[MwIconX] = 70;
     ASSERT_EQ(CURdraw(0), 1);
     EXPECT_EQ(pixelAt(PageSurface, 50, 40), 0xFF0000FFu);
     EXPECT_EQ(pixelAt(PageSurface, 70, 40), kPage);
     // Hidden by byte 1 of the cursor-hide word: the old icon comes off.
-    CursorHide = 0x100;
+    gTextServices.CursorHide = 0x100;
     EXPECT_EQ(CURdraw(0), 0);
     EXPECT_EQ(pixelAt(PageSurface, 50, 40), kPage);
     // A kind whose slot lies outside the shape table draws nothing.
-    CursorHide = 0;
+    gTextServices.CursorHide = 0;
     first.words[MwIconKind] = 7;
     EXPECT_EQ(CURdraw(0), 0);
     first.words[MwIconKind] = -2;
@@ -161,7 +161,7 @@ TEST_F(CursorTest, WaitIconOfTheFirstFlaggedWindowOnly) {
 }
 
 TEST_F(CursorTest, AnimationStepsByTheTicksFrames) {
-    auto& shape = CursorAnimTable[4];
+    auto& shape = gCursor.CursorAnimTable[4];
     shape[0] = CursorFrame{2, 0, 0, 0, 1, 1, 0, 0};   // -> 1
     shape[1] = CursorFrame{3, 1, 0, 0, 1, 1, 0, 0};   // -> 3
     shape[3] = CursorFrame{1, -4, 0, 0, 1, 1, 0, 0};  // -> 0
@@ -171,7 +171,7 @@ TEST_F(CursorTest, AnimationStepsByTheTicksFrames) {
     const Step steps[] = {{1, 0}, {1, 1}, {2, 1}, {1, 3}, {1, 0}, {5, 3}, {0, 3}, {7, 0}};
     for (const Step& s : steps) EXPECT_EQ(CURanimate(4, s.frames), s.frame) << s.frames;
     shape[5] = CursorFrame{4, -1, 0, 0, 1, 1, 0, 0};  // -1 stays
-    CursorAnim[4] = {0, 5};
+    gCursor.CursorAnim[4] = {0, 5};
     EXPECT_EQ(CURanimate(4, 100), 5);
     EXPECT_EQ(CURanimate(-1, 1), 0);
     EXPECT_EQ(CURanimate(8, 1), 0);
@@ -180,27 +180,27 @@ TEST_F(CursorTest, AnimationStepsByTheTicksFrames) {
 TEST_F(CursorTest, FramesWithoutDurationDoNotHang) {
     // The empty table (every duration 0) and frames of negative duration.
     EXPECT_EQ(CURanimate(6, 1), 0);  // 16 steps around a shape of 16 frames
-    CursorAnimTable[6][0] = CursorFrame{0, 0, 0, 0, 1, 1, 0, 0};
-    CursorAnimTable[6][1] = CursorFrame{-5, -1, 0, 0, 1, 1, 0, 0};
-    CursorAnim[6] = {};
+    gCursor.CursorAnimTable[6][0] = CursorFrame{0, 0, 0, 0, 1, 1, 0, 0};
+    gCursor.CursorAnimTable[6][1] = CursorFrame{-5, -1, 0, 0, 1, 1, 0, 0};
+    gCursor.CursorAnim[6] = {};
     const int frame = CURanimate(6, 1);
     EXPECT_GE(frame, 0);
     EXPECT_LT(frame, CursorFrameCount);
-    CursorAnimTable[0].fill(CursorFrame{0, 0, 0, 0, 4, 4, 1, 1});
-    CursorAnim[0] = {0, 99};  // a stored frame index outside the shape
+    gCursor.CursorAnimTable[0].fill(CursorFrame{0, 0, 0, 0, 4, 4, 1, 1});
+    gCursor.CursorAnim[0] = {0, 99};  // a stored frame index outside the shape
     EXPECT_EQ(CURdraw(0), 1);
-    EXPECT_GE(CursorAnim[0].frame, 0);
-    EXPECT_LT(CursorAnim[0].frame, CursorFrameCount);
+    EXPECT_GE(gCursor.CursorAnim[0].frame, 0);
+    EXPECT_LT(gCursor.CursorAnim[0].frame, CursorFrameCount);
 }
 
 TEST_F(CursorTest, ACursorPartlyOffThePageDrawsAndRestoresTheVisiblePart) {
-    MousePos = {99, 79};
+    gInput.MousePos = {99, 79};
     ASSERT_EQ(CURdraw(0), 1);
     EXPECT_EQ(pixelAt(PageSurface, 99, 79), 0xFFFFFFFFu);
-    MousePos = {-100, 5000};
+    gInput.MousePos = {-100, 5000};
     ASSERT_EQ(CURdraw(0), 1);
     EXPECT_EQ(pixelAt(PageSurface, 99, 79), kPage);
-    MousePos = {INT32_MAX, INT32_MIN};
+    gInput.MousePos = {INT32_MAX, INT32_MIN};
     EXPECT_EQ(CURdraw(0), 1);
 }
 

@@ -11,22 +11,20 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "script/shared/play_mode.h"
+#include "support/fresh_engine.h"
 
-class InputTest : public ::testing::Test {
+class InputTest : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
-        HEADresetEngine();
-        ScreenWidth = 800;
-        ScreenHeight = 600;
-        DesktopWidth = 1024;
-        DesktopHeight = 768;
-        InputDeviceEnables = {1, 1, 1};
+        gDisplay.ScreenWidth = 800;
+        gDisplay.ScreenHeight = 600;
+        gDisplay.DesktopWidth = 1024;
+        gDisplay.DesktopHeight = 768;
+        gInput.InputDeviceEnables = {1, 1, 1};
         INPinit(1);
         mouse(100, 100);
         frame();
     }
-    void TearDown() override { HEADresetEngine(); }
     static void event(HostEventKind kind, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
         HOSTqueueInputEvent({kind, a, b, c});
     }

@@ -43,37 +43,37 @@ TEST_F(InputTest, SkipAndAutoKeysChangeThePlayMode) {
         {"key-held auto", AutoUnmarked, 0, kD, false, PlayModeAutoKeyHeld | AutoRunning},
     };
     for (const Case& c : cases) {
-        SetUp();
-        PlayModeFlags = c.flags;
-        CursorHide = c.cursorHide;
+        restart();
+        gPlayMode.PlayModeFlags = c.flags;
+        gTextServices.CursorHide = c.cursorHide;
         keyDown(c.key);
         frame();
         if (c.tap) {
             keyUp(c.key);
             frame();
         }
-        EXPECT_EQ(PlayModeFlags & ~PlayModeRequestMark, c.expected & ~PlayModeRequestMark) << c.name;
+        EXPECT_EQ(gPlayMode.PlayModeFlags & ~PlayModeRequestMark, c.expected & ~PlayModeRequestMark) << c.name;
     }
 }
 
 TEST_F(InputTest, RequestMarkClearsOnceAnEnabledKeyIsUp) {
-    PlayModeFlags = SkipRunning;
+    gPlayMode.PlayModeFlags = SkipRunning;
     keyDown(kE);
     keyDown(kD);  // with E every mask 2 to 5 is met
     frame();
     frame();
-    EXPECT_TRUE(PlayModeFlags & PlayModeRequestMark);
+    EXPECT_TRUE(gPlayMode.PlayModeFlags & PlayModeRequestMark);
     keyUp(kD);
     frame();
-    EXPECT_FALSE(PlayModeFlags & PlayModeRequestMark);
-    EXPECT_FALSE(PlayModeFlags & PlayModeSkipKeyHeld) << "the mark still stood when the key-held test ran";
+    EXPECT_FALSE(gPlayMode.PlayModeFlags & PlayModeRequestMark);
+    EXPECT_FALSE(gPlayMode.PlayModeFlags & PlayModeSkipKeyHeld) << "the mark still stood when the key-held test ran";
     // Key-held skip (E is in mask 3) also waits for register 150 to be 0.
     REGset(RegHeldKeysOff, 1);
     frame();
-    EXPECT_FALSE(PlayModeFlags & PlayModeSkipKeyHeld);
+    EXPECT_FALSE(gPlayMode.PlayModeFlags & PlayModeSkipKeyHeld);
     REGset(RegHeldKeysOff, 0);
     frame();
-    EXPECT_TRUE(PlayModeFlags & PlayModeSkipKeyHeld);
+    EXPECT_TRUE(gPlayMode.PlayModeFlags & PlayModeSkipKeyHeld);
 }
 
 TEST(ScanCodes, SdlKeysMapToPcScanCodes) {

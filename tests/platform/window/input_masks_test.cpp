@@ -21,22 +21,22 @@ TEST_F(InputTest, HeldKeyRepeatsOnBothSchedules) {
         {"repeatSlow", &ButtonMaskWords::repeatSlow, {1, 82, 102}},
     };
     for (const Case& c : cases) {
-        SetUp();
+        restart();
         keyDown(kEnter);
         std::vector<int> seen;
         std::vector<int> pressed;
         for (int f = 1; f <= 110; ++f) {
             frame();
-            if (ButtonMask.*c.word & 0x10) seen.push_back(f);
-            if (ButtonMask.pressed & 0x10) pressed.push_back(f);
-            EXPECT_TRUE(ButtonMask.held & 0x10) << c.name << " frame " << f;
+            if (gInput.ButtonMask.*c.word & 0x10) seen.push_back(f);
+            if (gInput.ButtonMask.pressed & 0x10) pressed.push_back(f);
+            EXPECT_TRUE(gInput.ButtonMask.held & 0x10) << c.name << " frame " << f;
         }
         EXPECT_EQ(seen, c.frames) << c.name;
         EXPECT_EQ(pressed, std::vector<int>{1}) << c.name;
         keyUp(kEnter);
         frame();
-        EXPECT_EQ(ButtonMask.released & 0x10, 0x10u) << c.name;
-        EXPECT_EQ(ButtonMask.held & 0x10, 0u) << c.name;
+        EXPECT_EQ(gInput.ButtonMask.released & 0x10, 0x10u) << c.name;
+        EXPECT_EQ(gInput.ButtonMask.held & 0x10, 0u) << c.name;
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(InputTest, PressAndReleaseInsideOneFrameAreBothSeen) {
         {"joystick button", {HostEventKind::JoyButton, 0, 1, 1}, {HostEventKind::JoyButton, 0, 1, 0}, 1u << 5},
     };
     for (const Case& c : cases) {
-        SetUp();
+        restart();
         if (c.down.kind == HostEventKind::JoyButton) {  // attached and noticed first
             event(HostEventKind::JoyPlug, 0, 1);
             HOSTclockAdvance(1000);
@@ -61,14 +61,16 @@ TEST_F(InputTest, PressAndReleaseInsideOneFrameAreBothSeen) {
         HOSTqueueInputEvent(c.down);
         HOSTqueueInputEvent(c.up);
         frame();
-        EXPECT_EQ(ButtonMaskUnfiltered.pressed & c.button, c.button) << c.name;
-        EXPECT_EQ(ButtonMaskUnfiltered.released & c.button, c.button) << c.name;
-        EXPECT_EQ(ButtonMaskUnfiltered.held & c.button, c.button) << c.name;  // held includes pressed
+        EXPECT_EQ(gInput.ButtonMaskUnfiltered.pressed & c.button, c.button) << c.name;
+        EXPECT_EQ(gInput.ButtonMaskUnfiltered.released & c.button, c.button) << c.name;
+        EXPECT_EQ(gInput.ButtonMaskUnfiltered.held & c.button, c.button) << c.name;  // held includes pressed
         frame();
-        EXPECT_EQ(ButtonMaskUnfiltered.pressed | ButtonMaskUnfiltered.released | ButtonMaskUnfiltered.held, 0u)
+        EXPECT_EQ(gInput.ButtonMaskUnfiltered.pressed | gInput.ButtonMaskUnfiltered.released |
+                      gInput.ButtonMaskUnfiltered.held,
+                  0u)
             << c.name;
     }
-    EXPECT_EQ(MouseButtonMasks.pressed, 0u);
+    EXPECT_EQ(gInput.MouseButtonMasks.pressed, 0u);
 }
 
 TEST_F(InputTest, PriorityFiltersDropButtons) {
@@ -86,40 +88,41 @@ TEST_F(InputTest, PriorityFiltersDropButtons) {
         {"15 drops cancel", {0x52, 0x4E}, (1u << 5) | (1u << 9) | (1u << 15), (1u << 5) | (1u << 9)},
     };
     for (const Case& c : cases) {
-        SetUp();
+        restart();
         for (int k : c.keys) keyDown(k);
         frame();
-        EXPECT_EQ(ButtonMaskUnfiltered.held, c.unfiltered) << c.name;
-        EXPECT_EQ(ButtonMask.held, c.filtered) << c.name;
-        EXPECT_EQ(ButtonMask.pressed, c.filtered) << c.name;
+        EXPECT_EQ(gInput.ButtonMaskUnfiltered.held, c.unfiltered) << c.name;
+        EXPECT_EQ(gInput.ButtonMask.held, c.filtered) << c.name;
+        EXPECT_EQ(gInput.ButtonMask.pressed, c.filtered) << c.name;
     }
 }
 
 TEST_F(InputTest, PointerOffThePageClearsEveryMaskWhileOutside) {
     keyDown(kEnter);
     frame();
-    ASSERT_TRUE(ButtonMask.held & 0x10);
+    ASSERT_TRUE(gInput.ButtonMask.held & 0x10);
     for (const auto& [x, y] : {std::pair{-1, 10}, std::pair{800, 10}, std::pair{10, 600}, std::pair{10, -5}}) {
         mouse(x, y);
         frame();
         frame();
-        EXPECT_EQ(ButtonMask.held | ButtonMaskUnfiltered.held | ButtonMask.repeat, 0u) << x << "," << y;
+        EXPECT_EQ(gInput.ButtonMask.held | gInput.ButtonMaskUnfiltered.held | gInput.ButtonMask.repeat, 0u)
+            << x << "," << y;
         EXPECT_EQ(INPbuttonsAsync(~0u, AsyncKeyDown | AsyncKeyPressed), 0u);
     }
     mouse(799, 599);
     frame();
-    EXPECT_TRUE(ButtonMask.held & 0x10);
+    EXPECT_TRUE(gInput.ButtonMask.held & 0x10);
 }
 
 TEST_F(InputTest, WheelStepIsOneFramePressOfItsButton) {
     event(HostEventKind::Wheel, 120);
     frame();
-    EXPECT_EQ(ButtonMask.pressed, 1u << 30);
+    EXPECT_EQ(gInput.ButtonMask.pressed, 1u << 30);
     frame();
-    EXPECT_EQ(ButtonMask.pressed | ButtonMask.held, 0u);
+    EXPECT_EQ(gInput.ButtonMask.pressed | gInput.ButtonMask.held, 0u);
     event(HostEventKind::Wheel, -240);
     frame();
-    EXPECT_EQ(ButtonMask.pressed, 1u << 31);
+    EXPECT_EQ(gInput.ButtonMask.pressed, 1u << 31);
 }
 
 TEST_F(InputTest, JoystickAxesAndButtonsEveryFrameAndHotPlug) {
@@ -130,29 +133,29 @@ TEST_F(InputTest, JoystickAxesAndButtonsEveryFrameAndHotPlug) {
     event(HostEventKind::JoyAxis, 0, 1, 0xF000);    // Y high: down
     event(HostEventKind::JoyButton, 0, 0, 1);       // button 1: decide
     frame();
-    EXPECT_EQ(ButtonMask.pressed, (1u << 0) | (1u << 3) | (1u << 4) | (1u << 8));
+    EXPECT_EQ(gInput.ButtonMask.pressed, (1u << 0) | (1u << 3) | (1u << 4) | (1u << 8));
     for (int f = 0; f < 20; ++f) {
         frame();
-        EXPECT_EQ(ButtonMask.held, (1u << 0) | (1u << 3) | (1u << 4) | (1u << 8)) << f;
+        EXPECT_EQ(gInput.ButtonMask.held, (1u << 0) | (1u << 3) | (1u << 4) | (1u << 8)) << f;
     }
     event(HostEventKind::JoyAxis, 0, 0, 0x8000);
     frame();
-    EXPECT_EQ(ButtonMask.released, 1u << 0);
+    EXPECT_EQ(gInput.ButtonMask.released, 1u << 0);
     // Joystick 2 fills its own codes.
     event(HostEventKind::JoyButton, 1, 2, 1);
     HOSTclockAdvance(1000);
     frame();
-    EXPECT_TRUE(InputCurrent[0x152]);
+    EXPECT_TRUE(gInput.InputCurrent[0x152]);
     // Unplugged: noticed, its codes cleared.
     event(HostEventKind::JoyPlug, 0, 0);
     HOSTclockAdvance(1000);
     frame();
-    for (int c = 0x120; c < 0x140; ++c) EXPECT_EQ(InputCurrent[static_cast<size_t>(c)], 0) << std::hex << c;
-    EXPECT_EQ(ButtonMask.held & 0x19u, 0u);
+    for (int c = 0x120; c < 0x140; ++c) EXPECT_EQ(gInput.InputCurrent[static_cast<size_t>(c)], 0) << std::hex << c;
+    EXPECT_EQ(gInput.ButtonMask.held & 0x19u, 0u);
 }
 
 TEST_F(InputTest, KeyboardMouseMovesByItsSteps) {
-    KeyMouseMode = 1;
+    gInput.KeyMouseMode = 1;
     struct Case {
         const char* name;
         std::vector<int> keys;
@@ -165,25 +168,25 @@ TEST_F(InputTest, KeyboardMouseMovesByItsSteps) {
         {"up, shift and control: control wins", {0xC8, 0x2A, 0x1D}, 0, -36},
     };
     for (const Case& c : cases) {
-        SetUp();
-        KeyMouseMode = 1;
+        restart();
+        gInput.KeyMouseMode = 1;
         mouse(400, 300);
         frame();
         for (int k : c.keys) keyDown(k);
         frame();
-        EXPECT_EQ(MousePos.x, 400 + c.dx) << c.name;
-        EXPECT_EQ(MousePos.y, 300 + c.dy) << c.name;
+        EXPECT_EQ(gInput.MousePos.x, 400 + c.dx) << c.name;
+        EXPECT_EQ(gInput.MousePos.y, 300 + c.dy) << c.name;
         frame();  // no repeat in the next frame: the pointer stays
-        EXPECT_EQ(MousePos.x, 400 + c.dx) << c.name;
+        EXPECT_EQ(gInput.MousePos.x, 400 + c.dx) << c.name;
     }
     // Not below 0.
-    SetUp();
-    KeyMouseMode = 1;
+    restart();
+    gInput.KeyMouseMode = 1;
     mouse(5, 5);
     frame();
     keyDown(0xCB);
     frame();
-    EXPECT_EQ(MousePos.x, 0);
+    EXPECT_EQ(gInput.MousePos.x, 0);
 }
 
 TEST_F(InputTest, ClearLatchesByGroup) {
@@ -191,10 +194,10 @@ TEST_F(InputTest, ClearLatchesByGroup) {
     frame();
     frame();
     INPclearLatches(1, 0, 0, 1);
-    EXPECT_EQ(ButtonMask.held, 0u);
-    EXPECT_NE(ButtonMaskUnfiltered.held, 0u);
-    EXPECT_NE(ButtonMaskPrevious.held, 0u);
-    EXPECT_EQ(ButtonMaskPreviousUnfiltered.held, 0u);
+    EXPECT_EQ(gInput.ButtonMask.held, 0u);
+    EXPECT_NE(gInput.ButtonMaskUnfiltered.held, 0u);
+    EXPECT_NE(gInput.ButtonMaskPrevious.held, 0u);
+    EXPECT_EQ(gInput.ButtonMaskPreviousUnfiltered.held, 0u);
 }
 
 }  // namespace

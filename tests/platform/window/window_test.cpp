@@ -31,21 +31,21 @@ TEST_F(WindowTest, AltEnterSwitchesBothWaysThroughTheCompletionMessage) {
     };
     for (const Step& step : {Step{0, 0}, Step{1, 1}}) {
         REGset(RegModeSwitched, 0);
-        SettleRequest = 0;
-        ButtonMask.held = 0x10;
+        gWindow.SettleRequest = 0;
+        gInput.ButtonMask.held = 0x10;
         WNDproc({HostEventKind::SysKey, kScanReturn});
-        EXPECT_EQ(FullScreen, step.fullScreenAfter);
-        EXPECT_EQ(ModeSwitchGuard, 1);
-        EXPECT_EQ(DisplaySwitching, 1);
-        EXPECT_EQ(EngineRunning, 1);
-        EXPECT_EQ(SettleRequest, 1);
-        EXPECT_EQ(ButtonMask.held, 0u);
+        EXPECT_EQ(gWindow.FullScreen, step.fullScreenAfter);
+        EXPECT_EQ(gWindow.ModeSwitchGuard, 1);
+        EXPECT_EQ(gDisplay.DisplaySwitching, 1);
+        EXPECT_EQ(gWindow.EngineRunning, 1);
+        EXPECT_EQ(gWindow.SettleRequest, 1);
+        EXPECT_EQ(gInput.ButtonMask.held, 0u);
         EXPECT_FALSE(HOSTwindowState().visible) << "hidden until the switch completes";
         WNDproc({HostEventKind::SysKey, kScanReturn});  // a second request while one waits: nothing
-        EXPECT_EQ(FullScreen, step.fullScreenAfter);
+        EXPECT_EQ(gWindow.FullScreen, step.fullScreenAfter);
         dispatch();
-        EXPECT_EQ(ModeSwitchGuard, 0);
-        EXPECT_EQ(DisplaySwitching, 0);
+        EXPECT_EQ(gWindow.ModeSwitchGuard, 0);
+        EXPECT_EQ(gDisplay.DisplaySwitching, 0);
         EXPECT_EQ(GBLflagGet(GflagFullScreen), step.fullScreenFlag);
         EXPECT_EQ(REGget(RegModeSwitched), 1);
         EXPECT_TRUE(HOSTwindowState().visible);
@@ -67,18 +67,18 @@ TEST_F(WindowTest, AltEnterOnlyWhileAliveAndKeepsTheRunningState) {
         {"after shutdown", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        FullScreen = 0;
-        ModeSwitchGuard = 0;
-        EngineAlive = c.alive;
-        QuitInProgress = c.quitting;
-        EngineRunning = c.running;
+        gWindow.FullScreen = 0;
+        gWindow.ModeSwitchGuard = 0;
+        gWindow.EngineAlive = c.alive;
+        gWindow.QuitInProgress = c.quitting;
+        gWindow.EngineRunning = c.running;
         WNDproc({HostEventKind::SysKey, kScanReturn});
-        EXPECT_EQ(FullScreen, c.switches) << c.name;
-        EXPECT_EQ(EngineRunning, c.running) << c.name;
+        EXPECT_EQ(gWindow.FullScreen, c.switches) << c.name;
+        EXPECT_EQ(gWindow.EngineRunning, c.running) << c.name;
         HOSTclearEvents();
     }
-    EngineAlive = 1;
-    QuitInProgress = 0;
+    gWindow.EngineAlive = 1;
+    gWindow.QuitInProgress = 0;
 }
 
 struct TableCall {
@@ -117,7 +117,7 @@ TEST_F(WindowTest, CloseCommandQueuesEventsForTheScripts) {
                 events.push_back(call.value);
             }
         EXPECT_EQ(events, c.events) << c.name;
-        EXPECT_EQ(MainWindow, 1) << "the window stays";
+        EXPECT_EQ(gWindow.MainWindow, 1) << "the window stays";
     }
     WNDexcTable = EXCtable;
 }
@@ -126,29 +126,29 @@ TEST_F(WindowTest, AltF4AsksToQuitAndTheNextFrameCloses) {
     startEngine(0);
     WNDproc({HostEventKind::SysKey, kScanF4});
     EXPECT_EQ(REGget(RegQuitRequest), 1);
-    EXPECT_EQ(MainWindow, 1);
+    EXPECT_EQ(gWindow.MainWindow, 1);
     APPtick(1);
-    EXPECT_EQ(MainWindow, 0);
-    EXPECT_EQ(EngineAlive, 0);
+    EXPECT_EQ(gWindow.MainWindow, 0);
+    EXPECT_EQ(gWindow.EngineAlive, 0);
 }
 
 TEST_F(WindowTest, RegainingActivationRunsTheSettleFrames) {
     startEngine(1);
     APPtick(1);
-    EXPECT_EQ(TickFramesRun, 63) << "the first tick settles";
+    EXPECT_EQ(gFrameClock.TickFramesRun, 63) << "the first tick settles";
     WNDproc({HostEventKind::ActivateApp, 0});
-    EXPECT_EQ(FullScreen, 0) << "losing activation in full screen drops to windowed";
+    EXPECT_EQ(gWindow.FullScreen, 0) << "losing activation in full screen drops to windowed";
     dispatch();
-    SettleRequest = 0;  // the switch's own request is not what is tested here
+    gWindow.SettleRequest = 0;  // the switch's own request is not what is tested here
     APPtick(1);
-    EXPECT_EQ(TickFramesRun, 1);
+    EXPECT_EQ(gFrameClock.TickFramesRun, 1);
     WNDproc({HostEventKind::ActivateApp, 1});
     const long clearsBefore = countOf("INPclearLatches");
     APPtick(1);
-    EXPECT_EQ(TickFramesRun, 63);
+    EXPECT_EQ(gFrameClock.TickFramesRun, 63);
     EXPECT_EQ(countOf("INPclearLatches") - clearsBefore, 62);
     APPtick(1);
-    EXPECT_EQ(TickFramesRun, 1);
+    EXPECT_EQ(gFrameClock.TickFramesRun, 1);
 }
 
 TEST_F(WindowTest, WindowedPositionIsStoredAndPulledBackOnScreen) {
@@ -186,7 +186,7 @@ TEST_F(WindowTest, WindowedPositionIsStoredAndPulledBackOnScreen) {
     EXPECT_EQ(GBLvalGet(GvalWindowY), 45 + GvalWindowBias);
     WNDplace();
     EXPECT_EQ(HOSTwindowState().x, 123);
-    FullScreen = 1;
+    gWindow.FullScreen = 1;
     WNDproc({HostEventKind::Move, 0, 0});
     EXPECT_EQ(GBLvalGet(GvalWindowX), 123 + GvalWindowBias);
 }

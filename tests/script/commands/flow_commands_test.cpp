@@ -29,9 +29,9 @@ protected:
         ScriptTest::SetUp();
         FLOWinit();
         FLOWreset();
-        CurrentScriptPath[0] = '\0';
+        gVm.CurrentScriptPath[0] = '\0';
         boxesBefore_ = HOSTshownBoxes().size();
-        on(CmdA, [](ArgCursor*) { VmStatus = StatusYield; });
+        on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
         on(CmdB, [this](ArgCursor* c) {
             int32_t v = -1;
             VMargInt(c, &v);
@@ -99,8 +99,8 @@ TEST_F(FlowTest, WaitCountsFramePeriods) {
         start(":start\nDebugS 1\nWait " + std::to_string(row.n) + "\nDebugS 2\n" + kIdle);
         Sprite* main = SPRget(MainContextId);
         main->waitCounter = row.counterBefore;
-        PlayModeFlags = row.replaying ? PlayModeReplay : 0;
-        ReplayThread = row.replaying ? main : nullptr;
+        gPlayMode.PlayModeFlags = row.replaying ? PlayModeReplay : 0;
+        gPlayMode.ReplayThread = row.replaying ? main : nullptr;
         EXPECT_EQ(run(6), 0);
         EXPECT_EQ(trace_, row.expected);
         EXPECT_EQ(main->waitCounter, row.counterAfter);
@@ -111,8 +111,8 @@ TEST_F(FlowTest, WaitCountsFramePeriods) {
 TEST_F(FlowTest, WaitOfAnotherThreadThanTheReplayingOneStillWaits) {
     start(":start\nDebugS 1\nWait 2\nDebugS 2\n" + std::string(kIdle));
     Sprite other{};
-    PlayModeFlags = PlayModeReplay;
-    ReplayThread = &other;
+    gPlayMode.PlayModeFlags = PlayModeReplay;
+    gPlayMode.ReplayThread = &other;
     run(4);
     EXPECT_EQ(trace_, (Trace{{1, 1}, {3, 2}}));
 }
@@ -186,8 +186,8 @@ TEST_F(FlowTest, StructuredBlocksFollowTheirMarkers) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         trace_.clear();
-        Register.fill(0);
-        for (size_t i = 0; i < row.regs.size(); ++i) Register[10 + i] = row.regs[i];
+        gRegisters.Register.fill(0);
+        for (size_t i = 0; i < row.regs.size(); ++i) gRegisters.Register[10 + i] = row.regs[i];
         start(std::string(kBlocks) + kIdle);
         EXPECT_EQ(run(2), 0);
         std::vector<int> values;
@@ -229,13 +229,13 @@ TEST_F(FlowTest, CallsNestThirtyTwoDeep) {
         trace_.clear();
         FLOWreset();
         boxesBefore_ = HOSTshownBoxes().size();
-        Register.fill(0);
-        Register[2] = row.target;
+        gRegisters.Register.fill(0);
+        gRegisters.Register[2] = row.target;
         start(source);
         EXPECT_EQ(run(2), row.endFrame);
         EXPECT_EQ(newBoxes(), row.boxes);
-        EXPECT_EQ(Register[3], row.returns);
-        EXPECT_EQ(CallStacks[CallStackShared].depth, row.depthAfter);
+        EXPECT_EQ(gRegisters.Register[3], row.returns);
+        EXPECT_EQ(gCallStacks.CallStacks[CallStackShared].depth, row.depthAfter);
         EXPECT_EQ(trace_.size(), row.endFrame ? 0u : 1u);
     }
 }
@@ -255,8 +255,8 @@ TEST_F(FlowTest, JumpsAndCallsAcrossFiles) {
     EXPECT_EQ(trace_, (Trace{{1, 5}, {1, 7}, {1, 77}}));
     const Sprite* main = SPRget(MainContextId);
     EXPECT_STREQ(main->fileName, "sub");
-    EXPECT_STREQ(CurrentScriptPath, "sub");
-    EXPECT_EQ(CallStacks[CallStackShared].depth, 0);
+    EXPECT_STREQ(gVm.CurrentScriptPath, "sub");
+    EXPECT_EQ(gCallStacks.CallStacks[CallStackShared].depth, 0);
 }
 
 TEST_F(FlowTest, MissingTargetsEndTheProgramWithTheLoaderBox) {
@@ -303,9 +303,9 @@ TEST_F(FlowTest, LabelQueriesAndStackCommands) {
           "CallPush \"sub\", @202\nReturn\n"
           ":there\n@4 = 1\nReturn\n");
     EXPECT_EQ(run(1), 0);
-    const auto at = [](int n) { return Register[static_cast<size_t>(n)]; };
+    const auto at = [](int n) { return gRegisters.Register[static_cast<size_t>(n)]; };
     EXPECT_GT(at(201), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[300])), "system.gks");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gRegisters.Register[300])), "system.gks");
     EXPECT_EQ(at(211), -1);
     EXPECT_EQ(at(210), 0);  // nothing written for a label not found
     EXPECT_GT(at(202), 0);
@@ -315,10 +315,10 @@ TEST_F(FlowTest, LabelQueriesAndStackCommands) {
     EXPECT_EQ(at(4), 1);
     EXPECT_EQ(at(220), 0);
     EXPECT_EQ(at(221), 2);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[230])), "sub");  // as first given
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gRegisters.Register[230])), "sub");  // as first given
     EXPECT_EQ(at(222), at(202));
     EXPECT_EQ(at(223), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[240])), "sub");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gRegisters.Register[240])), "sub");
     EXPECT_EQ(at(224), 0);
     EXPECT_EQ(at(225), 0);
     EXPECT_EQ(trace_, (Trace{{1, 77}}));  // the pushed frame returned into the other file
@@ -327,17 +327,17 @@ TEST_F(FlowTest, LabelQueriesAndStackCommands) {
 TEST_F(FlowTest, CallPopReportsFrameZeroWhenDroppingMoreThanTheDepth) {
     start(":start\nCall \"a\"\n" + std::string(kIdle) + ":a\nCallPop 2 100 110 102\n" + kIdle);
     EXPECT_EQ(run(1), 0);
-    EXPECT_EQ(Register[100], 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[110])), "system.gks");
-    EXPECT_EQ(Register[102], 16);  // the group after the Call
+    EXPECT_EQ(gRegisters.Register[100], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gRegisters.Register[110])), "system.gks");
+    EXPECT_EQ(gRegisters.Register[102], 16);  // the group after the Call
 }
 
 TEST_F(FlowTest, CallSubAtFullDepthIsRefusedWithoutWritingPastTheStack) {
     start(":start\nCallSub \"a\" 100 1\nDebugS 1\n" + std::string(kIdle) + ":a\nDebugS 2\n" + kIdle);
-    CallStacks[CallStackShared].depth = CallStackDepthMax;
+    gCallStacks.CallStacks[CallStackShared].depth = CallStackDepthMax;
     EXPECT_EQ(run(1), 0);
     EXPECT_EQ(trace_, (Trace{{1, 1}}));
-    EXPECT_EQ(CallStacks[CallStackShared].depth, CallStackDepthMax);
+    EXPECT_EQ(gCallStacks.CallStacks[CallStackShared].depth, CallStackDepthMax);
     EXPECT_TRUE(newBoxes().empty());
 }
 
@@ -345,14 +345,14 @@ TEST_F(FlowTest, FramesRestoredWithoutTheirNulAreReadWithinTheField) {
     const char* name = "abcdefghijklmnopqrstuvwxyz012345";  // 32 bytes
     addScript(name, ":entry\nDebugS 5\n" + std::string(kIdle));
     start(":start\nReturn\n");
-    CallFrame& f = CallStacks[CallStackShared].frames[0];
+    CallFrame& f = gCallStacks.CallStacks[CallStackShared].frames[0];
     std::memcpy(f.fileName, name, sizeof f.fileName);  // the whole field, no NUL
     f.offset = 0;
-    CallStacks[CallStackShared].depth = 1;
+    gCallStacks.CallStacks[CallStackShared].depth = 1;
     EXPECT_EQ(STKframeName(f), name);
     EXPECT_EQ(run(1), 0);
     EXPECT_EQ(trace_, (Trace{{1, 5}}));
-    EXPECT_EQ(CallStacks[CallStackShared].depth, 0);
+    EXPECT_EQ(gCallStacks.CallStacks[CallStackShared].depth, 0);
 }
 
 TEST_F(FlowTest, ForcedJumpsFireAtTheStartOfTheNextFrame) {
@@ -361,16 +361,16 @@ TEST_F(FlowTest, ForcedJumpsFireAtTheStartOfTheNextFrame) {
           "ForceJump 0 0\nDebugS 1\n" + std::string(kIdle));
     EXPECT_EQ(run(2), 0);
     EXPECT_EQ(trace_, (Trace{{1, 1}, {2, 77}}));
-    EXPECT_EQ(VmRequestWord, 0u);
-    EXPECT_EQ(ForceJumpSlots[0].thread, MainContextId);
+    EXPECT_EQ(gVm.VmRequestWord, 0u);
+    EXPECT_EQ(gCallStacks.ForceJumpSlots[0].thread, MainContextId);
     // Redefining with the mask omitted keeps the mask; mode 2 clears the slot.
     start(":start\nForceJump 1, 0, -1, \"other\"\nDebugS @0\nForceJump 2 1\n" + std::string(kIdle));
-    ForceJumpSlots[1].mask = 9;
+    gCallStacks.ForceJumpSlots[1].mask = 9;
     run(1);
-    EXPECT_EQ(ForceJumpSlots[0].mask, 4u);
-    EXPECT_STREQ(ForceJumpSlots[0].fileName, "other");
-    EXPECT_STREQ(ForceJumpSlots[0].label, "final");
-    EXPECT_EQ(ForceJumpSlots[1].mask, 0u);
+    EXPECT_EQ(gCallStacks.ForceJumpSlots[0].mask, 4u);
+    EXPECT_STREQ(gCallStacks.ForceJumpSlots[0].fileName, "other");
+    EXPECT_STREQ(gCallStacks.ForceJumpSlots[0].label, "final");
+    EXPECT_EQ(gCallStacks.ForceJumpSlots[1].mask, 0u);
 }
 
 TEST_F(FlowTest, ForcedJumpToAMissingLabelEndsTheProgram) {
@@ -386,15 +386,15 @@ TEST_F(FlowTest, ReservationsAreTakenAtTheNextWaitR) {
           "ReserveJump 1, -1, \"sub\" \"called\"\nReserveJump 0, -2\nWaitR 1\nDebugS 4\n" + kIdle);
     EXPECT_EQ(run(3), 0);
     EXPECT_EQ(trace_, (Trace{{1, 2}, {1, 60}, {1, 3}, {2, 4}}));
-    for (const auto& r : JumpReservations) EXPECT_EQ(r.type, 0);
+    for (const auto& r : gCallStacks.JumpReservations) EXPECT_EQ(r.type, 0);
 }
 
 TEST_F(FlowTest, ReservationOfAnotherThreadLeavesWaitRAPlainWait) {
     start(":start\nReserveJump 1 7 \"\" \"there\"\nWaitR 1\nDebugS 1\n" + std::string(kIdle) + ":there\nDebugS 2\n");
     EXPECT_EQ(run(2), 0);
     EXPECT_EQ(trace_, (Trace{{2, 1}}));
-    EXPECT_EQ(JumpReservations[0].thread, 7);
-    EXPECT_STREQ(JumpReservations[0].fileName, "system.gks");
+    EXPECT_EQ(gCallStacks.JumpReservations[0].thread, 7);
+    EXPECT_STREQ(gCallStacks.JumpReservations[0].fileName, "system.gks");
 }
 
 TEST_F(FlowTest, ConnectMovesTheMainContext) {
@@ -402,7 +402,7 @@ TEST_F(FlowTest, ConnectMovesTheMainContext) {
     start(":start\nConnect \"missing\"\nDebugS 1\nConnect \"next\"\nDebugS 2\n" + std::string(kIdle));
     EXPECT_EQ(run(1), 0);
     EXPECT_EQ(trace_, (Trace{{1, 1}, {1, 8}}));
-    EXPECT_STREQ(CurrentScriptPath, "next");
+    EXPECT_STREQ(gVm.CurrentScriptPath, "next");
     EXPECT_STREQ(SPRget(MainContextId)->fileName, "next");
 }
 
@@ -416,9 +416,9 @@ TEST_F(FlowTest, ThreadsHaveTheirOwnStacksThatFollowThemInTheList) {
     ASSERT_EQ(STKpush(2, "five.gks", 40), 1);
     VMthreadRemove(3);
     EXPECT_EQ(STKindexOf(5), 1);
-    EXPECT_EQ(CallStacks[1].depth, 1);
-    EXPECT_EQ(STKframeName(CallStacks[1].frames[0]), "five.gks");
-    EXPECT_EQ(CallStacks[2].depth, 0);
+    EXPECT_EQ(gCallStacks.CallStacks[1].depth, 1);
+    EXPECT_EQ(STKframeName(gCallStacks.CallStacks[1].frames[0]), "five.gks");
+    EXPECT_EQ(gCallStacks.CallStacks[2].depth, 0);
 }
 
 TEST_F(FlowTest, JumpThreadClearsTheRecordAndPointsItAtTheLabel) {
@@ -444,19 +444,19 @@ TEST_F(FlowTest, FileExistReportsTheResolver) {
     start(":start\nFileExist 1, 0, \"Dat\", \"data.bin\"\nFileExist 2, 1, \"Dat\", \"data.bin\"\n"
           "FileExist 3, 0, \"Dat\", \"missing.bin\"\nFileExist 4, 1, \"Dat\", \"missing.bin\"\n"
           "FileExist 5000, 0, \"Dat\", \"data.bin\"\n" + std::string(kIdle));
-    Register[3] = Register[4] = 9;
+    gRegisters.Register[3] = gRegisters.Register[4] = 9;
     EXPECT_EQ(run(1), 0);
-    EXPECT_EQ(Register[1], 1);
-    EXPECT_NE(Register[2], 0);
-    EXPECT_EQ(Register[3], 0);
-    EXPECT_EQ(Register[4], 0);
+    EXPECT_EQ(gRegisters.Register[1], 1);
+    EXPECT_NE(gRegisters.Register[2], 0);
+    EXPECT_EQ(gRegisters.Register[3], 0);
+    EXPECT_EQ(gRegisters.Register[4], 0);
     // The replaying thread reads its operands and does nothing.
-    Register[1] = 7;
+    gRegisters.Register[1] = 7;
     start(":start\nFileExist 1, 0, \"Dat\", \"data.bin\"\n" + std::string(kIdle));
-    PlayModeFlags = PlayModeReplay;
-    ReplayThread = SPRget(MainContextId);
+    gPlayMode.PlayModeFlags = PlayModeReplay;
+    gPlayMode.ReplayThread = SPRget(MainContextId);
     EXPECT_EQ(run(1), 0);
-    EXPECT_EQ(Register[1], 7);
+    EXPECT_EQ(gRegisters.Register[1], 7);
 }
 
 }  // namespace

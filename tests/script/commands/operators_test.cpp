@@ -21,13 +21,13 @@ VmEntry ref(uint16_t kind, uint32_t n) { return VmEntry{0, 0, kind, n}; }
 
 // Runs record `index` over the operands; returns the entry it left on top.
 VmEntry run(int index, std::initializer_list<VmEntry> operands) {
-    ValueStack.count = 0;
-    for (const VmEntry& e : operands) ValueStack.entries[static_cast<size_t>(ValueStack.count++)] = e;
+    gVm.ValueStack.count = 0;
+    for (const VmEntry& e : operands) gVm.ValueStack.entries[static_cast<size_t>(gVm.ValueStack.count++)] = e;
     ArgCursor cursor{0, static_cast<uint8_t>(operands.size()), static_cast<uint16_t>(index), 0};
-    ValueStack.count -= cursor.count;
+    gVm.ValueStack.count -= cursor.count;
     CommandTable[static_cast<size_t>(index)].exec(&cursor);
-    EXPECT_EQ(ValueStack.count, 1) << CommandTable[static_cast<size_t>(index)].name;
-    return ValueStack.entries[0];
+    EXPECT_EQ(gVm.ValueStack.count, 1) << CommandTable[static_cast<size_t>(index)].name;
+    return gVm.ValueStack.entries[0];
 }
 
 int32_t value(int index, std::initializer_list<int32_t> operands) {
@@ -92,28 +92,28 @@ TEST(Operators, BuiltInGeometry) {
 }
 
 TEST(Operators, ReferencesAndAssignment) {
-    Register.fill(0);
-    LocalRegister.fill(0);
-    RunningThread = 1500;
+    gRegisters.Register.fill(0);
+    gVm.LocalRegister.fill(0);
+    gVm.RunningThread = 1500;
     const VmEntry g = run(15, {num(100)});
     EXPECT_EQ(g.kind, KindGlobal);
     EXPECT_EQ(g.value, 100u);
     EXPECT_EQ(run(14, {num(3)}).kind, KindLocal);
 
     EXPECT_EQ(static_cast<int32_t>(run(34, {ref(KindGlobal, 7), num(42)}).value), 42);
-    EXPECT_EQ(Register[7], 42);
+    EXPECT_EQ(gRegisters.Register[7], 42);
     run(34, {ref(KindGlobalFloat, 8), num(3)});
-    EXPECT_EQ(Register[8], static_cast<int32_t>(std::bit_cast<uint32_t>(3.0f)));
+    EXPECT_EQ(gRegisters.Register[8], static_cast<int32_t>(std::bit_cast<uint32_t>(3.0f)));
     run(34, {ref(KindLocal, 2), num(-9)});
-    EXPECT_EQ(LocalRegister[1500 * 64 + 2], -9);
+    EXPECT_EQ(gVm.LocalRegister[1500 * 64 + 2], -9);
     run(34, {ref(KindLocalFloat, 3), num(1)});
-    EXPECT_EQ(LocalRegister[1500 * 64 + 3], static_cast<int32_t>(std::bit_cast<uint32_t>(1.0f)));
+    EXPECT_EQ(gVm.LocalRegister[1500 * 64 + 3], static_cast<int32_t>(std::bit_cast<uint32_t>(1.0f)));
     // Cells outside the tables and operands that name no cell store nothing.
     EXPECT_EQ(static_cast<int32_t>(run(34, {ref(KindGlobal, 5000), num(1)}).value), 1);
     run(34, {ref(KindLocal, 64), num(1)});
-    EXPECT_EQ(LocalRegister[1501 * 64 - 64 + 0], 0);
+    EXPECT_EQ(gVm.LocalRegister[1501 * 64 - 64 + 0], 0);
     run(34, {num(7), num(5)});
-    EXPECT_EQ(Register[7], 42);
+    EXPECT_EQ(gRegisters.Register[7], 42);
     // The reader of a reference gets the cell's value.
     EXPECT_EQ(static_cast<int32_t>(run(19, {ref(KindGlobal, 7), num(1)}).value), 43);
 }
@@ -129,10 +129,10 @@ TEST(Operators, PassKeepsTheOperandAsItCame) {
 }
 
 TEST(Operators, RandomBuiltInsDrawFromTheirGenerators) {
-    RandomState2 = 0;
+    gRandom.RandomState2 = 0;
     EXPECT_EQ(value(39, {100}), 46);
     EXPECT_EQ(value(39, {0}), 0);
-    RandomState2 = 0;
+    gRandom.RandomState2 = 0;
     EXPECT_EQ(value(39, {-1}), 55500748);  // n is unsigned: 0xFFFFFFFF, two draws
     RNDmtSeed(5489);
     EXPECT_EQ(value(40, {1000}), static_cast<int32_t>(3499211612u % 1000));
@@ -140,7 +140,7 @@ TEST(Operators, RandomBuiltInsDrawFromTheirGenerators) {
 }
 
 TEST(Operators, InputBuiltInsReadTheInputView) {
-    OPinput = {120, 80, 0x80, 0x00, 0x30};
+    gInput.OPinput = {120, 80, 0x80, 0x00, 0x30};
     EXPECT_EQ(run(35, {}).value, 120u);
     EXPECT_EQ(run(36, {}).value, 80u);
     EXPECT_EQ(run(37, {}).value, 0x80u);
@@ -151,14 +151,14 @@ TEST(Operators, InputBuiltInsReadTheInputView) {
     EXPECT_EQ(value(41, {100, 50, 20, 31}), 0);  // the right edge is outside
     EXPECT_EQ(value(41, {100, 50, 21, 30}), 0);  // the bottom edge too
     EXPECT_EQ(value(41, {120, 80, 1, 1}), 1);
-    OPinput = {};
+    gInput.OPinput = {};
 }
 
 TEST(Operators, StatementEndEmptiesTheStack) {
-    ValueStack.count = 5;
+    gVm.ValueStack.count = 5;
     ArgCursor cursor{0, 0, 3, 0};
     CommandTable[3].exec(&cursor);
-    EXPECT_EQ(ValueStack.count, 0);
+    EXPECT_EQ(gVm.ValueStack.count, 0);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class RegisterCommandsTest : public ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        on(CmdA, [](ArgCursor*) { VmStatus = StatusYield; });
+        on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
     }
 
     // Compiles the lines as the main script and runs one frame.
@@ -84,14 +84,14 @@ TEST_F(RegisterCommandsTest, StringWritesKeepTheEndRuleWithinTheFile) {
         {"RegSetStr -1, 2, \"abc\"", 0, "", true},
     };
     for (const Row& row : rows) {
-        Register.fill(0);
-        Register[99] = 0x11111111;
-        Register[100] = 0;
+        gRegisters.Register.fill(0);
+        gRegisters.Register[99] = 0x11111111;
+        gRegisters.Register[100] = 0;
         run(row.line);
         EXPECT_EQ(text(row.cell), row.expected) << row.line;
-        EXPECT_EQ(Register[99], 0x11111111) << row.line;
+        EXPECT_EQ(gRegisters.Register[99], 0x11111111) << row.line;
         if (row.cell100Untouched) {
-            EXPECT_EQ(Register[100], 0) << row.line;
+            EXPECT_EQ(gRegisters.Register[100], 0) << row.line;
         }
     }
 }
@@ -117,11 +117,11 @@ TEST_F(RegisterCommandsTest, PrintfConversions) {
          "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"},
     };
     for (const Row& row : rows) {
-        Register.fill(0);
+        gRegisters.Register.fill(0);
         REGstoreText(300, 2, "hi");
-        Register[5] = 300;
-        Register[6] = 42;
-        LocalRegister[MainContextId * LocalRegisterCount + 1] = 300;
+        gRegisters.Register[5] = 300;
+        gRegisters.Register[6] = 42;
+        gVm.LocalRegister[MainContextId * LocalRegisterCount + 1] = 300;
         run(std::string("RegPrintf 100, 60, ") + row.args);
         EXPECT_EQ(text(100), row.expected) << row.args;
     }
@@ -152,16 +152,16 @@ TEST_F(RegisterCommandsTest, StrCutModes) {
         {"10, 200, 0x100, -2147483647, 2147483647", ""},
     };
     for (const Row& row : rows) {
-        Register.fill(0);
+        gRegisters.Register.fill(0);
         REGstoreText(200, 3, "ab\x82\xa0" "cd");
         REGstoreText(210, 5, "one\ntwo\nthree");
-        Register[100] = 0x41414141;
+        gRegisters.Register[100] = 0x41414141;
         run(std::string("RegStrCut 100, ") + row.args);
         EXPECT_EQ(text(100), row.expected) << row.args;
     }
-    Register[100] = 7;
+    gRegisters.Register[100] = 7;
     run("RegStrCut 100, 0, 200, 0, 0, 5");
-    EXPECT_EQ(Register[100], 7);
+    EXPECT_EQ(gRegisters.Register[100], 7);
 }
 
 TEST_F(RegisterCommandsTest, CalcOperations) {
@@ -207,56 +207,57 @@ TEST_F(RegisterCommandsTest, CalcOperations) {
         {0x10130010, bits(1.5f), 0, bits(3.5f)},  // an immediate b as a single
     };
     for (const Row& row : rows) {
-        Register[1] = row.a;
-        Register[2] = row.b;
+        gRegisters.Register[1] = row.a;
+        gRegisters.Register[2] = row.b;
         run("RegCalc 1, 2, " + std::to_string(row.op));
-        EXPECT_EQ(Register[1], row.expected) << std::hex << "op 0x" << row.op;
+        EXPECT_EQ(gRegisters.Register[1], row.expected) << std::hex << "op 0x" << row.op;
     }
 }
 
 TEST_F(RegisterCommandsTest, CalcOnLocalAndWorkRegistersStaysInTheirTables) {
-    int32_t& local3 = LocalRegister[MainContextId * LocalRegisterCount + 3];
+    int32_t& local3 = gVm.LocalRegister[MainContextId * LocalRegisterCount + 3];
     local3 = 10;
-    Register[2] = 5;
+    gRegisters.Register[2] = 5;
     run("RegCalc 3, 2, 0x2000010");
     EXPECT_EQ(local3, 15);
     run("RegCalc 1, 3, 0x1020000");  // work register 1 = local 3
     EXPECT_EQ(SPRget(MainContextId)->work[1], 15);
-    Register[1] = 1;
+    gRegisters.Register[1] = 1;
     for (const char* line : {"RegCalc 64, 2, 0x2000010", "RegCalc 4, 2, 0x1000010", "RegCalc 5000, 2, 16",
                              "RegCalc 1, 5000, 16", "RegCalc 1, -1, 0x20010", "RegCalc 1, 2, 0x3000010"})
         run(line);
-    EXPECT_EQ(Register[1], 1);
+    EXPECT_EQ(gRegisters.Register[1], 1);
 }
 
 TEST_F(RegisterCommandsTest, SetCopyFillAndLength) {
-    for (int i = 0; i < 4; ++i) Register[10 + static_cast<size_t>(i)] = i + 1;
+    for (int i = 0; i < 4; ++i) gRegisters.Register[10 + static_cast<size_t>(i)] = i + 1;
     run("RegCopy 11, 10, 3\nRegFill 20, 3, 9\nRegSet 30, 1, 2, 3\nRegSet 4999, 1, 2\n"
         "RegCopy 4998, 10, 5\nRegFill -2, 4, 5\nRegFill 40, 0, 5\nRegCopy 45, 10, -1");
     const std::vector<std::pair<int, int32_t>> expected = {
         {10, 1}, {11, 1}, {12, 1}, {13, 1}, {20, 9}, {21, 9}, {22, 9}, {23, 0}, {30, 1}, {31, 2}, {32, 3},
         {4998, 1}, {4999, 1}, {0, 5}, {1, 5}, {2, 0}, {40, 0}, {45, 0},
     };
-    for (const auto& [cell, value] : expected) EXPECT_EQ(Register[static_cast<size_t>(cell)], value) << "@" << cell;
+    for (const auto& [cell, value] : expected)
+        EXPECT_EQ(gRegisters.Register[static_cast<size_t>(cell)], value) << "@" << cell;
 
     REGstoreText(200, 3, "ab\x82\xa0" "cd");
-    std::memset(&Register[4998], 'a', 8);  // a text that runs to the end of the file
+    std::memset(&gRegisters.Register[4998], 'a', 8);  // a text that runs to the end of the file
     run("RegStrLen 40, 200\nRegStrLen 41, 4998\nRegStrLen 42, 5000\nRegStrLen 5000, 200");
-    EXPECT_EQ(Register[40], 6);
-    EXPECT_EQ(Register[41], 8);
-    EXPECT_EQ(Register[42], 0);
+    EXPECT_EQ(gRegisters.Register[40], 6);
+    EXPECT_EQ(gRegisters.Register[41], 8);
+    EXPECT_EQ(gRegisters.Register[42], 0);
 }
 
 TEST_F(RegisterCommandsTest, LoadCopiesDataFilesIntoTheCells) {
     std::filesystem::create_directories(dir_.path() / "Dat");
     std::ofstream(dir_.path() / "Dat" / "data.bin", std::ios::binary) << "0123456789";
-    Register[102] = 0x7A7A7A7A;
+    gRegisters.Register[102] = 0x7A7A7A7A;
     run("RegLoad 100, 2, \"data.bin\"");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[100]), 12), std::string("01234567zzzz"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gRegisters.Register[100]), 12), std::string("01234567zzzz"));
     run("RegLoad 200, 0, \"data.bin\"\nRegLoad 4999, 0, \"data.bin\"\nRegLoad 300, 1, \"missing.bin\"");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[200]), 10), "0123456789");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Register[4999]), 4), "0123");
-    EXPECT_EQ(Register[300], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gRegisters.Register[200]), 10), "0123456789");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gRegisters.Register[4999]), 4), "0123");
+    EXPECT_EQ(gRegisters.Register[300], 0);
 
     std::array<uint8_t, 4> buffer{};
     EXPECT_EQ(REGloadDataFile(buffer, 0, "data.bin", 7), 3);

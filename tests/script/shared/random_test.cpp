@@ -30,16 +30,18 @@ TEST(Random, FirstDrawsFromKnownStates) {
         {0, 0xFFFFFFFFu, {55500748}, 0xDFCC3728u},
     };
     for (const Case& c : cases) {
-        RandomState2 = c.state;
+        gRandom.RandomState2 = c.state;
         for (uint32_t expected : c.draws) EXPECT_EQ(RNDrand(c.n), expected) << "n=" << c.n;
-        if (c.stateAfter) { EXPECT_EQ(RandomState2, c.stateAfter) << "n=" << c.n; }
+        if (c.stateAfter) {
+            EXPECT_EQ(gRandom.RandomState2, c.stateAfter) << "n=" << c.n;
+        }
     }
 }
 
 TEST(Random, SavedStateRepeatsTheSequence) {
-    RandomState2 = 777;
+    gRandom.RandomState2 = 777;
     const uint32_t a = RNDrand(50), b = RNDrand(50);
-    RandomState2 = 777;
+    gRandom.RandomState2 = 777;
     EXPECT_EQ(RNDrand(50), a);
     EXPECT_EQ(RNDrand(50), b);
 }
@@ -75,7 +77,7 @@ TEST(Random, HeadlessRunsSeedBothGeneratorsWithTheFixedSeed) {
         for (const uint32_t ticks : {0u, 123456u}) {  // the clock plays no part
             HOSTclockSet(ticks);
             RNDseedTime();
-            EXPECT_EQ(RandomState2, seed);
+            EXPECT_EQ(gRandom.RandomState2, seed);
             RNDmtSeedTime();
             const uint32_t first = RNDmtNext();
             RNDmtInit(seed);
