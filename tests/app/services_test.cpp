@@ -4,11 +4,13 @@
 #include "display/sprite.h"
 #include "script/shared/global_data.h"
 #include "simulation/simulation_services.h"
+#include "support/fresh_engine.h"
 
 namespace {
 
-TEST(GlobalData, FlagsAndValuesStayInsideTheirTables) {
-    GBLreset();
+using GlobalData = EngineTest;
+
+TEST_F(GlobalData, FlagsAndValuesStayInsideTheirTables) {
     struct Case {
         int32_t n;
         bool inside;
@@ -28,8 +30,9 @@ TEST(GlobalData, FlagsAndValuesStayInsideTheirTables) {
     }
 }
 
-TEST(Chips, AllocTakesTheLowestFreeRecordAndFreeReleasesSprites) {
-    SIMresetServices();
+using Chips = EngineTest;
+
+TEST_F(Chips, AllocTakesTheLowestFreeRecordAndFreeReleasesSprites) {
     EXPECT_EQ(CHIPalloc(0), 1);
     EXPECT_EQ(gSimulation.ChipTable[0].words[ChipParent], 1);  // an emitter is its own parent
     EXPECT_EQ(CHIPalloc(1), 2);
@@ -43,11 +46,11 @@ TEST(Chips, AllocTakesTheLowestFreeRecordAndFreeReleasesSprites) {
     EXPECT_EQ(SPRget(40), nullptr);
     for (int32_t id = 1; id <= ChipCount; ++id) ASSERT_EQ(CHIPalloc(0), id);
     EXPECT_EQ(CHIPalloc(0), 0);  // none free
-    SIMresetServices();
 }
 
-TEST(Camera, ViewAndFieldOfViewAreStored) {
-    SIMresetServices();
+using Camera = EngineTest;
+
+TEST_F(Camera, ViewAndFieldOfViewAreStored) {
     EXPECT_EQ(CAMsetFov(0.5f), 1);
     const float target[3] = {1, 2, 3}, angles[3] = {0.1f, 0.2f, 0.3f};
     CAMsetView(target, 20.0f, angles);

@@ -25,6 +25,7 @@
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
 #include "script/shared/file_catalog.h"
+#include "support/fresh_engine.h"
 #include "support/png_encode.h"
 #include "support/temp_dir.h"
 
@@ -51,21 +52,11 @@ uint32_t pixelAt(int n, int x, int y) {
 
 void fill(int n, uint32_t colour) { DXGLfillRect(n, nullptr, colour); }
 
-class PictureLoad : public ::testing::Test {
+class PictureLoad : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
-        reset();
         HOSTsetProgramDir(dir.path().string());
         fs::create_directories(dir.path() / "Graph");
-    }
-    void TearDown() override { reset(); }
-
-    static void reset() {
-        DXGLloaderReset();
-        for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
-        STEPresetAll();
-        CATreset();
     }
 
     void put(const std::string& name, const Bytes& bytes) {

@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "script/vm.h"
+#include "support/fresh_engine.h"
 
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public EngineTest {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override {
-        reset();
-        VmThreadRemovedHook = nullptr;
-    }
-    static void reset() {
-        for (int id = 0; id < SpriteCount; ++id) SPRfree(id);
-        gVm.ActiveThreadCount = 0;
-    }
+    void TearDown() override { VmThreadRemovedHook = nullptr; }
     static Sprite* running(int id) {
         Sprite* s = SPRalloc(id);
         s->fileName[0] = 'f';

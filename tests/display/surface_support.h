@@ -1,6 +1,6 @@
-// Small helpers for the surface and kernel-table tests: a fixture that leaves
-// the surface table empty and the kernels as start-up sets them, and pixel
-// access by surface index.
+// Small helpers for the surface and kernel-table tests: a fresh engine (the
+// surface table empty, the kernels as they start), and pixel access by
+// surface index.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,22 +11,11 @@
 #include "display/kernel_table.h"
 #include "display/sprite.h"
 #include "display/surface.h"
+#include "support/fresh_engine.h"
 
 namespace st {
 
-inline void releaseAll() {
-    for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
-}
-
-class SurfaceFixture : public ::testing::Test {
-protected:
-    void SetUp() override { releaseAll(); }
-    void TearDown() override {
-        releaseAll();
-        gKernelTable.CurrentDrawRecord = nullptr;
-        BLTinitTable();
-    }
-};
+using SurfaceFixture = EngineTest;
 
 inline uint32_t* pixelPtr(int n, int x, int y) {
     Surface* s = DXGLgetSurf(n);

@@ -10,15 +10,15 @@
 #include "host/audio_mixer.h"
 #include "host/backend.h"
 #include "host/clock.h"
+#include "support/fresh_engine.h"
 
 namespace {
 
 AudioFormat pcm(uint16_t channels, uint32_t rate, uint16_t bits) { return HOSTaudioPcmFormat(channels, rate, bits); }
 
-class AudioMixerTest : public ::testing::Test {
+class AudioMixerTest : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
         ASSERT_EQ(HOSTaudioOpen(), AudioOk);
         HOSTaudioClearCaptured();
     }

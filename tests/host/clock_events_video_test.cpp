@@ -8,19 +8,12 @@
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/video.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class HeadlessHost : public ::testing::Test {
-protected:
-    void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
-        HOSTvideoReset();
-        HOSTclearEvents();
-        HOSTclockSet(0);
-    }
-};
+using HeadlessHost = EngineTest;
 
 TEST_F(HeadlessHost, VirtualClockMovesOnlyWhenTold) {
     EXPECT_EQ(HOSTticks(), 0u);

@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
-class HostFiles : public ::testing::Test {
+class HostFiles : public EngineTest {
 protected:
     void SetUp() override {
         fs::create_directories(dir.path() / "Graph" / "Sub");

@@ -12,16 +12,16 @@
 #include "host/files.h"
 #include "platform/dsl.h"
 #include "platform/dsl_wav.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr int32_t gWindow = 1;
 
-class DslPlayTest : public ::testing::Test {
+class DslPlayTest : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
         HOSTsetProgramDir(dir_.path().string());
         ASSERT_EQ(DSLcreate(gWindow, 0x800), 1);
         HOSTaudioClearCaptured();

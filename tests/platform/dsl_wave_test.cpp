@@ -12,6 +12,7 @@
 #include "host/files.h"
 #include "platform/dsl.h"
 #include "platform/dsl_wav.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -95,10 +96,9 @@ TEST(DslWaveParse, ChunkWalkAndFmtSizes) {
     EXPECT_EQ(info.format.channelMask, 0u);
 }
 
-class DslWaveLoad : public ::testing::Test {
+class DslWaveLoad : public EngineTest {
 protected:
     void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
         HOSTsetProgramDir(dir_.path().string());
                 ASSERT_EQ(DSLcreate(1, 0x800), 1);
         HOSTaudioClearCaptured();

@@ -15,6 +15,7 @@
 #include "host/files.h"
 #include "platform/fpk.h"
 #include "platform/scrambler.h"
+#include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
 inline std::vector<uint8_t> bytesOf(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }
@@ -46,16 +47,12 @@ inline std::vector<uint8_t> buildArchive(std::string_view prefix, std::vector<Fp
     return archive;
 }
 
-class ProgramFolder : public ::testing::Test {
+// A fresh engine with a program folder and the scrambler as start-up sets it.
+class ProgramFolder : public EngineTest {
 protected:
     void SetUp() override {
         HOSTsetProgramDir(dir.path().string());
         SCRAMBLEstartup();
-        FPKunmountAll();
-    }
-    void TearDown() override {
-        FPKunmountAll();
-        HOSTsetProgramDir(".");
     }
     std::filesystem::path at(const std::string& relative) const { return dir.path() / relative; }
     void put(const std::string& relative, const std::vector<uint8_t>& bytes) const { writeHostFile(at(relative), bytes); }

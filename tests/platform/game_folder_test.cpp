@@ -14,17 +14,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-class GameFolder : public ::testing::Test {
+class GameFolder : public EngineTest {
 protected:
     void SetUp() override {
         SCRAMBLEstartup();
-        FPKunmountAll();
         fs::create_directories(game());
         HOSTsetProgramDir(game().string());
-    }
-    void TearDown() override {
-        FPKunmountAll();
-        HOSTsetProgramDir(".");
     }
     fs::path game() const { return dir.path() / "game"; }
     fs::path source(const std::string& relative) const { return dir.path() / "src" / relative; }

@@ -10,9 +10,10 @@
 #include "host/backend.h"
 #include "host/clock.h"
 #include "platform/file_layer.h"
+#include "support/fresh_engine.h"
 
 namespace {
-class Scrambler : public ::testing::Test {
+class Scrambler : public EngineTest {
 protected:
     void SetUp() override { SCRAMBLEstartup(); }
 };

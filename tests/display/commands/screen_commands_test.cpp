@@ -13,13 +13,6 @@ namespace {
 
 class ScreenCommands : public DisplayScriptTest {
 protected:
-    void TearDown() override {
-        for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
-        SCRNreset();
-        gCompositor.OverlayMode = gCompositor.MovieWindowVisible = gCompositor.FullRedraw = 0;
-        gInput.OPinput = {};
-        DisplayScriptTest::TearDown();
-    }
     void again(const std::string& source, int count = 1) {
         SCRslotsReset();
         run(source, count);

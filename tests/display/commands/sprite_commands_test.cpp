@@ -18,10 +18,6 @@ namespace {
 
 class SpriteCommands : public DisplayScriptTest {
 protected:
-    void SetUp() override {
-        DisplayScriptTest::SetUp();
-        SPRCMDreset();
-    }
     static Sprite& sprite(int id) { return *SPRget(id); }
 };
 

@@ -51,7 +51,6 @@ class SurfaceCommands : public DisplayScriptTest {
 protected:
     void SetUp() override {
         DisplayScriptTest::SetUp();
-        clear();
         savedCall_ = CommandTable[CmdCallSub].exec;
         savedReturn_ = CommandTable[CmdReturn].exec;
         CommandTable[CmdCallSub].exec = testCallSub;
@@ -62,15 +61,7 @@ protected:
     void TearDown() override {
         CommandTable[CmdCallSub].exec = savedCall_;
         CommandTable[CmdReturn].exec = savedReturn_;
-        clear();
         DisplayScriptTest::TearDown();
-    }
-    static void clear() {
-        DXGLloaderReset();
-        for (int n = 0; n < SurfaceCount; ++n) DXGLreleaseSurf(n);
-        STEPresetAll();
-        CATreset();
-        SCMDreset();
     }
     void put(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(dir_.path() / "Graph" / name, std::ios::binary);

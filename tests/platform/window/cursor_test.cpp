@@ -36,15 +36,6 @@ protected:
         gFrameClock.TickFrameCount = 1;
         gCompositor.DirtyRectCount = 0;
     }
-    void TearDown() override {
-        gInput.MousePos = {};
-        gOsCursor.OsCursor = 0;
-        gTextServices.CursorHide = 0;
-        gTextServices.MsgHideState = 0;
-        for (MessageWindow& w : gTextServices.MessageWindows) w.words.fill(0);
-        gFrameClock.TickFrameCount = 0;
-        ct::CompositorFixture::TearDown();
-    }
 };
 
 TEST_F(CursorTest, MouseCursorIsDrawnAtItsHotSpotAndTakenOffNextTick) {
@@ -119,8 +110,7 @@ TEST_F(CursorTest, WhatHidesTheMouseCursor) {
         {"a negative shape", 1, 0, 0, 0, 0, 0, true, -1, 0},
     };
     for (const Case& c : cases) {
-        CURreset();
-        SetUp();
+        restart();
         gCursor.CursorVisibility = {c.shown, c.forced};
         gTextServices.CursorHide = c.cursorHide;
         gTextServices.MsgHideState = c.msgHide;
@@ -130,7 +120,6 @@ TEST_F(CursorTest, WhatHidesTheMouseCursor) {
         if (!c.sheet) DXGLreleaseSurf(CursorSaveSurface);
         EXPECT_EQ(CURdraw(0), c.drawn) << c.what;
         EXPECT_EQ(pixelAt(PageSurface, 21, 31), c.drawn ? 0xFFFFFFFFu : kPage) << c.what;
-        TearDown();
     }
 }
 
