@@ -240,7 +240,7 @@ int32_t DXGLpresent(int32_t pageIndex, const HostRect* rects, int32_t count) {
         // Through the bridge: the whole page first, then S onto D.
         if (!DXGLisSurf(BridgeSurface)) return lost();
         DXGLlockSurf(BridgeSurface, 0);
-        SurfaceDc dc{};
+        PixelView dc{};
         if (!DXGLgetDC(BridgeSurface, &dc)) return lost();
         const Surface* pg = DXGLgetSurf(page);
         for (int32_t y = 0; y < std::min(h, dc.height); ++y)

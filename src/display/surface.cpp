@@ -15,14 +15,14 @@
 SurfaceTableState gSurfaces;
 SurfaceStepHooks SurfaceHooks{};
 
-struct DdSurface {
+struct LockableBlock {
     uint8_t* block;
     int32_t width, height, pitchBytes;
     uint32_t sourceKey;  // the colour key set on the DirectDraw side
     int locked;
 };
 
-struct DibBitmap {
+struct BitmapBlock {
     uint8_t* block;
 };
 
@@ -45,29 +45,29 @@ Kind kindOf(const Surface& s) {
     return Kind::DirectDraw;
 }
 
-DdSurface* newDdSurface(int32_t width, int32_t height) {
+LockableBlock* newLockableBlock(int32_t width, int32_t height) {
     // The offscreen pitch is padded to 64 bytes, so code that steps rows by
     // width x 4 instead of the pitch shows at once.
     const int64_t pitch = (static_cast<int64_t>(width) * 4 + 63) & ~int64_t{63};
     if (pitch * height > MaxSurfaceBytes) return nullptr;
-    auto* dd = new (std::nothrow) DdSurface{};
-    if (!dd) return nullptr;
-    dd->block = allocPixels(static_cast<size_t>(pitch * height));
-    if (!dd->block) {
-        delete dd;
+    auto* lockable = new (std::nothrow) LockableBlock{};
+    if (!lockable) return nullptr;
+    lockable->block = allocPixels(static_cast<size_t>(pitch * height));
+    if (!lockable->block) {
+        delete lockable;
         return nullptr;
     }
-    dd->width = width;
-    dd->height = height;
-    dd->pitchBytes = static_cast<int32_t>(pitch);
-    dd->sourceKey = NoColourKey;
-    return dd;
+    lockable->width = width;
+    lockable->height = height;
+    lockable->pitchBytes = static_cast<int32_t>(pitch);
+    lockable->sourceKey = NoColourKey;
+    return lockable;
 }
 
-void freeDdSurface(DdSurface* dd) {
-    if (!dd) return;
-    std::free(dd->block);
-    delete dd;
+void freeLockableBlock(LockableBlock* lockable) {
+    if (!lockable) return;
+    std::free(lockable->block);
+    delete lockable;
 }
 
 // Frees everything a record owns and the record; the entry is cleared.
@@ -80,7 +80,7 @@ void destroyRecord(int n) {
             if (s->bitmap) std::free(s->bitmap->block);
             delete s->bitmap;
             break;
-        case Kind::DirectDraw: freeDdSurface(s->ddSurface); break;
+        case Kind::DirectDraw: freeLockableBlock(s->ddSurface); break;
     }
     if (s->cellFlags & CellsOwned) delete[] s->cells;
     std::free(s->backup);
@@ -114,7 +114,7 @@ int createRecord(int n, int32_t width, int32_t height, uint32_t flags) {
             }
             break;
         case Kind::Dib: {
-            auto* bitmap = new (std::nothrow) DibBitmap{allocPixels(bytes)};
+            auto* bitmap = new (std::nothrow) BitmapBlock{allocPixels(bytes)};
             if (!bitmap || !bitmap->block) {
                 delete bitmap;
                 delete s;
@@ -125,14 +125,14 @@ int createRecord(int n, int32_t width, int32_t height, uint32_t flags) {
             break;
         }
         case Kind::DirectDraw: {
-            DdSurface* dd = newDdSurface(width, height);
-            if (!dd) {
+            LockableBlock* lockable = newLockableBlock(width, height);
+            if (!lockable) {
                 delete s;
                 return 0;
             }
-            s->ddSurface = dd;
-            s->pitchBytes = dd->pitchBytes;
-            s->sizeBytes = dd->pitchBytes * height;
+            s->ddSurface = lockable;
+            s->pitchBytes = lockable->pitchBytes;
+            s->sizeBytes = lockable->pitchBytes * height;
             break;
         }
     }
@@ -279,35 +279,35 @@ uint8_t* DXGLlockSurf(int n, int lock) {
     if (!s) return nullptr;
     if (kindOf(*s) != Kind::DirectDraw) return s->pixels;
     s->lockRect = Rect{};
-    DdSurface* dd = s->ddSurface;
+    LockableBlock* lockable = s->ddSurface;
     if (lock == 1) {
-        if (!dd) return nullptr;
-        if (!dd->locked) {
-            dd->locked = 1;
-            s->pixels = dd->block;
+        if (!lockable) return nullptr;
+        if (!lockable->locked) {
+            lockable->locked = 1;
+            s->pixels = lockable->block;
         }
     } else {
-        if (dd) dd->locked = 0;
+        if (lockable) lockable->locked = 0;
         s->pixels = nullptr;
     }
     return s->pixels;
 }
 
-int DXGLgetDC(int n, SurfaceDc* out) {
+int DXGLgetDC(int n, PixelView* out) {
     n = DXGLresolveAlias(n);
     Surface* s = DXGLgetSurf(n);
     if (!s || !out || kindOf(*s) != Kind::DirectDraw || !s->ddSurface) return 0;
     DXGLlockSurf(n, 0);
-    const DdSurface* dd = s->ddSurface;
-    *out = SurfaceDc{dd->block, dd->width, dd->height, dd->pitchBytes};
+    const LockableBlock* lockable = s->ddSurface;
+    *out = PixelView{lockable->block, lockable->width, lockable->height, lockable->pitchBytes};
     return 1;
 }
 
-int DXGLreleaseDC(int n, SurfaceDc* dc) {
+int DXGLreleaseDC(int n, PixelView* dc) {
     n = DXGLresolveAlias(n);
     const Surface* s = DXGLgetSurf(n);
     if (!s || !dc || kindOf(*s) != Kind::DirectDraw || !s->ddSurface) return 0;
-    *dc = SurfaceDc{};
+    *dc = PixelView{};
     return 1;
 }
 
@@ -411,7 +411,7 @@ int DXGLbackupSurf(int n) {
         const uint8_t* pixels = DXGLlockSurf(n, 1);
         if (pixels) copyRows(s->backup, rowBytes, pixels, s->pitchBytes, rowBytes, s->height);
         DXGLlockSurf(n, 0);
-        freeDdSurface(s->ddSurface);
+        freeLockableBlock(s->ddSurface);
         s->ddSurface = nullptr;
     } else {
         copyRows(s->backup, rowBytes, s->pixels, s->pitchBytes, rowBytes, s->height);

@@ -38,19 +38,21 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// Stand-ins for the platform objects behind the DirectDraw and DIB kinds; both
-// own a 64-byte aligned, zeroed pixel block. Opaque outside surface.cpp.
-struct DdSurface;
-struct DibBitmap;
+// What stands behind the DirectDraw and DIB kinds here: a 64-byte aligned,
+// zeroed heap block of pixels, reached only through a lock (the DirectDraw
+// kind) or owned by the surface's bitmap field (the DIB kind). Opaque outside
+// surface.cpp.
+struct LockableBlock;
+struct BitmapBlock;
 
-// A view of a locked pixel area handed out as a device context.
-struct SurfaceDc {
+// A view of a locked pixel area, handed out as a device context.
+struct PixelView {
     uint8_t* pixels;
     int32_t width, height, pitchBytes;
 };
 
 struct Surface {
-    DdSurface* ddSurface;       // DirectDraw kind only
+    LockableBlock* ddSurface;   // DirectDraw kind only
     uint32_t flags;             // storage kind, memory requests, load state
     uint32_t modeBits;          // free bits for the scripts
     uint32_t reserved0[4];
@@ -70,7 +72,7 @@ struct Surface {
     Rect lockRect;              // kept zero
     // The original shares one field between the DIB handle and the backup block;
     // here they are two, so a handle is never taken for a block.
-    DibBitmap* bitmap;          // DIB kind: the bitmap that owns the pixels
+    BitmapBlock* bitmap;        // DIB kind: the bitmap that owns the pixels
     uint8_t* backup;            // during a display-mode change: the saved rows
     bool operator==(const Surface&) const = default;
 };
@@ -119,9 +121,9 @@ int DXGLapplyCell(int spriteId, int k, int surf);
 // The pixel pointer; a DirectDraw surface is locked (lock 1) or unlocked (lock 0).
 uint8_t* DXGLlockSurf(int n, int lock);
 // A device context of a DirectDraw surface (unlocked first); 1 on success.
-int DXGLgetDC(int n, SurfaceDc* out);
+int DXGLgetDC(int n, PixelView* out);
 // Gives a device context back; 1 on success.
-int DXGLreleaseDC(int n, SurfaceDc* dc);
+int DXGLreleaseDC(int n, PixelView* dc);
 // Fills rect (null = whole surface) of surface n with colour; 1 on success.
 int DXGLfillRect(int n, const Rect* rect, uint32_t colour);
 // Cuts b to c (null = page 1001) moving the same edges of a (may be null);

@@ -48,7 +48,7 @@ TEST_F(Surfaces, KindsAndLocks) {
     EXPECT_EQ(DXGLlockSurf(1, 1), p);  // locks are not counted
     EXPECT_EQ(DXGLlockSurf(1, 0), nullptr);
     EXPECT_EQ(dd->pixels, nullptr);
-    SurfaceDc dc{};
+    PixelView dc{};
     EXPECT_EQ(DXGLgetDC(1, &dc), 1);
     EXPECT_EQ(dc.pixels, p);
     EXPECT_EQ(DXGLreleaseDC(1, &dc), 1);
