@@ -16,7 +16,7 @@ struct ShellState {
     // The program folder without a trailing separator, NUL-terminated: in
     // UTF-16 and in CP932; also the process's current directory.
     std::array<char16_t, ProgramDirSize> ProgramDir{};
-    std::array<char, ProgramDirSize> ProgramDirAnsi{};
+    std::array<char, ProgramDirSize> ProgramDirCp932{};
     std::string startFailure;  // why the last start-up failed, empty after a success
     // Run control for the headless runner and the tests (inactive in the program).
     int32_t LogicFrameTotal = 0;                        // logic frames run since start

@@ -45,10 +45,10 @@ constexpr const char* kMainScript = "system.gks";
 
 // Stores the folder in both encodings, each cut to fit its 260-unit field.
 void storeProgramDir(const std::string& utf8Dir) {
-    const std::string ansi = TXTutf8ToCp932(utf8Dir);
-    const size_t ansiLength = TXTsafeCut(ansi, ProgramDirSize - 1);
-    gShell.ProgramDirAnsi.fill(0);
-    std::copy_n(ansi.begin(), ansiLength, gShell.ProgramDirAnsi.begin());
+    const std::string cp932 = TXTutf8ToCp932(utf8Dir);
+    const size_t cp932Length = TXTsafeCut(cp932, ProgramDirSize - 1);
+    gShell.ProgramDirCp932.fill(0);
+    std::copy_n(cp932.begin(), cp932Length, gShell.ProgramDirCp932.begin());
     const std::u16string wide = TXTutf8ToUtf16(utf8Dir);
     size_t wideLength = wide.size();
     if (wideLength > ProgramDirSize - 1) {
@@ -105,7 +105,7 @@ int APPexitStatus(int32_t exitCode) {
 }
 
 int32_t APPinitEnv() {
-    gFileLayer.WideMode = 0;  // file names reach Linux as UTF-8 through the ANSI twins
+    gFileLayer.WideMode = 0;  // file names reach Linux as UTF-8 through the CP932 twins
     const std::string path = HOSTstartFolder();
     storeProgramDir(path);
     HOSTsetProgramDir(path);

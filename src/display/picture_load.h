@@ -17,7 +17,7 @@ constexpr uint32_t GraphResolveMode = 0x1010100u;
 
 // One queued load per surface index; a served or failed request is zeroed.
 struct SurfaceLoadRequest {
-    std::array<char, 260> name;  // Shift-JIS, NUL-terminated
+    std::array<char, 260> name;  // CP932, NUL-terminated
     uint32_t kind;               // LoadQueuedKind set = queued
 };
 

@@ -1,4 +1,4 @@
-// Text services of the host: the Shift-JIS (code page 932) lead-byte test and
+// Text services of the host: the CP932 lead-byte test and
 // conversions between CP932, UTF-16 and UTF-8. Game text and file names are
 // CP932 bytes; UTF-16 stands where the engine's wide twins use it; UTF-8 is
 // what Linux takes for file names and window titles.
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// 1 when the byte starts a double-byte Shift-JIS character (0x81-0x9F, 0xE0-0xFC).
+// 1 when the byte starts a double-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
 constexpr int TXTisLeadByte(uint8_t byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }

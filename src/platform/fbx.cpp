@@ -25,7 +25,7 @@ struct Packed {
 
 bool readPacked(const std::string& name, Packed& packed) {
     uint32_t size = 0;
-    FileHandle handle = FILEopenAnsi(name, &size);
+    FileHandle handle = FILEopenCp932(name, &size);
     if (!handle.isOpen()) {
         FileErrorCode = 32;
         return false;
@@ -209,12 +209,12 @@ void* FBXload(const char* name, uint32_t* size, uint32_t offset, uint32_t length
 }
 
 void* FBXloadW(const char16_t* name, uint32_t* size, uint32_t offset, uint32_t length) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) {
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) {
         FileErrorCode = 32;
         return nullptr;
     }
-    return load(ansi, size, offset, length);
+    return load(cp932, size, offset, length);
 }
 
 void FBXread(const char* name, void* buffer, uint32_t capacity, uint32_t* size, uint32_t offset,
@@ -228,10 +228,10 @@ void FBXread(const char* name, void* buffer, uint32_t capacity, uint32_t* size, 
 
 void FBXreadW(const char16_t* name, void* buffer, uint32_t capacity, uint32_t* size, uint32_t offset,
               uint32_t length) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) {
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) {
         FileErrorCode = 32;
         return;
     }
-    read(ansi, buffer, capacity, size, offset, length);
+    read(cp932, buffer, capacity, size, offset, length);
 }

@@ -30,7 +30,7 @@ std::string_view boundedName(const char* name) {
 // program folder loses that part; other absolute names stay absolute (and are
 // refused by the host's name mapping).
 std::string_view relativeToProgram(std::string_view name) {
-    const std::string dir = FILEprogramDirAnsi();
+    const std::string dir = FILEprogramDirCp932();
     if (name.size() > dir.size() && name.compare(0, dir.size(), dir) == 0 &&
         (name[dir.size()] == '\\' || name[dir.size()] == '/'))
         return name.substr(dir.size() + 1);
@@ -126,7 +126,7 @@ bool readWindow(const FileHandle& h, uint32_t offset, uint32_t length, uint8_t* 
     return true;
 }
 
-void* loadAnsi(std::string_view name, uint32_t* size, uint32_t offset, uint32_t length) {
+void* loadCp932(std::string_view name, uint32_t* size, uint32_t offset, uint32_t length) {
     FileErrorCode = 0;
     if (isFbxName(name)) return FBXload(std::string(name).c_str(), size, offset, length);
     FileHandle h = lookup(name);
@@ -141,8 +141,8 @@ void* loadAnsi(std::string_view name, uint32_t* size, uint32_t offset, uint32_t 
     return block;
 }
 
-void readAnsi(std::string_view name, void* buffer, uint32_t capacity, uint32_t* size, uint32_t offset,
-              uint32_t length) {
+void readCp932(std::string_view name, void* buffer, uint32_t capacity, uint32_t* size, uint32_t offset,
+               uint32_t length) {
     FileErrorCode = 0;
     if (isFbxName(name)) return FBXread(std::string(name).c_str(), buffer, capacity, size, offset, length);
     FileHandle h = lookup(name);
@@ -178,18 +178,18 @@ bool FileHandle::readAt(uint64_t offset, std::span<uint8_t> bytes) const {
     return HOSTreadAt(file_, base_ + offset, bytes) == bytes.size();
 }
 
-bool FILEnameToAnsi(const char16_t* name, std::string& ansi) {
+bool FILEnameToCp932(const char16_t* name, std::string& cp932) {
     if (!name) return false;
     size_t units = 0;
     while (units <= FileMaxNameW && name[units] != 0) ++units;
     if (units > FileMaxNameW) return false;
-    ansi = TXTutf16ToCp932(std::u16string_view(name, units));
-    return ansi.size() <= FileMaxName;
+    cp932 = TXTutf16ToCp932(std::u16string_view(name, units));
+    return cp932.size() <= FileMaxName;
 }
 
-std::string FILEprogramDirAnsi() { return TXTutf8ToCp932(HOSTprogramDir()); }
+std::string FILEprogramDirCp932() { return TXTutf8ToCp932(HOSTprogramDir()); }
 
-FileHandle FILEopenAnsi(const std::string& name, uint32_t* size) {
+FileHandle FILEopenCp932(const std::string& name, uint32_t* size) {
     FileHandle h = lookup(name);
     if (h.isOpen() && size) *size = h.size();
     return h;
@@ -197,13 +197,13 @@ FileHandle FILEopenAnsi(const std::string& name, uint32_t* size) {
 
 FileHandle FILEopen(const char* name, uint32_t* size) {
     const std::string_view n = boundedName(name);
-    return FILEopenAnsi(std::string(n), size);
+    return FILEopenCp932(std::string(n), size);
 }
 
 FileHandle FILEopenW(const char16_t* name, uint32_t* size) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) return {};
-    return FILEopenAnsi(ansi, size);
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) return {};
+    return FILEopenCp932(cp932, size);
 }
 
 int32_t FILEexists(const char* name, FileFlags* flags) {
@@ -213,19 +213,19 @@ int32_t FILEexists(const char* name, FileFlags* flags) {
 }
 
 int32_t FILEexistsW(const char16_t* name, FileFlags* flags) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) {
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) {
         if (flags) *flags = FileFlags{};
         return 0;
     }
-    return FILEexists(ansi.c_str(), flags);
+    return FILEexists(cp932.c_str(), flags);
 }
 
 int32_t FILEexistsLoose(const char* name) { return openLoose(boundedName(name)).isOpen() ? 1 : 0; }
 
 int32_t FILEexistsLooseW(const char16_t* name) {
-    std::string ansi;
-    return FILEnameToAnsi(name, ansi) && FILEexistsLoose(ansi.c_str());
+    std::string cp932;
+    return FILEnameToCp932(name, cp932) && FILEexistsLoose(cp932.c_str());
 }
 
 FileHandle FILEopenLoose(const char* name) {
@@ -235,12 +235,12 @@ FileHandle FILEopenLoose(const char* name) {
 }
 
 FileHandle FILEopenLooseW(const char16_t* name) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) {
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) {
         FileErrorCode = 16;
         return {};
     }
-    return FILEopenLoose(ansi.c_str());
+    return FILEopenLoose(cp932.c_str());
 }
 
 int32_t FILEgetTime(FileTime* lastWrite, const char* name) {
@@ -263,31 +263,31 @@ int32_t FILEgetTime(FileTime* lastWrite, const char* name) {
 }
 
 void* FILEload(const char* name, uint32_t* size, uint32_t offset, uint32_t length) {
-    return loadAnsi(boundedName(name), size, offset, length);
+    return loadCp932(boundedName(name), size, offset, length);
 }
 
 void* FILEloadW(const char16_t* name, uint32_t* size, uint32_t offset, uint32_t length) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) {
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) {
         FileErrorCode = 32;
         return nullptr;
     }
-    return loadAnsi(ansi, size, offset, length);
+    return loadCp932(cp932, size, offset, length);
 }
 
 void FILEread(const char* name, void* buffer, uint32_t capacity, uint32_t* size, uint32_t offset,
               uint32_t length) {
-    readAnsi(boundedName(name), buffer, capacity, size, offset, length);
+    readCp932(boundedName(name), buffer, capacity, size, offset, length);
 }
 
 void FILEreadW(const char16_t* name, void* buffer, uint32_t capacity, uint32_t* size, uint32_t offset,
                uint32_t length) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) {
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) {
         FileErrorCode = 32;
         return;
     }
-    readAnsi(ansi, buffer, capacity, size, offset, length);
+    readCp932(cp932, buffer, capacity, size, offset, length);
 }
 
 void FILEwrite(const char* name, const void* buffer, uint32_t size) {

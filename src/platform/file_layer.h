@@ -21,7 +21,7 @@ extern thread_local int32_t FileErrorCode;
 // The file layer's words; the member initialisers are the start values.
 struct FileLayerState {
     // The UTF-16 twins of the file functions are used (chosen at start; always
-    // 0 here: names reach Linux as UTF-8 through the ANSI twins).
+    // 0 here: names reach Linux as UTF-8 through the CP932 twins).
     int32_t WideMode = 0;
     bool operator==(const FileLayerState&) const = default;
 };
@@ -30,7 +30,7 @@ extern FileLayerState gFileLayer;
 // Back to the start values (between in-process runs).
 void FILEreset();
 
-// Longest name in ANSI bytes and in UTF-16 units; longer names are not found.
+// Longest name in CP932 bytes and in UTF-16 units; longer names are not found.
 constexpr size_t FileMaxName = 259;
 constexpr size_t FileMaxNameW = 519;
 
@@ -75,8 +75,8 @@ struct FileTime {
 // file; *size receives the data size. A closed handle when not found.
 FileHandle FILEopen(const char* name, uint32_t* size);
 FileHandle FILEopenW(const char16_t* name, uint32_t* size);
-// FILEopen for a name already in ANSI form (shared by the twins and FBX readers).
-FileHandle FILEopenAnsi(const std::string& name, uint32_t* size);
+// FILEopen for a name already in CP932 form (shared by the twins and FBX readers).
+FileHandle FILEopenCp932(const std::string& name, uint32_t* size);
 // 1 when FILEopen would find the name; *flags (optional) gets that lookup's flags.
 int32_t FILEexists(const char* name, FileFlags* flags = nullptr);
 int32_t FILEexistsW(const char16_t* name, FileFlags* flags = nullptr);
@@ -117,10 +117,10 @@ const char16_t* FILEgetExtW(const char16_t* path);
 const char* FILEgetName(const char* path);
 const char16_t* FILEgetNameW(const char16_t* path);
 
-// Converts a UTF-16 name to ANSI; false for null or names over FileMaxName bytes.
-bool FILEnameToAnsi(const char16_t* name, std::string& ansi);
-// The program folder in ANSI form, as the resolver prefixes it to names.
-std::string FILEprogramDirAnsi();
+// Converts a UTF-16 name to CP932; false for null or names over FileMaxName bytes.
+bool FILEnameToCp932(const char16_t* name, std::string& cp932);
+// The program folder in CP932, as the resolver prefixes it to names.
+std::string FILEprogramDirCp932();
 
 // Heap flags.
 constexpr uint32_t HEAP_ZERO_MEMORY = 0x08;

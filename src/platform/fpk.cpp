@@ -111,10 +111,10 @@ std::u16string widePath(const char* path) {
     return wide;
 }
 
-std::string ansiPath(const char16_t* path) {
-    std::string ansi = TXTutf16ToCp932(path ? std::u16string_view(path) : std::u16string_view());
-    ansi.resize(TXTsafeCut(ansi, FileMaxName));
-    return ansi;
+std::string cp932Path(const char16_t* path) {
+    std::string cp932 = TXTutf16ToCp932(path ? std::u16string_view(path) : std::u16string_view());
+    cp932.resize(TXTsafeCut(cp932, FileMaxName));
+    return cp932;
 }
 
 void unmountRange(uint32_t first, uint32_t last) {
@@ -130,16 +130,16 @@ std::string_view FPKentryName(const FpkEntry& entry) {
 
 int32_t FPKreadDir(const HostFile& file, uint32_t slot, const char* path, const char* prefix, uint64_t base,
                    uint64_t limit) {
-    std::string ansi(path ? path : "");
-    ansi.resize(TXTsafeCut(ansi, FileMaxName));
-    return readDir(file, slot, ansi, widePath(path), prefix, base, limit);
+    std::string cp932(path ? path : "");
+    cp932.resize(TXTsafeCut(cp932, FileMaxName));
+    return readDir(file, slot, cp932, widePath(path), prefix, base, limit);
 }
 
 int32_t FPKreadDirW(const HostFile& file, uint32_t slot, const char16_t* path, const char* prefix,
                     uint64_t base, uint64_t limit) {
     std::u16string wide(path ? path : u"");
     if (wide.size() > FileMaxNameW) wide.resize(FileMaxNameW);
-    return readDir(file, slot, ansiPath(path), wide, prefix, base, limit);
+    return readDir(file, slot, cp932Path(path), wide, prefix, base, limit);
 }
 
 uint32_t FPKmountFile(const HostFile& file, const char* name, uint32_t firstSlot) {
@@ -203,9 +203,9 @@ int32_t FPKfind(const char* name, uint32_t* index, uint32_t slot) {
 }
 
 int32_t FPKfindW(const char16_t* name, uint32_t* index, uint32_t slot) {
-    std::string ansi;
-    if (!FILEnameToAnsi(name, ansi)) return 0;
-    return FPKfind(ansi.c_str(), index, slot);
+    std::string cp932;
+    if (!FILEnameToCp932(name, cp932)) return 0;
+    return FPKfind(cp932.c_str(), index, slot);
 }
 
 void FPKunmount(uint32_t slot) {

@@ -1,5 +1,5 @@
 // The resource path resolver. One algorithm serves both twins: it is written
-// once over the string type, with the ANSI and UTF-16 specifics in two small
+// once over the string type, with the CP932 and UTF-16 specifics in two small
 // traits structs.
 #include "platform/resource.h"
 
@@ -38,11 +38,11 @@ bool kindMatches(const char* a, const char* b) {
     }
 }
 
-struct AnsiTraits {
+struct Cp932Traits {
     using Str = std::string;
     static constexpr size_t Limit = FileMaxName;
-    static Str fromAnsi(const char* s) { return s; }
-    static Str programDir() { return FILEprogramDirAnsi() + "\\"; }
+    static Str fromCp932(const char* s) { return s; }
+    static Str programDir() { return FILEprogramDirCp932() + "\\"; }
     static int32_t exists(const Str& s, FileFlags* f) { return FILEexists(s.c_str(), f); }
     static int32_t existsLoose(const Str& s) { return FILEexistsLoose(s.c_str()); }
     static size_t charSize(const Str& s, size_t i) {
@@ -54,7 +54,7 @@ struct AnsiTraits {
 struct WideTraits {
     using Str = std::u16string;
     static constexpr size_t Limit = FileMaxNameW;
-    static Str fromAnsi(const char* s) { return TXTcp932ToUtf16(s); }
+    static Str fromCp932(const char* s) { return TXTcp932ToUtf16(s); }
     static Str programDir() { return TXTutf8ToUtf16(HOSTprogramDir()) + u"\\"; }
     static int32_t exists(const Str& s, FileFlags* f) { return FILEexistsW(s.c_str(), f); }
     static int32_t existsLoose(const Str& s) { return FILEexistsLooseW(s.c_str()); }
@@ -140,8 +140,8 @@ int32_t resolve(typename T::Str::value_type* out, uint32_t outSize, uint32_t* fl
     for (int pass = 0; pass < 2; ++pass) {
         for (const ResourceKindRecord* r = ResourceKindTable; r->kind; ++r) {
             if (!kindMatches(r->kind, wanted)) continue;
-            const Str ext = r->extension ? T::fromAnsi(r->extension) : parts.ext;
-            const Str folder = pass == 0 ? Str() : T::fromAnsi(r->folder);
+            const Str ext = r->extension ? T::fromCp932(r->extension) : parts.ext;
+            const Str folder = pass == 0 ? Str() : T::fromCp932(r->folder);
             if (test(folder + parts.dir + parts.fname + ext, ResolveThroughKind)) return 1;
         }
     }
@@ -153,7 +153,7 @@ int32_t resolve(typename T::Str::value_type* out, uint32_t outSize, uint32_t* fl
 int32_t RESresolveA(char* out, uint32_t outSize, uint32_t* flags, const char* name, const char* kind,
                     uint32_t mode) {
     if (!out || !name || outSize == 0) return 0;
-    return resolve<AnsiTraits>(out, outSize, flags, std::string(name), kind, mode);
+    return resolve<Cp932Traits>(out, outSize, flags, std::string(name), kind, mode);
 }
 
 int32_t RESresolveW(char16_t* out, uint32_t outSize, uint32_t* flags, const char16_t* name, const char* kind,
@@ -167,7 +167,7 @@ int32_t RESresolve(char* out, uint32_t outSize, uint32_t* flags, const char* nam
     if (!gFileLayer.WideMode) return RESresolveA(out, outSize, flags, name, kind, mode);
     std::u16string wideOut(outSize, u'\0');
     const int32_t found = RESresolveW(wideOut.data(), outSize, flags, TXTcp932ToUtf16(name).c_str(), kind, mode);
-    const std::string ansi = TXTutf16ToCp932(wideOut.c_str());
-    deliver<AnsiTraits>(out, outSize, ansi);
+    const std::string cp932 = TXTutf16ToCp932(wideOut.c_str());
+    deliver<Cp932Traits>(out, outSize, cp932);
     return found;
 }

@@ -27,7 +27,7 @@ extern const ResourceKindRecord ResourceKindTable[47];
 // outSize - 1 bytes, DBCS-safe) and *flags, 0 when nothing exists. A null
 // `out` or `name`, or outSize 0, gives 0 and touches nothing.
 int32_t RESresolve(char* out, uint32_t outSize, uint32_t* flags, const char* name, const char* kind, uint32_t mode);
-// The ANSI and UTF-16 twins; the kind and the table stay ANSI.
+// The CP932 and UTF-16 twins; the kind and the table stay CP932.
 int32_t RESresolveA(char* out, uint32_t outSize, uint32_t* flags, const char* name, const char* kind,
                     uint32_t mode);
 int32_t RESresolveW(char16_t* out, uint32_t outSize, uint32_t* flags, const char16_t* name, const char* kind,

@@ -80,7 +80,7 @@ using CommandCompileFn = const char* (*)(int index, const char* text);
 using CommandExecFn = void (*)(ArgCursor* cursor);
 
 struct CommandRecord {
-    const char* name;        // Shift-JIS name as written; null ends the table
+    const char* name;        // CP932 name as written; null ends the table
     CommandExecFn exec;      // handler; null for the pure punctuation records
     uint32_t flags;          // Cmd* bits
     int32_t token;           // TokNone or 0..20

@@ -1,4 +1,4 @@
-// The script compiler: turns a Shift-JIS source (".gks") into the compiled
+// The script compiler: turns a CP932 source (".gks") into the compiled
 // "GSX1" image the loader reads. It keeps one engine state (the line being
 // read, the output sections, the operator stack and, as its operand stack,
 // the interpreter's value stack, so that constant operands fold by running

@@ -127,7 +127,7 @@ TEST_F(Startup, ProgramFolderIsTheInvokedExecutablesFolder) {
     HOSTsetExecutablePath((game / "velmora").string());
     APPinitEnv();
     EXPECT_EQ(HOSTprogramDir(), game.string());
-    EXPECT_EQ(std::string(gShell.ProgramDirAnsi.data()), game.string());
+    EXPECT_EQ(std::string(gShell.ProgramDirCp932.data()), game.string());
     EXPECT_EQ(TXTutf16ToUtf8(gShell.ProgramDir.data()), game.string());
     EXPECT_EQ(fs::current_path(), game);
     EXPECT_EQ(gDisplay.DesktopWidth, 1024);
@@ -142,9 +142,9 @@ TEST_F(Startup, LongProgramFoldersAreCutWithoutSplittingCharacters) {
     for (int i = 0; i < 200; ++i) kana += "\xE3\x81\x82";  // one double-byte character in CP932 each
     HOSTsetExecutablePath(kana + "/velmora");
     APPinitEnv();
-    const std::string ansi = gShell.ProgramDirAnsi.data();
-    EXPECT_EQ(ansi.size(), 259u);  // '/' and 129 whole characters
-    EXPECT_EQ(TXTsafeCut(ansi, ansi.size()), ansi.size());
+    const std::string cp932 = gShell.ProgramDirCp932.data();
+    EXPECT_EQ(cp932.size(), 259u);  // '/' and 129 whole characters
+    EXPECT_EQ(TXTsafeCut(cp932, cp932.size()), cp932.size());
 
     std::string faces = "/a";
     for (int i = 0; i < 200; ++i) faces += "\xF0\x9F\x98\x80";  // a surrogate pair in UTF-16 each

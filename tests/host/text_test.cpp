@@ -1,4 +1,4 @@
-// Shift-JIS lead bytes, DBCS-safe cuts and the CP932 conversions.
+// CP932 lead bytes, DBCS-safe cuts and the CP932 conversions.
 #include "host/text.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,13 @@ TEST(HostText, SafeCutKeepsDoubleByteCharactersWhole) {
 }
 
 TEST(HostText, Cp932RoundTripsAndKeepsBackslash) {
-    const std::string sjis = "Graph\\\x83\x5c.png";  // katakana SO has 0x5C as trail byte
-    const std::string utf8 = TXTcp932ToUtf8(sjis);
+    const std::string cp932 = "Graph\\\x83\x5c.png";  // katakana SO has 0x5C as trail byte
+    const std::string utf8 = TXTcp932ToUtf8(cp932);
     EXPECT_EQ(utf8, "Graph\\\xe3\x82\xbd.png");
-    EXPECT_EQ(TXTutf8ToCp932(utf8), sjis);
-    const std::u16string wide = TXTcp932ToUtf16(sjis);
+    EXPECT_EQ(TXTutf8ToCp932(utf8), cp932);
+    const std::u16string wide = TXTcp932ToUtf16(cp932);
     EXPECT_EQ(wide, u"Graph\\\u30bd.png");
-    EXPECT_EQ(TXTutf16ToCp932(wide), sjis);
+    EXPECT_EQ(TXTutf16ToCp932(wide), cp932);
     EXPECT_EQ(TXTutf16ToUtf8(wide), utf8);
     EXPECT_EQ(TXTutf8ToUtf16(utf8), wide);
 }

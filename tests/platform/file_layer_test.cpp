@@ -173,7 +173,7 @@ TEST_F(FileLayer, NamesOutsideTheProgramFolderAreNotFound) {
         EXPECT_EQ(FileErrorCode, 16);
     }
     EXPECT_EQ(load("inside.txt"), "in");
-    const std::string programAbsolute = FILEprogramDirAnsi() + "\\inside.txt";
+    const std::string programAbsolute = FILEprogramDirCp932() + "\\inside.txt";
     EXPECT_EQ(load(programAbsolute.c_str()), "in") << "a path inside the program folder is fine";
 }
 
@@ -218,7 +218,7 @@ TEST_F(FileLayer, LastWriteTimeIsThatOfTheFileHoldingTheName) {
     EXPECT_EQ(FileErrorCode, 32);
 }
 
-TEST_F(FileLayer, WideTwinsShareTheAnsiLookup) {
+TEST_F(FileLayer, WideTwinsShareTheCp932Lookup) {
     put("\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\x88\xe3\x83\xab.txt", bytesOf("loose title"));  // タイトル.txt
     put("w.fpk", buildArchive("\x83\x5c\\", {entry("\x83\x5e.txt", "archived")}));    // ソ\タ.txt
     ASSERT_EQ(FPKmount("w.fpk", 0), 1u);

@@ -19,7 +19,7 @@ protected:
                                   "Sound/se01.ogg", "Dat/table.txt"})
             put(loose, bytesOf("x"));
     }
-    std::string program() const { return FILEprogramDirAnsi() + "\\"; }
+    std::string program() const { return FILEprogramDirCp932() + "\\"; }
 };
 }  // namespace
 
@@ -110,9 +110,9 @@ TEST_F(Resolver, WideTwinAndWideMode) {
     EXPECT_EQ(std::u16string(out), u"Graph\\bg01.PNG");
     EXPECT_EQ(flags, 0x10100u);
     gFileLayer.WideMode = 1;
-    char ansi[260];
-    const int32_t found = RESresolve(ansi, sizeof ansi, &flags, "title.png", "Graph", ResolveModeDefault);
+    char cp932[260];
+    const int32_t found = RESresolve(cp932, sizeof cp932, &flags, "title.png", "Graph", ResolveModeDefault);
     gFileLayer.WideMode = 0;
     EXPECT_EQ(found, 1);
-    EXPECT_STREQ(ansi, "Graph\\title.png");
+    EXPECT_STREQ(cp932, "Graph\\title.png");
 }

@@ -1,4 +1,4 @@
-// velmora-compile: compiles script sources (".gks", Shift-JIS) into compiled
+// velmora-compile: compiles script sources (".gks", CP932) into compiled
 // scripts (".gkx") in one folder. Every error is printed as file:line: message;
 // a source with an error gets no output file and makes the exit status 1.
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The register commands (RegSet .. RegCalc), the string-register packing that
 // every module writing text into registers uses, and the loader of data
-// files into memory. Strings in registers are Shift-JIS text from the first
+// files into memory. Strings in registers are CP932 text from the first
 // byte of a cell onward; nothing here reads or writes outside the 5000 cells.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The scripts' global registers: 5000 signed 32-bit cells. Cells 0-1999 belong
 // to the page snapshot; the cells with fixed meanings are named below. String
-// registers pack Shift-JIS text from cell n onward.
+// registers pack CP932 text from cell n onward.
 #pragma once
 
 #include <array>
