@@ -379,9 +379,9 @@ std::string HEADstateJson(const EngineRunState& s) {
     for (size_t i = 0; i < s.messageBoxes.size(); ++i) {
         const ShownBox& box = s.messageBoxes[i];
         out << (i ? ",\n    " : "\n    ") << "{\"text\": ";
-        appendJsonString(out, TXTcp932ToUtf8(box.text));
+        appendJsonString(out, HOSTcp932ToUtf8(box.text));
         out << ", \"caption\": ";
-        appendJsonString(out, TXTcp932ToUtf8(box.caption));
+        appendJsonString(out, HOSTcp932ToUtf8(box.caption));
         out << ", \"buttons\": \"" << boxButtonsName(box.buttons) << "\", \"answer\": \"" << boxAnswerName(box.answer)
             << "\"}";
     }

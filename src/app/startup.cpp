@@ -45,11 +45,11 @@ constexpr const char* kMainScript = "system.gks";
 
 // Stores the folder in both encodings, each cut to fit its 260-unit field.
 void storeProgramDir(const std::string& utf8Dir) {
-    const std::string cp932 = TXTutf8ToCp932(utf8Dir);
-    const size_t cp932Length = TXTsafeCut(cp932, ProgramDirSize - 1);
+    const std::string cp932 = HOSTutf8ToCp932(utf8Dir);
+    const size_t cp932Length = HOSTsafeCut(cp932, ProgramDirSize - 1);
     gShell.ProgramDirCp932.fill(0);
     std::copy_n(cp932.begin(), cp932Length, gShell.ProgramDirCp932.begin());
-    const std::u16string wide = TXTutf8ToUtf16(utf8Dir);
+    const std::u16string wide = HOSTutf8ToUtf16(utf8Dir);
     size_t wideLength = wide.size();
     if (wideLength > ProgramDirSize - 1) {
         wideLength = ProgramDirSize - 1;

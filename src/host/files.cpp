@@ -53,14 +53,14 @@ bool splitName(std::string_view cp932Name, std::vector<std::string>& parts) {
             if (parts.empty()) return false;
             parts.pop_back();
         } else if (!component.empty()) {
-            parts.push_back(TXTcp932ToUtf8(component));
+            parts.push_back(HOSTcp932ToUtf8(component));
         }
         component.clear();
         return true;
     };
     for (size_t i = 0; i < cp932Name.size(); ++i) {
         const auto byte = static_cast<uint8_t>(cp932Name[i]);
-        if (TXTisLeadByte(byte) && i + 1 < cp932Name.size()) {
+        if (HOSTisLeadByte(byte) && i + 1 < cp932Name.size()) {
             component += cp932Name[i];
             component += cp932Name[++i];  // a trail byte may be 0x5C: not a separator
             continue;

@@ -75,8 +75,8 @@ void convertNumber(Sink& sink, const FmtSpec& spec, int32_t value) {
 }
 
 void convertText(Sink& sink, const FmtSpec& spec, std::string_view text) {
-    size_t length = TXTsafeCut(text, text.size());
-    if (spec.precision >= 0) length = TXTsafeCut(text, std::min(length, static_cast<size_t>(spec.precision)));
+    size_t length = HOSTsafeCut(text, text.size());
+    if (spec.precision >= 0) length = HOSTsafeCut(text, std::min(length, static_cast<size_t>(spec.precision)));
     const int32_t pad = std::max(0, spec.width - static_cast<int32_t>(length));
     if (!spec.left) sink.repeat(' ', pad);
     sink.text(text.substr(0, length));
@@ -133,7 +133,8 @@ size_t FMTformat(std::span<char> out, std::string_view format, std::span<const F
     while (i < format.size() && format[i]) {
         if (format[i] != '%') {
             // Literal text, a double-byte character whole (or not at all).
-            const size_t size = TXTisLeadByte(static_cast<uint8_t>(format[i])) && i + 1 < format.size() && format[i + 1] ? 2 : 1;
+            const size_t size =
+                HOSTisLeadByte(static_cast<uint8_t>(format[i])) && i + 1 < format.size() && format[i + 1] ? 2 : 1;
             if (at + size < out.size()) {
                 for (size_t k = 0; k < size; ++k) out[at++] = format[i + k];
             }

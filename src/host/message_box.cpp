@@ -21,8 +21,8 @@ BoxAnswer defaultAnswer(BoxButtons buttons) {
 }
 
 BoxAnswer showWithSdl(const std::string& text, const std::string& caption, BoxButtons buttons) {
-    const std::string utf8Text = TXTcp932ToUtf8(text);
-    const std::string utf8Caption = TXTcp932ToUtf8(caption);
+    const std::string utf8Text = HOSTcp932ToUtf8(text);
+    const std::string utf8Caption = HOSTcp932ToUtf8(caption);
     SDL_MessageBoxButtonData data[2] = {};
     int count = 1;
     switch (buttons) {

@@ -18,7 +18,7 @@ size_t characterSize(Source source, const char* p, size_t left) {
     const auto lead = static_cast<uint8_t>(p[0]);
     size_t size = 1;
     switch (source) {
-        case Source::Cp932: size = TXTisLeadByte(lead) ? 2 : 1; break;
+        case Source::Cp932: size = HOSTisLeadByte(lead) ? 2 : 1; break;
         case Source::Utf8: size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; break;
         case Source::Utf16: {
             const auto high = left >= 2 ? static_cast<uint8_t>(p[1]) : 0;
@@ -87,7 +87,7 @@ constexpr std::string_view kQuestionLE("?\0", 2);
 
 }  // namespace
 
-size_t TXTsafeCut(std::string_view text, size_t limit) {
+size_t HOSTsafeCut(std::string_view text, size_t limit) {
     const size_t end = std::min(text.size(), limit);
     size_t i = 0;
     // Eight bytes at a time while they hold no NUL and no byte of 0x80 or
@@ -104,44 +104,44 @@ size_t TXTsafeCut(std::string_view text, size_t limit) {
             continue;
         }
         if (c == 0) break;
-        const size_t width = TXTisLeadByte(c) ? 2 : 1;
+        const size_t width = HOSTisLeadByte(c) ? 2 : 1;
         if (i + width > end) break;
         i += width;
     }
     return i;
 }
 
-void TXTcopyField(char* field, size_t size, std::string_view text) {
+void HOSTcopyField(char* field, size_t size, std::string_view text) {
     if (size == 0) return;
-    const size_t length = TXTsafeCut(text, size - 1);
+    const size_t length = HOSTsafeCut(text, size - 1);
     std::memcpy(field, text.data(), length);
     field[length] = '\0';
 }
 
-std::string_view TXTfieldText(const char* field, size_t size) { return {field, ::strnlen(field, size)}; }
+std::string_view HOSTfieldText(const char* field, size_t size) { return {field, ::strnlen(field, size)}; }
 
-std::string TXTcp932ToUtf8(std::string_view cp932) {
+std::string HOSTcp932ToUtf8(std::string_view cp932) {
     return convert("UTF-8", Source::Cp932, cp932.data(), cp932.size(), "?");
 }
 
-std::string TXTutf8ToCp932(std::string_view utf8) {
+std::string HOSTutf8ToCp932(std::string_view utf8) {
     return convert("CP932", Source::Utf8, utf8.data(), utf8.size(), "?");
 }
 
-std::u16string TXTcp932ToUtf16(std::string_view cp932) {
+std::u16string HOSTcp932ToUtf16(std::string_view cp932) {
     return bytesToU16(convert("UTF-16LE", Source::Cp932, cp932.data(), cp932.size(), kQuestionLE));
 }
 
-std::string TXTutf16ToCp932(std::u16string_view utf16) {
+std::string HOSTutf16ToCp932(std::u16string_view utf16) {
     std::string bytes = u16ToBytes(utf16);
     return convert("CP932", Source::Utf16, bytes.data(), bytes.size(), "?");
 }
 
-std::string TXTutf16ToUtf8(std::u16string_view utf16) {
+std::string HOSTutf16ToUtf8(std::u16string_view utf16) {
     std::string bytes = u16ToBytes(utf16);
     return convert("UTF-8", Source::Utf16, bytes.data(), bytes.size(), "?");
 }
 
-std::u16string TXTutf8ToUtf16(std::string_view utf8) {
+std::u16string HOSTutf8ToUtf16(std::string_view utf8) {
     return bytesToU16(convert("UTF-16LE", Source::Utf8, utf8.data(), utf8.size(), kQuestionLE));
 }

@@ -183,11 +183,11 @@ bool FILEnameToCp932(const char16_t* name, std::string& cp932) {
     size_t units = 0;
     while (units <= FileMaxNameW && name[units] != 0) ++units;
     if (units > FileMaxNameW) return false;
-    cp932 = TXTutf16ToCp932(std::u16string_view(name, units));
+    cp932 = HOSTutf16ToCp932(std::u16string_view(name, units));
     return cp932.size() <= FileMaxName;
 }
 
-std::string FILEprogramDirCp932() { return TXTutf8ToCp932(HOSTprogramDir()); }
+std::string FILEprogramDirCp932() { return HOSTutf8ToCp932(HOSTprogramDir()); }
 
 FileHandle FILEopenCp932(const std::string& name, uint32_t* size) {
     FileHandle h = lookup(name);
@@ -307,7 +307,7 @@ int32_t FILEmakeDirs(const char* path) {
     // The folder part ends at the last separator outside a double-byte character.
     size_t folderEnd = 0;
     for (size_t i = 0; i < p.size(); ++i) {
-        if (TXTisLeadByte(static_cast<uint8_t>(p[i])) && i + 1 < p.size()) {
+        if (HOSTisLeadByte(static_cast<uint8_t>(p[i])) && i + 1 < p.size()) {
             ++i;
             continue;
         }
@@ -323,7 +323,7 @@ const char* FILElastSep(const char* limit, const char* start) {
     const char* found = start;
     for (const char* p = start; p < limit && *p; ++p) {
         if (!isSepA(*p)) {
-            if (TXTisLeadByte(static_cast<uint8_t>(*p)) && p + 1 < limit && p[1]) ++p;
+            if (HOSTisLeadByte(static_cast<uint8_t>(*p)) && p + 1 < limit && p[1]) ++p;
             continue;
         }
         if (p + 1 < limit && p[1] && !isSepA(p[1])) found = p;
@@ -354,7 +354,7 @@ const char* FILEgetName(const char* path) {
     const char* name = path;
     const char* p = path;
     for (; *p; ++p) {
-        if (TXTisLeadByte(static_cast<uint8_t>(*p)) && p[1]) {
+        if (HOSTisLeadByte(static_cast<uint8_t>(*p)) && p[1]) {
             ++p;
             continue;
         }

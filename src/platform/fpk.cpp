@@ -102,7 +102,7 @@ int32_t readDir(const HostFile& file, uint32_t slot, const std::string& pathA, c
 }
 
 std::u16string widePath(const char* path) {
-    std::u16string wide = TXTcp932ToUtf16(path ? path : "");
+    std::u16string wide = HOSTcp932ToUtf16(path ? path : "");
     if (wide.size() > FileMaxNameW) {
         size_t cut = FileMaxNameW;
         if (wide[cut] >= 0xDC00 && wide[cut] <= 0xDFFF) --cut;  // keep a surrogate pair whole
@@ -112,8 +112,8 @@ std::u16string widePath(const char* path) {
 }
 
 std::string cp932Path(const char16_t* path) {
-    std::string cp932 = TXTutf16ToCp932(path ? std::u16string_view(path) : std::u16string_view());
-    cp932.resize(TXTsafeCut(cp932, FileMaxName));
+    std::string cp932 = HOSTutf16ToCp932(path ? std::u16string_view(path) : std::u16string_view());
+    cp932.resize(HOSTsafeCut(cp932, FileMaxName));
     return cp932;
 }
 
@@ -131,7 +131,7 @@ std::string_view FPKentryName(const FpkEntry& entry) {
 int32_t FPKreadDir(const HostFile& file, uint32_t slot, const char* path, const char* prefix, uint64_t base,
                    uint64_t limit) {
     std::string cp932(path ? path : "");
-    cp932.resize(TXTsafeCut(cp932, FileMaxName));
+    cp932.resize(HOSTsafeCut(cp932, FileMaxName));
     return readDir(file, slot, cp932, widePath(path), prefix, base, limit);
 }
 

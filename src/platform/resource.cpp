@@ -46,16 +46,16 @@ struct Cp932Traits {
     static int32_t exists(const Str& s, FileFlags* f) { return FILEexists(s.c_str(), f); }
     static int32_t existsLoose(const Str& s) { return FILEexistsLoose(s.c_str()); }
     static size_t charSize(const Str& s, size_t i) {
-        return (TXTisLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+        return (HOSTisLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size()) ? 2 : 1;
     }
-    static size_t cut(const Str& s, size_t limit) { return TXTsafeCut(s, limit); }
+    static size_t cut(const Str& s, size_t limit) { return HOSTsafeCut(s, limit); }
 };
 
 struct WideTraits {
     using Str = std::u16string;
     static constexpr size_t Limit = FileMaxNameW;
-    static Str fromCp932(const char* s) { return TXTcp932ToUtf16(s); }
-    static Str programDir() { return TXTutf8ToUtf16(HOSTprogramDir()) + u"\\"; }
+    static Str fromCp932(const char* s) { return HOSTcp932ToUtf16(s); }
+    static Str programDir() { return HOSTutf8ToUtf16(HOSTprogramDir()) + u"\\"; }
     static int32_t exists(const Str& s, FileFlags* f) { return FILEexistsW(s.c_str(), f); }
     static int32_t existsLoose(const Str& s) { return FILEexistsLooseW(s.c_str()); }
     static size_t charSize(const Str&, size_t) { return 1; }
@@ -166,8 +166,8 @@ int32_t RESresolve(char* out, uint32_t outSize, uint32_t* flags, const char* nam
     if (!out || !name || outSize == 0) return 0;
     if (!gFileLayer.WideMode) return RESresolveA(out, outSize, flags, name, kind, mode);
     std::u16string wideOut(outSize, u'\0');
-    const int32_t found = RESresolveW(wideOut.data(), outSize, flags, TXTcp932ToUtf16(name).c_str(), kind, mode);
-    const std::string cp932 = TXTutf16ToCp932(wideOut.c_str());
+    const int32_t found = RESresolveW(wideOut.data(), outSize, flags, HOSTcp932ToUtf16(name).c_str(), kind, mode);
+    const std::string cp932 = HOSTutf16ToCp932(wideOut.c_str());
     deliver<Cp932Traits>(out, outSize, cp932);
     return found;
 }

@@ -13,7 +13,7 @@ CallStackState gCallStacks;
 
 namespace {
 
-void setPath(std::string_view path) { TXTcopyField(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath, path); }
+void setPath(std::string_view path) { HOSTcopyField(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath, path); }
 
 void shiftStacks(int position) {
     // The list has already moved down: stacks follow their threads.
@@ -41,7 +41,7 @@ int STKpush(int stack, std::string_view fileName, uint32_t offset) {
     CallStackRecord& s = gCallStacks.CallStacks[static_cast<size_t>(stack)];
     if (s.depth < 0 || s.depth >= CallStackDepthMax) return 0;
     CallFrame& f = s.frames[static_cast<size_t>(s.depth)];
-    TXTcopyField(f.fileName, sizeof f.fileName, fileName);
+    HOSTcopyField(f.fileName, sizeof f.fileName, fileName);
     f.offset = offset;
     ++s.depth;
     return 1;
@@ -60,14 +60,14 @@ void STKclear(int stack) {
     if (stack >= 0 && stack < CallStackCount) gCallStacks.CallStacks[static_cast<size_t>(stack)].depth = 0;
 }
 
-std::string_view STKframeName(const CallFrame& frame) { return TXTfieldText(frame.fileName, sizeof frame.fileName); }
+std::string_view STKframeName(const CallFrame& frame) { return HOSTfieldText(frame.fileName, sizeof frame.fileName); }
 
 uint32_t VMjumpThread(int thread, const char* file, const char* label) {
     Sprite* s = SPRget(thread);
     if (!s) return NoCodeOffset;
     const std::string name = file ? file : "";
     *s = Sprite{};
-    TXTcopyField(s->fileName, sizeof s->fileName, name);
+    HOSTcopyField(s->fileName, sizeof s->fileName, name);
     const int id = SCRload(-1, name.c_str());
     s->scriptSlot = id;
     s->pc = id ? LBLfind(id, label, 1) : NoCodeOffset;
@@ -93,7 +93,7 @@ uint32_t STKextCallThread(int thread, const char* file, const char* label) {
     if (at == NoCodeOffset) return NoCodeOffset;
     s->scriptSlot = id;
     if (const ScriptSlot* slot = SCRslotGet(id))
-        TXTcopyField(s->fileName, sizeof s->fileName, TXTfieldText(slot->baseName, sizeof slot->baseName));
+        HOSTcopyField(s->fileName, sizeof s->fileName, HOSTfieldText(slot->baseName, sizeof slot->baseName));
     if (running) {
         gVm.CurrentScriptSlot = id;
         gVm.VmPc = at;
@@ -106,8 +106,8 @@ uint32_t STKextCallThread(int thread, const char* file, const char* label) {
 int FLOWforceJumps() {
     for (ForceJumpSlot& f : gCallStacks.ForceJumpSlots) {
         if (!(f.mask & gVm.VmRequestWord) || (gVm.VmRequestWord & RequestLoadPending)) continue;
-        const std::string file(TXTfieldText(f.fileName, sizeof f.fileName));
-        const std::string label(TXTfieldText(f.label, sizeof f.label));
+        const std::string file(HOSTfieldText(f.fileName, sizeof f.fileName));
+        const std::string label(HOSTfieldText(f.label, sizeof f.label));
         gVm.VmRequestWord &= ~f.mask;
         if (VMjumpThread(f.thread, file.c_str(), label.c_str()) == NoCodeOffset) return 1;
     }
@@ -116,8 +116,8 @@ int FLOWforceJumps() {
 
 std::string_view STKgivenName(const Sprite* sprite) {
     if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
-        return TXTfieldText(slot->givenName, sizeof slot->givenName);
-    return sprite ? TXTfieldText(sprite->fileName, sizeof sprite->fileName) : std::string_view();
+        return HOSTfieldText(slot->givenName, sizeof slot->givenName);
+    return sprite ? HOSTfieldText(sprite->fileName, sizeof sprite->fileName) : std::string_view();
 }
 
 std::string STKscriptName(std::string_view file, bool strip) {

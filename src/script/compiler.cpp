@@ -81,7 +81,7 @@ CompilerState gCompiler;
 
 bool isAsciiIdent(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isLead(const char* p) { return TXTisLeadByte(static_cast<uint8_t>(*p)) && p[1] != 0; }
+bool isLead(const char* p) { return HOSTisLeadByte(static_cast<uint8_t>(*p)) && p[1] != 0; }
 uint8_t lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
 const CommandRecord& record(int index) { return CommandTable[static_cast<size_t>(index)]; }
 int token(int32_t id) { return CMDtokenIndex(id); }
@@ -474,7 +474,7 @@ LineKind readLine() {
     const size_t start = pos;
     while (pos < gCompiler.size && !isLineEnd(s[pos])) {
         // A double-byte character is kept whole, but never swallows a line end.
-        if (TXTisLeadByte(s[pos]) && pos + 1 < gCompiler.size && !isLineEnd(s[pos + 1])) ++pos;
+        if (HOSTisLeadByte(s[pos]) && pos + 1 < gCompiler.size && !isLineEnd(s[pos + 1])) ++pos;
         ++pos;
     }
     gCompiler.line.assign(reinterpret_cast<const char*>(s + start), pos - start);
@@ -624,7 +624,7 @@ int SCRtokenLen(const char* text) {
     } else if (isAsciiIdent(at(0))) {
         while (isAsciiIdent(at(n))) ++n;
     } else {
-        while (at(n) && at(n) != ' ' && at(n) != '\t' && !isAsciiIdent(at(n)) && !TXTisLeadByte(at(n))) ++n;
+        while (at(n) && at(n) != ' ' && at(n) != '\t' && !isAsciiIdent(at(n)) && !HOSTisLeadByte(at(n))) ++n;
         return n;
     }
     if (at(n) == '(') ++n;

@@ -39,7 +39,7 @@ bool sameText(const char* a, size_t alen, const char* b, size_t blen) {
     for (size_t i = 0; i < alen; ++i) {
         const auto ca = static_cast<uint8_t>(a[i]);
         const auto cb = static_cast<uint8_t>(b[i]);
-        if (TXTisLeadByte(ca) && i + 1 < alen) {
+        if (HOSTisLeadByte(ca) && i + 1 < alen) {
             if (ca != cb || a[i + 1] != b[i + 1]) return false;
             ++i;
             continue;
@@ -54,7 +54,7 @@ size_t afterLastSeparator(std::string_view text) {
     size_t after = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<uint8_t>(text[i]);
-        if (TXTisLeadByte(c) && i + 1 < text.size()) {
+        if (HOSTisLeadByte(c) && i + 1 < text.size()) {
             ++i;
             continue;
         }
@@ -83,7 +83,7 @@ std::string_view baseNameOf(const char* name) {
 }
 
 void storeName(char (&field)[SlotNameSize], std::string_view text) {
-    const size_t cut = TXTsafeCut(text, SlotNameSize - 1);
+    const size_t cut = HOSTsafeCut(text, SlotNameSize - 1);
     std::memcpy(field, text.data(), cut);
     field[cut] = '\0';
 }
@@ -153,7 +153,7 @@ int SCRidentLen(const char* text) {
         const auto c = static_cast<uint8_t>(text[n]);
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
             ++n;
-        } else if (TXTisLeadByte(c) && text[n + 1] != '\0') {
+        } else if (HOSTisLeadByte(c) && text[n + 1] != '\0') {
             n += 2;
         } else {
             return n;
@@ -416,7 +416,7 @@ const ScriptLoadError& SCRlastLoadError() { return gScriptSlots.LoadError; }
 
 std::string SCRloadErrorText(const ScriptLoadError& e) {
     std::string name = "\"";  // built in steps: GCC 12 at -O3 misjudges "x" + std::string&& as overlapping
-    name += TXTcp932ToUtf8(e.name);
+    name += HOSTcp932ToUtf8(e.name);
     name += '"';
     switch (e.failure) {
         case ScriptLoadFailure::None: return name + " loaded";
@@ -441,7 +441,7 @@ void scriptError(const char* box, const std::string& detail) {
 uint32_t LBLfind(int id, const char* label, int showErrors) {
     const ScriptSlot* slot = SCRslotGet(id);
     // Only an error spells out what was looked for.
-    const auto wanted = [label] { return label ? "label \"" + TXTcp932ToUtf8(label) + "\"" : std::string("the first label"); };
+    const auto wanted = [label] { return label ? "label \"" + HOSTcp932ToUtf8(label) + "\"" : std::string("the first label"); };
     if (!slot || !slot->baseName[0]) {
         if (showErrors) scriptError("Label src_buf not found.\n", wanted() + ": no script is loaded in slot " + std::to_string(id));
         return NoCodeOffset;
@@ -451,7 +451,7 @@ uint32_t LBLfind(int id, const char* label, int showErrors) {
         return loadU32(slot->image.data() + slot->labelOffset + 12);
     }
     if (const SymbolEntry* e = SCRsymFind(slot->labels, label)) return static_cast<uint32_t>(e->value);
-    if (showErrors) scriptError("Label label not found.\n", wanted() + " in \"" + TXTcp932ToUtf8(slot->givenName) + "\"");
+    if (showErrors) scriptError("Label label not found.\n", wanted() + " in \"" + HOSTcp932ToUtf8(slot->givenName) + "\"");
     return NoCodeOffset;
 }
 
@@ -459,7 +459,7 @@ uint32_t LBLfindExt(int* id, int hint, const char* file, const char* label, int 
     const int slot = SCRload(hint, file);
     if (!slot) {
         if (showErrors)
-            scriptError("ExtLabel file not found.\n", std::string("label \"") + TXTcp932ToUtf8(label ? label : "") +
+            scriptError("ExtLabel file not found.\n", std::string("label \"") + HOSTcp932ToUtf8(label ? label : "") +
                                                           "\" of " + SCRloadErrorText(SCRlastLoadError()));
         return NoCodeOffset;
     }

@@ -40,7 +40,7 @@ void copyText(std::span<char> buffer, const char* text, size_t limit) {
     if (buffer.empty()) return;
     size_t length = 0;
     while (length < limit && text[length]) ++length;
-    const size_t cut = TXTsafeCut(std::string_view(text, length), buffer.size() - 1);
+    const size_t cut = HOSTsafeCut(std::string_view(text, length), buffer.size() - 1);
     std::memcpy(buffer.data(), text, cut);
     buffer[cut] = '\0';
 }

@@ -128,7 +128,7 @@ TEST_F(Startup, ProgramFolderIsTheInvokedExecutablesFolder) {
     APPinitEnv();
     EXPECT_EQ(HOSTprogramDir(), game.string());
     EXPECT_EQ(std::string(gShell.ProgramDirCp932.data()), game.string());
-    EXPECT_EQ(TXTutf16ToUtf8(gShell.ProgramDir.data()), game.string());
+    EXPECT_EQ(HOSTutf16ToUtf8(gShell.ProgramDir.data()), game.string());
     EXPECT_EQ(fs::current_path(), game);
     EXPECT_EQ(gDisplay.DesktopWidth, 1024);
 
@@ -144,7 +144,7 @@ TEST_F(Startup, LongProgramFoldersAreCutWithoutSplittingCharacters) {
     APPinitEnv();
     const std::string cp932 = gShell.ProgramDirCp932.data();
     EXPECT_EQ(cp932.size(), 259u);  // '/' and 129 whole characters
-    EXPECT_EQ(TXTsafeCut(cp932, cp932.size()), cp932.size());
+    EXPECT_EQ(HOSTsafeCut(cp932, cp932.size()), cp932.size());
 
     std::string faces = "/a";
     for (int i = 0; i < 200; ++i) faces += "\xF0\x9F\x98\x80";  // a surrogate pair in UTF-16 each

@@ -74,11 +74,13 @@ protected:
     // Writes ScrBin\<base>.gkx into the program folder.
     void writeCompiled(const std::string& base, const std::vector<uint8_t>& image) {
         std::filesystem::create_directories(dir_.path() / "ScrBin");
-        std::ofstream out(dir_.path() / "ScrBin" / TXTcp932ToUtf8(base + ".gkx"), std::ios::binary);
+        std::ofstream out(dir_.path() / "ScrBin" / HOSTcp932ToUtf8(base + ".gkx"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
 
-    void removeCompiled(const std::string& base) { std::filesystem::remove(dir_.path() / "ScrBin" / TXTcp932ToUtf8(base + ".gkx")); }
+    void removeCompiled(const std::string& base) {
+        std::filesystem::remove(dir_.path() / "ScrBin" / HOSTcp932ToUtf8(base + ".gkx"));
+    }
 
     // Loads the image as the main script.
     void startMain(const std::vector<uint8_t>& image, const std::string& base = "system") {

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     SCRAMBLEstartup();
     std::vector<uint8_t> archive;
     std::string error;
-    const std::string cp932Prefix = TXTutf8ToCp932(prefix);
+    const std::string cp932Prefix = HOSTutf8ToCp932(prefix);
     const bool built = folder.empty() ? FPKbuildFromList(list, cp932Prefix, archive, error)
                                       : FPKbuildFromFolder(folder, cp932Prefix, options, archive, error);
     if (!built || !FPKsaveFile(output, archive, error)) {

@@ -110,7 +110,7 @@ bool readSource(const fs::path& path, std::vector<uint8_t>& bytes, std::string& 
 }
 
 // The prefix as given on a command line or in a list: '-' means none.
-std::string listPrefix(const std::string& field) { return field == "-" ? std::string() : TXTutf8ToCp932(field); }
+std::string listPrefix(const std::string& field) { return field == "-" ? std::string() : HOSTutf8ToCp932(field); }
 }  // namespace
 
 bool FPKbuildFromFolder(const std::string& folder, std::string_view prefix, const FpkPackOptions& options,
@@ -123,7 +123,7 @@ bool FPKbuildFromFolder(const std::string& folder, std::string_view prefix, cons
     }
     std::vector<FpkWriterEntry> entries;
     for (const fs::directory_entry& item : it) {
-        const std::string name = TXTutf8ToCp932(item.path().filename().string());
+        const std::string name = HOSTutf8ToCp932(item.path().filename().string());
         if (item.is_directory()) {
             FpkWriterEntry sub{name + ".FPK", {}};
             if (!FPKbuildFromFolder(item.path().string(), name + "\\", options, sub.bytes, error)) return false;
@@ -162,7 +162,7 @@ bool FPKbuildFromList(const std::string& listPath, std::string_view prefix, std:
             error = where + "expected '" + kind + " NAME ...'";
             return false;
         }
-        FpkWriterEntry e{TXTutf8ToCp932(name), {}};
+        FpkWriterEntry e{HOSTutf8ToCp932(name), {}};
         if (kind == "file") {
             while (fields >> flag) {
                 if (flag == "scrambled") e.scrambled = true;

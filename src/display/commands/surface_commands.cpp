@@ -73,7 +73,7 @@ void SCMDstoreName(int surf, int k, const char* name) {
     if (start >= SurfaceNameSize) return;
     const char* part = FILEgetName(name);
     const size_t room = SurfaceNameSize - start - 1;
-    const size_t length = TXTsafeCut(std::string_view(part), room);
+    const size_t length = HOSTsafeCut(std::string_view(part), room);
     char* at = gSurfaceCommands.SurfaceFileNames[static_cast<size_t>(surf)].data() + start;
     std::memcpy(at, part, length);
     at[length] = '\0';

@@ -44,7 +44,7 @@ void GetAppInfo(ArgCursor* cursor) {
     const size_t capacity = 4 * std::min<size_t>(static_cast<size_t>(cells), RegisterCount - first);
     const std::string_view text(field->text.data(), strnlen(field->text.data(), AppInfoTextSize));
     size_t length = text.size();
-    if (length + 1 > capacity) length = TXTsafeCut(text, capacity - 1);
+    if (length + 1 > capacity) length = HOSTsafeCut(text, capacity - 1);
     for (size_t i = 0; i < length; ++i) setRegisterByte(first, i, static_cast<uint8_t>(text[i]));
     setRegisterByte(first, length, 0);
 }
@@ -68,7 +68,7 @@ void SetAppInfo(ArgCursor* cursor) {
         text.push_back(static_cast<char>(byte));
     }
     WNDsetAppInfoText(*field, text);  // longer than 255 bytes: cut before a split character
-    if (key == 0) HOSTwindowSetTitle(TXTcp932ToUtf8(field->text.data()));
+    if (key == 0) HOSTwindowSetTitle(HOSTcp932ToUtf8(field->text.data()));
 }
 
 void WinMenu(ArgCursor* cursor) {

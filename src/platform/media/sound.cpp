@@ -54,7 +54,7 @@ int32_t masterIndex(SoundClass c) { return c == SoundClass::Se ? 2 : 0; }
 
 // Copies text into a record's name, cut to 259 bytes without splitting a character.
 void setName(char (&out)[260], const std::string& text) {
-    const size_t n = TXTsafeCut(text, sizeof(out) - 1);
+    const size_t n = HOSTsafeCut(text, sizeof(out) - 1);
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
 }
@@ -505,7 +505,7 @@ void SNDregisterSoundName(char (&name)[20]) {
         const uint32_t cell = static_cast<uint32_t>(gRegisters.Register[RegKeptSoundName + i]);
         for (int b = 0; b < 4; ++b) packed[4 * i + b] = static_cast<char>(cell >> (8 * b));
     }
-    const size_t n = TXTsafeCut(std::string_view(packed, sizeof(packed)), sizeof(name) - 1);
+    const size_t n = HOSTsafeCut(std::string_view(packed, sizeof(packed)), sizeof(name) - 1);
     std::memcpy(name, packed, n);
     name[n] = '\0';
 }

@@ -55,7 +55,7 @@ void SVOdefine(int32_t group, int32_t index, int32_t weight, int32_t flags, cons
     e.weight = weight;
     e.flags = flags;
     const std::string_view text = name ? name : "";
-    const size_t n = TXTsafeCut(text, sizeof(e.name) - 1);
+    const size_t n = HOSTsafeCut(text, sizeof(e.name) - 1);
     std::memcpy(e.name, text.data(), n);
     e.name[n] = '\0';
 }

@@ -23,7 +23,7 @@ constexpr size_t kWorkingName = 259;
 
 void setCursorName(const std::string& name) {
     gOsCursor.CursorName.fill(0);
-    const size_t length = TXTsafeCut(name, CursorNameSize - 1);
+    const size_t length = HOSTsafeCut(name, CursorNameSize - 1);
     std::memcpy(gOsCursor.CursorName.data(), name.data(), length);
 }
 
@@ -67,7 +67,7 @@ int32_t INPloadCursor(const char* name) {
     std::string n, candidate;
     for (size_t e = first; e < 3; ++e) {
         n = withExtension(given, extensions[e]);
-        if (n.size() > kWorkingName) n.resize(TXTsafeCut(n, kWorkingName));
+        if (n.size() > kWorkingName) n.resize(HOSTsafeCut(n, kWorkingName));
         const std::string inFolder = "Cursor\\" + n;
         if (FILEexistsLoose(n.c_str())) {
             candidate = n;

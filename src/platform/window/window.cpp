@@ -284,7 +284,7 @@ void WNDsetAppInfoDefaults() {
 }
 
 void WNDsetAppInfoText(AppInfoField& field, std::string_view text) {
-    const size_t length = TXTsafeCut(text.substr(0, std::min<size_t>(text.size(), 1024)), AppInfoTextSize - 1);
+    const size_t length = HOSTsafeCut(text.substr(0, std::min<size_t>(text.size(), 1024)), AppInfoTextSize - 1);
     field.text.fill(0);
     std::memcpy(field.text.data(), text.data(), length);
 }

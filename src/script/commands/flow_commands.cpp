@@ -92,7 +92,7 @@ void jumpTo(uint32_t offset) {
     gVm.VmStatus |= StatusJump;
 }
 
-void setPath(std::string_view path) { TXTcopyField(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath, path); }
+void setPath(std::string_view path) { HOSTcopyField(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath, path); }
 
 // Makes slot id the running thread's script.
 void setRunningScript(int id) {
@@ -100,8 +100,8 @@ void setRunningScript(int id) {
     if (!gVm.RunningSprite) return;
     gVm.RunningSprite->scriptSlot = id;
     if (const ScriptSlot* slot = SCRslotGet(id))
-        TXTcopyField(gVm.RunningSprite->fileName, sizeof gVm.RunningSprite->fileName,
-                     TXTfieldText(slot->baseName, sizeof slot->baseName));
+        HOSTcopyField(gVm.RunningSprite->fileName, sizeof gVm.RunningSprite->fileName,
+                      HOSTfieldText(slot->baseName, sizeof slot->baseName));
 }
 
 int chooseStack() {
@@ -210,7 +210,7 @@ void Connect(ArgCursor* cursor) {
         return;
     }
     const ScriptSlot* slot = SCRslotGet(id);
-    TXTcopyField(main->fileName, sizeof main->fileName, TXTfieldText(slot->baseName, sizeof slot->baseName));
+    HOSTcopyField(main->fileName, sizeof main->fileName, HOSTfieldText(slot->baseName, sizeof slot->baseName));
     main->scriptSlot = id;
     main->pc = at;
 }
@@ -333,7 +333,7 @@ void CallPush(ArgCursor* cursor) {
     const int id = SCRload(-1, name.c_str());
     const ScriptSlot* slot = SCRslotGet(id);
     if (!slot) return;
-    STKpush(chooseStack(), TXTfieldText(slot->givenName, sizeof slot->givenName), static_cast<uint32_t>(offset));
+    STKpush(chooseStack(), HOSTfieldText(slot->givenName, sizeof slot->givenName), static_cast<uint32_t>(offset));
 }
 
 void ReserveJump(ArgCursor* cursor) {
@@ -358,11 +358,11 @@ void ReserveJump(ArgCursor* cursor) {
     slot->thread = thread;
     // An empty file names the running scenario; when no file change has named
     // one yet, the running script.
-    std::string_view where = TXTfieldText(file.data(), file.size());
-    if (where.empty()) where = TXTfieldText(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath);
+    std::string_view where = HOSTfieldText(file.data(), file.size());
+    if (where.empty()) where = HOSTfieldText(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath);
     if (where.empty()) where = STKgivenName(gVm.RunningSprite);
-    TXTcopyField(slot->fileName, sizeof slot->fileName, where);
-    TXTcopyField(slot->label, sizeof slot->label, TXTfieldText(label.data(), label.size()));
+    HOSTcopyField(slot->fileName, sizeof slot->fileName, where);
+    HOSTcopyField(slot->label, sizeof slot->label, HOSTfieldText(label.data(), label.size()));
 }
 
 void Wait(ArgCursor* cursor) {
@@ -378,8 +378,8 @@ void WaitR(ArgCursor* cursor) {
         if (r.type == 0 || r.thread != gVm.RunningThread) continue;
         const JumpReservation taken = r;
         r = JumpReservation{};
-        const std::string file(TXTfieldText(taken.fileName, sizeof taken.fileName));
-        const std::string label(TXTfieldText(taken.label, sizeof taken.label));
+        const std::string file(HOSTfieldText(taken.fileName, sizeof taken.fileName));
+        const std::string label(HOSTfieldText(taken.label, sizeof taken.label));
         // An empty label names the script's entry.
         const char* name = label.empty() ? nullptr : label.c_str();
         const uint32_t at = taken.type == 1 ? VMjumpThread(gVm.RunningThread, file.c_str(), name)

@@ -66,7 +66,7 @@ int REGstoreText(int32_t dst, int32_t cells, std::string_view text) {
     const int64_t run = std::min<int64_t>(cells, RegisterCount - dst) * 4;
     char* base = registerBytes() + int64_t{dst} * 4;
     // Cut on a character boundary, so no half character stays before the NUL.
-    const size_t length = TXTsafeCut(text, static_cast<size_t>(run - 1));
+    const size_t length = HOSTsafeCut(text, static_cast<size_t>(run - 1));
     std::memmove(base, text.data(), length);
     std::memset(base + length, 0, static_cast<size_t>(run) - length);
     return 1;
@@ -76,7 +76,7 @@ int REGputText(int32_t dst, std::string_view text) {
     if (!inRegisters(dst)) return 0;
     const int64_t room = RegisterBytes - int64_t{dst} * 4;
     char* base = registerBytes() + int64_t{dst} * 4;
-    const size_t length = TXTsafeCut(text, static_cast<size_t>(room - 1));
+    const size_t length = HOSTsafeCut(text, static_cast<size_t>(room - 1));
     std::memmove(base, text.data(), length);
     base[length] = '\0';
     return 1;
@@ -239,7 +239,7 @@ void RegPrintf(ArgCursor* cursor) {
     size_t i = 0;
     const auto literalEnd = [&](size_t from) {
         while (from < format.size() && format[from] != '%')
-            from += TXTisLeadByte(static_cast<uint8_t>(format[from])) && from + 1 < format.size() ? 2 : 1;
+            from += HOSTisLeadByte(static_cast<uint8_t>(format[from])) && from + 1 < format.size() ? 2 : 1;
         return std::min(from, format.size());
     };
     while (i < format.size()) {
@@ -323,7 +323,7 @@ void RegStrCut(ArgCursor* cursor) {
     int64_t index = 0;  // character index
     int64_t line = 0;
     for (size_t p = 0; p < text.size();) {
-        const size_t size = mode != 0 && TXTisLeadByte(static_cast<uint8_t>(text[p])) && p + 1 < text.size() ? 2 : 1;
+        const size_t size = mode != 0 && HOSTisLeadByte(static_cast<uint8_t>(text[p])) && p + 1 < text.size() ? 2 : 1;
         const auto pos = static_cast<int64_t>(p);
         bool take = false;
         switch (mode) {
