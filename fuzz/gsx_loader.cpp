@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (entry.kind == KindString) SCRpoolText(slot, entry.value);
             if (entry.kind < CommandCount) {
                 const CommandExecFn exec = CommandTable[entry.kind].exec;
-                inert = inert && (!exec || exec == SCRunbuilt || exec == SCRnop);
+                inert = inert && (!exec || exec == cmd::SCRunbuilt || exec == cmd::SCRnop);
             }
         }
         GsxBlockMarker marker{};

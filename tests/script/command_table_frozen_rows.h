@@ -33,7 +33,7 @@ struct FrozenCommandRow {
     int32_t precedence, leftOperands, minArgs, maxArgs, results;
 };
 
-#define FROZEN_EXEC(fn) fn, #fn
+#define FROZEN_EXEC(fn) cmd::fn, #fn
 #define FROZEN_NO_EXEC nullptr, "none"
 // name, emitter, handler, flags, token, class, precedence, left, min, max, results
 inline const FrozenCommandRow FrozenCommandRows[] = {

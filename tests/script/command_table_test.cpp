@@ -136,7 +136,7 @@ TEST(CommandTable, HandlersPunctuationNopAndEmitters) {
     int nopCount = 0;
     for (int i = 0; i < CommandCount; ++i) {
         const CommandRecord& r = CommandTable[static_cast<size_t>(i)];
-        if (r.exec == SCRnop) ++nopCount;
+        if (r.exec == cmd::SCRnop) ++nopCount;
         if (r.exec == nullptr) {
             EXPECT_TRUE(i >= 6 && i <= 9) << i;
         }
@@ -146,10 +146,10 @@ TEST(CommandTable, HandlersPunctuationNopAndEmitters) {
         bool found = false;
         for (int i = 0; i < CommandCount; ++i)
             if (std::strcmp(CommandTable[static_cast<size_t>(i)].name, name) == 0)
-                found = CommandTable[static_cast<size_t>(i)].exec == SCRnop;
+                found = CommandTable[static_cast<size_t>(i)].exec == cmd::SCRnop;
         EXPECT_TRUE(found) << name;
     }
-    EXPECT_EQ(CommandTable[CommandCount].exec, SCRnop);
+    EXPECT_EQ(CommandTable[CommandCount].exec, cmd::SCRnop);
     EXPECT_EQ(CommandTable[125].emitter, CommandEmitter::LoopExit);
     EXPECT_EQ(CommandTable[126].emitter, CommandEmitter::LoopExit);
     EXPECT_EQ(CommandTable[119].emitter, CommandEmitter::If2);

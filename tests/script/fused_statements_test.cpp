@@ -40,7 +40,7 @@ protected:
         Sprite* main = SPRget(MainContextId);
         main->waitCounter = main->loopCounter = 0;
         main->loopOffset = 0;
-        ClrRet(nullptr);
+        cmd::ClrRet(nullptr);
         EXPECT_EQ(VMstartMain("system.gks"), 1);
         if (oneByOne) {
             for (int i = 0; i < CommandCount; ++i) {

@@ -107,7 +107,7 @@ uint32_t SPRpixelAtMouse(int id) {
     return (pixel >> 24) != 0 ? pixel : 0;
 }
 
-void CCopy(ArgCursor* cursor) {
+void cmd::CCopy(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor, -1);
     const int32_t src = argInt(cursor, -1);
     Sprite* d = SPRget(dst);
@@ -119,7 +119,7 @@ void CCopy(ArgCursor* cursor) {
     std::memcpy(to + SecondRunOffset, from + SecondRunOffset, SecondRunBytes);
 }
 
-void CCopyReg(ArgCursor* cursor) {
+void cmd::CCopyReg(ArgCursor* cursor) {
     const int32_t reg = argInt(cursor, -1);
     const int32_t id = argInt(cursor, -1);
     const Sprite* s = SPRget(id);
@@ -127,7 +127,7 @@ void CCopyReg(ArgCursor* cursor) {
     for (int i = 0; i < CopiedWords; ++i) REGset(wrapAdd(reg, i), copiedWord(*s, i));
 }
 
-void CWrk(ArgCursor* cursor) {
+void cmd::CWrk(ArgCursor* cursor) {
     int32_t id = argInt(cursor, -1);
     const int32_t n = argInt(cursor, -1);
     const int32_t value = argInt(cursor);
@@ -139,7 +139,7 @@ void CWrk(ArgCursor* cursor) {
     registerOp(s->work[static_cast<size_t>(n)], value, op);
 }
 
-void CLWrk(ArgCursor* cursor) {
+void cmd::CLWrk(ArgCursor* cursor) {
     int32_t id = argInt(cursor, -1);
     const int32_t n = argInt(cursor, -1);
     const int32_t value = argInt(cursor);
@@ -150,7 +150,7 @@ void CLWrk(ArgCursor* cursor) {
     registerOp(gVm.LocalRegister[static_cast<size_t>(id) * LocalRegisterCount + static_cast<size_t>(n)], value, op);
 }
 
-void CAdjMsg(ArgCursor* cursor) {
+void cmd::CAdjMsg(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t x = argInt(cursor);
     const int32_t y = argInt(cursor);
@@ -164,14 +164,14 @@ void CAdjMsg(ArgCursor* cursor) {
     s->srcH = wrapMul(s->srcH, 2);
 }
 
-void Write(ArgCursor* cursor) {
+void cmd::Write(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     const int32_t id = argInt(cursor, -1);
     if (SCRreplayGuard()) return;
     CMPdrawSprite(surf, id, nullptr);
 }
 
-void DispOff(ArgCursor*) {
+void cmd::DispOff(ArgCursor*) {
     if (SCRreplayGuard()) return;
     for (int id = 0; id < ScriptSpriteCount; ++id)
         if (Sprite* s = SPRget(id)) {
@@ -181,7 +181,7 @@ void DispOff(ArgCursor*) {
     DXGLfillRect(PageSurface, nullptr, 0);
 }
 
-void ScreenPos(ArgCursor* cursor) {
+void cmd::ScreenPos(ArgCursor* cursor) {
     const int32_t x = argInt(cursor);
     const int32_t y = argInt(cursor);
     if (SCRreplayGuard()) return;
@@ -189,7 +189,7 @@ void ScreenPos(ArgCursor* cursor) {
     gCompositor.ShakeOffsetY = y;
 }
 
-void ScreenClip(ArgCursor* cursor) {
+void cmd::ScreenClip(ArgCursor* cursor) {
     Rect rect{};
     rect.left = argInt(cursor);
     rect.top = argInt(cursor);
@@ -199,29 +199,29 @@ void ScreenClip(ArgCursor* cursor) {
     gScreenCommands.ScreenClipRect = rect;
 }
 
-void MChkChr(ArgCursor* cursor) {
+void cmd::MChkChr(ArgCursor* cursor) {
     const int32_t reg = argInt(cursor, -1);
     const int32_t id = argInt(cursor, -1);
     if (SCRreplayGuard()) return;
     REGset(reg, static_cast<int32_t>(SPRpixelAtMouse(id)));
 }
 
-void RedrawWait(ArgCursor*) {
+void cmd::RedrawWait(ArgCursor*) {
     if (SCRreplayGuard()) return;
     if (gFrameClock.PresentedFlag == 0) gVm.VmStatus |= StatusWait;
 }
 
-void OvlCtrl(ArgCursor* cursor) {
+void cmd::OvlCtrl(ArgCursor* cursor) {
     const int32_t on = argInt(cursor);
     gCompositor.OverlayMode = on == 0 ? 1 : 0;
     gCompositor.FullRedraw = 1;
 }
 
-void RedrawAll(ArgCursor*) { gCompositor.FullRedraw = 1; }
+void cmd::RedrawAll(ArgCursor*) { gCompositor.FullRedraw = 1; }
 
-void ForceNoDraw(ArgCursor* cursor) { gCompositor.MovieWindowVisible = argInt(cursor); }
+void cmd::ForceNoDraw(ArgCursor* cursor) { gCompositor.MovieWindowVisible = argInt(cursor); }
 
-void PartsBuilt(ArgCursor* cursor) {
+void cmd::PartsBuilt(ArgCursor* cursor) {
     int32_t v[11] = {};
     for (int32_t& value : v) value = argInt(cursor);
     const int32_t dst = v[0], dx = v[1], dy = v[2], src = v[3], sx = v[4], sy = v[5], tw = v[6], th = v[7];

@@ -27,6 +27,7 @@ int SCRNvalueOp(int32_t& cell, int32_t value, int32_t op);
 // Back to the start values (between in-process runs).
 void SCRNreset();
 
+namespace cmd {
 void CCopy(ArgCursor* cursor);
 void CCopyReg(ArgCursor* cursor);
 void CWrk(ArgCursor* cursor);
@@ -42,3 +43,4 @@ void OvlCtrl(ArgCursor* cursor);
 void RedrawAll(ArgCursor* cursor);
 void ForceNoDraw(ArgCursor* cursor);
 void PartsBuilt(ArgCursor* cursor);
+}  // namespace cmd

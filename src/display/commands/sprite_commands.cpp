@@ -206,13 +206,13 @@ int SPRsetClip(int id, const Rect& rect) {
 
 void SPRCMDreset() { gSpriteCommands = {}; }
 
-void CInit(ArgCursor*) {
+void cmd::CInit(ArgCursor*) {
     if (SCRreplayGuard()) return;
     for (int id = 0; id < ScriptSpriteCount; ++id) SPRfree(id);
     gVm.ActiveThreadCount = 0;
 }
 
-void CChk(ArgCursor* cursor) {
+void cmd::CChk(ArgCursor* cursor) {
     const int32_t reg = argInt(cursor, -1);
     const int32_t id = argInt(cursor, -1);
     if (SCRreplayGuard() || reg < 0) return;
@@ -221,14 +221,14 @@ void CChk(ArgCursor* cursor) {
         REGset(reg, id <= MainContextId && SPRget(id) ? id : -1);
 }
 
-void CAChk(ArgCursor* cursor) {
+void cmd::CAChk(ArgCursor* cursor) {
     const int32_t reg = argInt(cursor, -1);
     const int32_t id = argInt(cursor, -1);
     if (SCRreplayGuard() || reg < 0) return;
     REGset(reg, SPRget(id) && VMthreadPosition(id) >= 0 ? 1 : 0);
 }
 
-void CAnime(ArgCursor* cursor) {
+void cmd::CAnime(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     std::array<char, 256> label;
     argText(cursor, label);
@@ -238,7 +238,7 @@ void CAnime(ArgCursor* cursor) {
     SPRanimStart(id, gVm.RunningSprite ? gVm.RunningSprite->fileName : "", pc);
 }
 
-void CExtAnime(ArgCursor* cursor) {
+void cmd::CExtAnime(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     std::array<char, 260> file;
     std::array<char, 256> label;
@@ -248,7 +248,7 @@ void CExtAnime(ArgCursor* cursor) {
     SPRanimStartExt(id, file.data(), label.data(), 0);
 }
 
-void CAStop(ArgCursor* cursor) {
+void cmd::CAStop(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t mode = argInt(cursor, -1);
     if (SCRreplayGuard()) return;
@@ -256,7 +256,7 @@ void CAStop(ArgCursor* cursor) {
     if (mode == 1) endRunningIf(id == -1 || id == gVm.RunningThread);
 }
 
-void CErase(ArgCursor* cursor) {
+void cmd::CErase(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     if (SCRreplayGuard()) return;
     if (id < 0) {
@@ -267,14 +267,14 @@ void CErase(ArgCursor* cursor) {
     endRunningIf(id < 0 || id == gVm.RunningThread);
 }
 
-void CMake(ArgCursor* cursor) {
+void cmd::CMake(ArgCursor* cursor) {
     int32_t v[10] = {-1};
     for (int32_t& value : v) VMargInt(cursor, &value);
     if (SCRreplayGuard() || v[0] < 0 || v[0] >= ScriptSpriteCount) return;
     makeSprite(v);
 }
 
-void CMakeZ(ArgCursor* cursor) {
+void cmd::CMakeZ(ArgCursor* cursor) {
     int32_t v[10] = {-1};
     for (int i = 0; i < 9; ++i) VMargInt(cursor, &v[i]);
     v[9] = 0;
@@ -282,23 +282,23 @@ void CMakeZ(ArgCursor* cursor) {
     makeSprite(v);
 }
 
-void ChangeZ(ArgCursor* cursor) {
+void cmd::ChangeZ(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t z = argInt(cursor);
     if (Sprite* s = target(id)) s->z = z;
 }
 
-void CUpdate(ArgCursor* cursor) {
+void cmd::CUpdate(ArgCursor* cursor) {
     if (Sprite* s = target(argInt(cursor, -1))) s->dirty = 1;
 }
 
-void CShow(ArgCursor* cursor) {
+void cmd::CShow(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t visible = argInt(cursor);
     if (Sprite* s = target(id)) setDirtyIf(s, assign(s->visible, visible));
 }
 
-void CShowGroup(ArgCursor* cursor) {
+void cmd::CShowGroup(ArgCursor* cursor) {
     const int32_t mode = argInt(cursor);
     const int32_t mask = argInt(cursor);
     const int32_t show = argInt(cursor);
@@ -307,7 +307,7 @@ void CShowGroup(ArgCursor* cursor) {
     SPRshowGroup(mode, static_cast<uint32_t>(mask), show, push);
 }
 
-void CDrawMode(ArgCursor* cursor) {
+void cmd::CDrawMode(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t value = argInt(cursor);
     const int32_t op = argInt(cursor);
@@ -327,7 +327,7 @@ void CDrawMode(ArgCursor* cursor) {
     }
 }
 
-void CPos(ArgCursor* cursor) {
+void cmd::CPos(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const Sprite* now = SPRget(id);
     int32_t v[4] = {now ? now->x : 0, now ? now->y : 0, now ? now->z : 0, now ? now->priority : 0};
@@ -345,7 +345,7 @@ void CPos(ArgCursor* cursor) {
     s->posScale = scale;
 }
 
-void CPosZ(ArgCursor* cursor) {
+void cmd::CPosZ(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const Sprite* now = SPRget(id);
     int32_t v[3] = {now ? now->x : 0, now ? now->y : 0, now ? now->z : 0};
@@ -358,7 +358,7 @@ void CPosZ(ArgCursor* cursor) {
     s->z = v[2];
 }
 
-void CPosM(ArgCursor* cursor) {
+void cmd::CPosM(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t mask = argInt(cursor);
     const Sprite* now = SPRget(id);
@@ -376,13 +376,13 @@ void CPosM(ArgCursor* cursor) {
     if (num != 0 && den != 0) s->posScale = ratio(num, den);
 }
 
-void CDrawSurf(ArgCursor* cursor) {
+void cmd::CDrawSurf(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t surf = argInt(cursor);
     if (Sprite* s = target(id)) setDirtyIf(s, assign(s->target, surf));
 }
 
-void CGroup(ArgCursor* cursor) {
+void cmd::CGroup(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t out = argInt(cursor);
     const int32_t in = argInt(cursor);
@@ -392,20 +392,20 @@ void CGroup(ArgCursor* cursor) {
     }
 }
 
-void CSurf(ArgCursor* cursor) {
+void cmd::CSurf(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t surf = argInt(cursor);
     if (Sprite* s = target(id)) setDirtyIf(s, assign(s->source, surf));
 }
 
-void CSrc(ArgCursor* cursor) {
+void cmd::CSrc(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     int32_t v[4] = {};
     for (int32_t& value : v) value = argInt(cursor);
     if (Sprite* s = target(id)) applySrc(s, v);
 }
 
-void CReduct(ArgCursor* cursor) {
+void cmd::CReduct(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t num = argInt(cursor);
     const int32_t den = argInt(cursor, 65536);
@@ -415,7 +415,7 @@ void CReduct(ArgCursor* cursor) {
     s->dirty = 1;
 }
 
-void CReductXY(ArgCursor* cursor) {
+void cmd::CReductXY(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const Sprite* now = SPRget(id);
     int32_t v[3] = {now ? zoomUnits(now->zoomX) : 0, now ? zoomUnits(now->zoomY) : 0, now ? zoomUnits(now->zoomZ) : 0};
@@ -429,7 +429,7 @@ void CReductXY(ArgCursor* cursor) {
     s->dirty = 1;
 }
 
-void CTone(ArgCursor* cursor) {
+void cmd::CTone(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t t = argInt(cursor);
     Sprite* s = target(id);
@@ -444,7 +444,7 @@ void CTone(ArgCursor* cursor) {
     s->dirty = 1;
 }
 
-void CToneC(ArgCursor* cursor) {
+void cmd::CToneC(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t colour = argInt(cursor);
     const int32_t level = argInt(cursor);
@@ -455,7 +455,7 @@ void CToneC(ArgCursor* cursor) {
     }
 }
 
-void CAlpha(ArgCursor* cursor) {
+void cmd::CAlpha(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t a = argInt(cursor);
     if (Sprite* s = target(id)) {
@@ -465,7 +465,7 @@ void CAlpha(ArgCursor* cursor) {
     }
 }
 
-void CAlphaM(ArgCursor* cursor) {
+void cmd::CAlphaM(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t alpha = argInt(cursor);
     const int32_t mode = argInt(cursor);
@@ -477,13 +477,13 @@ void CAlphaM(ArgCursor* cursor) {
     s->dirty = 1;
 }
 
-void CCKey(ArgCursor* cursor) {
+void cmd::CCKey(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t colour = argInt(cursor);
     if (Sprite* s = target(id)) s->colourKey = static_cast<uint32_t>(colour);
 }
 
-void CMove(ArgCursor* cursor) {
+void cmd::CMove(ArgCursor* cursor) {
     // The table lets scripts give only the id, so dx and dy stay 0 and the
     // sprite never moves.
     const int32_t id = argInt(cursor, -1);
@@ -496,16 +496,16 @@ void CMove(ArgCursor* cursor) {
     s->y = wrapAdd(s->y, dy);
 }
 
-void CRedraw(ArgCursor* cursor) { argInt(cursor); }  // no effect on drawing
+void cmd::CRedraw(ArgCursor* cursor) { argInt(cursor); }  // no effect on drawing
 
-void CSrcC(ArgCursor* cursor) {
+void cmd::CSrcC(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     int32_t v[6];
     for (int32_t& value : v) value = argInt(cursor, KeepValue);
     if (Sprite* s = target(id)) applySrcC(s, v);
 }
 
-void CSrcA(ArgCursor* cursor) {
+void cmd::CSrcA(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t frames = argInt(cursor);
     int32_t v[4] = {};
@@ -514,7 +514,7 @@ void CSrcA(ArgCursor* cursor) {
     if (s) waitCommand(s, frames, applySrc, v);
 }
 
-void CSrcAC(ArgCursor* cursor) {
+void cmd::CSrcAC(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t frames = argInt(cursor);
     int32_t v[6];
@@ -523,14 +523,14 @@ void CSrcAC(ArgCursor* cursor) {
     if (s) waitCommand(s, frames, applySrcC, v);
 }
 
-void CCell(ArgCursor* cursor) {
+void cmd::CCell(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t cell = argInt(cursor);
     const int32_t surf = argInt(cursor, -1);
     if (target(id)) DXGLapplyCell(id, cell, surf);
 }
 
-void CCellA(ArgCursor* cursor) {
+void cmd::CCellA(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t cell = argInt(cursor);
     const int32_t frames = argInt(cursor);
@@ -543,7 +543,7 @@ void CCellA(ArgCursor* cursor) {
     if (frameWait(s, std::max(frames, 0), applyCell, v)) gVm.VmStatus |= StatusWait;
 }
 
-void CClip(ArgCursor* cursor) {
+void cmd::CClip(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     Rect rect{};
     rect.left = argInt(cursor);
@@ -553,7 +553,7 @@ void CClip(ArgCursor* cursor) {
     if (target(id)) SPRsetClip(id, rect);
 }
 
-void CExtDraw(ArgCursor* cursor) {
+void cmd::CExtDraw(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t mode = argInt(cursor);
     if (SCRreplayGuard()) return;
@@ -574,7 +574,7 @@ void CExtDraw(ArgCursor* cursor) {
     s->dirty = 1;
 }
 
-void CExtPrm(ArgCursor* cursor) {
+void cmd::CExtPrm(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t k = argInt(cursor);
     const int32_t value = argInt(cursor);
@@ -590,7 +590,7 @@ void CExtPrm(ArgCursor* cursor) {
     s->dirty = 1;
 }
 
-void COvl(ArgCursor* cursor) {
+void cmd::COvl(ArgCursor* cursor) {
     const int32_t id = argInt(cursor, -1);
     const int32_t mode = argInt(cursor);
     const int32_t src = argInt(cursor);

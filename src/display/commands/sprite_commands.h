@@ -37,6 +37,7 @@ extern SpriteCommandState gSpriteCommands;
 // Back to the start values (between in-process runs).
 void SPRCMDreset();
 
+namespace cmd {
 void CInit(ArgCursor* cursor);
 void CChk(ArgCursor* cursor);
 void CAChk(ArgCursor* cursor);
@@ -76,3 +77,4 @@ void CClip(ArgCursor* cursor);
 void CExtDraw(ArgCursor* cursor);
 void CExtPrm(ArgCursor* cursor);
 void COvl(ArgCursor* cursor);
+}  // namespace cmd

@@ -89,13 +89,13 @@ void SCMDclearNames(int surf) {
 
 void SCMDreset() { gSurfaceCommands = {}; }
 
-void SInit(ArgCursor*) {
+void cmd::SInit(ArgCursor*) {
     if (SCRreplayGuard()) return;
     releaseRange(0, 993);
     SCMDclearNames(-1);
 }
 
-void SChk(ArgCursor* cursor) {
+void cmd::SChk(ArgCursor* cursor) {
     const int32_t reg = argInt(cursor, -1);
     const int32_t surf = argInt(cursor, -1);
     std::array<char, PathSize> file{};
@@ -111,7 +111,7 @@ void SChk(ArgCursor* cursor) {
     REGset(reg, result);
 }
 
-void SMake(ArgCursor* cursor) {
+void cmd::SMake(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     const int32_t w = argInt(cursor);
     const int32_t h = argInt(cursor);
@@ -122,7 +122,7 @@ void SMake(ArgCursor* cursor) {
     if (namedSurface(surf)) SCMDclearNames(nameIndex(surf));
 }
 
-void LoadPic(ArgCursor* cursor) {
+void cmd::LoadPic(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     std::array<char, PathSize> file;
     argPath(cursor, file);
@@ -133,7 +133,7 @@ void LoadPic(ArgCursor* cursor) {
     SCMDstoreName(nameIndex(surf), 0, file.data());
 }
 
-void SAsyncCtrl(ArgCursor* cursor) {
+void cmd::SAsyncCtrl(ArgCursor* cursor) {
     const int32_t op = argInt(cursor);
     const int32_t first = argInt(cursor);
     const int32_t second = argInt(cursor, -1);
@@ -148,7 +148,7 @@ void SAsyncCtrl(ArgCursor* cursor) {
     }
 }
 
-void SSize(ArgCursor* cursor) {
+void cmd::SSize(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     const int32_t wReg = argInt(cursor, -1);
     const int32_t hReg = argInt(cursor, -1);
@@ -158,7 +158,7 @@ void SSize(ArgCursor* cursor) {
     if (hReg >= 0) REGset(hReg, s ? s->height : 0);
 }
 
-void LoadPicAdd(ArgCursor* cursor) {
+void cmd::LoadPicAdd(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     const int32_t x = argInt(cursor);
     const int32_t y = argInt(cursor);
@@ -172,7 +172,7 @@ void LoadPicAdd(ArgCursor* cursor) {
     SCMDstoreName(n, lastStepSlot(n), file.data());
 }
 
-void LoadPicAddA(ArgCursor* cursor) {
+void cmd::LoadPicAddA(ArgCursor* cursor) {
     const int32_t surfA = argInt(cursor);
     const int32_t surfB = argInt(cursor);
     const int32_t x = argInt(cursor);
@@ -189,7 +189,7 @@ void LoadPicAddA(ArgCursor* cursor) {
     SCMDstoreName(b, lastStepSlot(b), fileB.data());
 }
 
-void SMode(ArgCursor* cursor) {
+void cmd::SMode(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     const int32_t value = argInt(cursor);
     const int32_t op = argInt(cursor);
@@ -206,7 +206,7 @@ void SMode(ArgCursor* cursor) {
         s->modeBits |= bits;
 }
 
-void SErase(ArgCursor* cursor) {
+void cmd::SErase(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor, -1);
     if (SCRreplayGuard()) return;
     if (surf < 0) {
@@ -218,7 +218,7 @@ void SErase(ArgCursor* cursor) {
     }
 }
 
-void SFillR(ArgCursor* cursor) {
+void cmd::SFillR(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     const int32_t x = argInt(cursor);
     const int32_t y = argInt(cursor);
@@ -234,7 +234,7 @@ void SFillR(ArgCursor* cursor) {
     DXGLfillRect(surf, &rect, static_cast<uint32_t>(colour));
 }
 
-void SCopy(ArgCursor* cursor) {
+void cmd::SCopy(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t src = argInt(cursor);
     if (SCRreplayGuard()) return;
@@ -245,7 +245,7 @@ void SCopy(ArgCursor* cursor) {
     DXGLbltRaw(src, &rect, dst, &rect, NoColourKey);
 }
 
-void SCopyR(ArgCursor* cursor) {
+void cmd::SCopyR(ArgCursor* cursor) {
     int32_t v[8] = {};
     for (int32_t& value : v) value = argInt(cursor);
     if (SCRreplayGuard()) return;
@@ -255,7 +255,7 @@ void SCopyR(ArgCursor* cursor) {
     DXGLblt(src, &srcRect, dst, &dstRect, NoColourKey);
 }
 
-void SPrintf(ArgCursor* cursor) {
+void cmd::SPrintf(ArgCursor* cursor) {
     int32_t v[13] = {};  // surf, a, b, x, y, c1..c8
     for (int32_t& value : v) value = argInt(cursor);
     std::array<char, 1024> format{};
@@ -268,19 +268,19 @@ void SPrintf(ArgCursor* cursor) {
                format.data(), values.data());
 }
 
-void CellTSet(ArgCursor* cursor) {
+void cmd::CellTSet(ArgCursor* cursor) {
     gSurfaceCommands.CellCollect.surface = argInt(cursor);
     gSurfaceCommands.CellCollect.cells.clear();
     runRecord("CallSub", cursor);  // reads the label: the subroutine call of CallSub
 }
 
-void CellTReset(ArgCursor* cursor) {
+void cmd::CellTReset(ArgCursor* cursor) {
     const int32_t surf = argInt(cursor);
     if (SCRreplayGuard()) return;
     DXGLfreeCells(surf);
 }
 
-void CellI(ArgCursor* cursor) {
+void cmd::CellI(ArgCursor* cursor) {
     Cell cell{};
     cell.x = argInt(cursor);
     cell.y = argInt(cursor);

@@ -39,6 +39,7 @@ void SCMDclearNames(int surf);
 // Clears the names and the cell collection (between in-process runs).
 void SCMDreset();
 
+namespace cmd {
 void SInit(ArgCursor* cursor);        // releases surfaces 0..993 and every name
 void SChk(ArgCursor* cursor);         // reg, surf, file: 1 when the surface is usable
 void SMake(ArgCursor* cursor);        // surf, w, h, mode
@@ -56,3 +57,4 @@ void SPrintf(ArgCursor* cursor);      // surf, a, b, x, y, c1..c8, format, value
 void CellTSet(ArgCursor* cursor);     // surf, label: collect cells in a subroutine
 void CellTReset(ArgCursor* cursor);   // surf: drops the cell table
 void CellI(ArgCursor* cursor);        // x, y, w, h, ox, oy; a zero size ends the table
+}  // namespace cmd

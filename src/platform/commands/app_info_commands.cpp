@@ -29,7 +29,7 @@ void setRegisterByte(size_t first, size_t i, uint8_t byte) {
 
 }  // namespace
 
-void GetAppInfo(ArgCursor* cursor) {
+void cmd::GetAppInfo(ArgCursor* cursor) {
     int32_t reg = 0, cells = 0, key = 0;
     VMargInt(VMargInt(VMargInt(cursor, &reg), &cells), &key);
     if (SCRreplayGuard() || reg < 0 || reg >= RegisterCount || cells <= 0) return;
@@ -49,7 +49,7 @@ void GetAppInfo(ArgCursor* cursor) {
     setRegisterByte(first, length, 0);
 }
 
-void SetAppInfo(ArgCursor* cursor) {
+void cmd::SetAppInfo(ArgCursor* cursor) {
     int32_t key = 0, reg = 0;
     VMargInt(VMargInt(cursor, &key), &reg);
     if (SCRreplayGuard() || reg < 0 || reg >= RegisterCount) return;
@@ -71,7 +71,7 @@ void SetAppInfo(ArgCursor* cursor) {
     if (key == 0) HOSTwindowSetTitle(HOSTcp932ToUtf8(field->text.data()));
 }
 
-void WinMenu(ArgCursor* cursor) {
+void cmd::WinMenu(ArgCursor* cursor) {
     std::array<int32_t, 9> args{};
     for (int32_t& a : args) cursor = VMargInt(cursor, &a);
     // The item would be posted as a plain command message, which the window

@@ -4,6 +4,8 @@
 
 struct ArgCursor;
 
+namespace cmd {
 void GetAppInfo(ArgCursor* cursor);
 void SetAppInfo(ArgCursor* cursor);
 void WinMenu(ArgCursor* cursor);
+}  // namespace cmd

@@ -18,7 +18,7 @@
 #include "script/shared/registers.h"
 #include "script/vm.h"
 
-void KeyJump(ArgCursor* cursor) {
+void cmd::KeyJump(ArgCursor* cursor) {
     int32_t mask = 0, mode = 0;
     char label[64] = "";
     VMargStr(VMargInt(VMargInt(cursor, &mask), &mode), label);
@@ -39,7 +39,7 @@ void KeyJump(ArgCursor* cursor) {
     gVm.VmStatus |= StatusJump;
 }
 
-void KeyStsGet(ArgCursor* cursor) {
+void cmd::KeyStsGet(ArgCursor* cursor) {
     int32_t which = 0, reg = 0;
     VMargInt(VMargInt(cursor, &which), &reg);
     if (SCRreplayGuard()) return;
@@ -59,7 +59,7 @@ void KeyStsGet(ArgCursor* cursor) {
     REGset(reg, static_cast<int32_t>(value));  // outside the register file: nothing
 }
 
-void KeyStsSet(ArgCursor* cursor) {
+void cmd::KeyStsSet(ArgCursor* cursor) {
     int32_t which = 0, value = 0, op = 0;
     VMargInt(VMargInt(VMargInt(cursor, &which), &value), &op);
     if (SCRreplayGuard()) return;
@@ -81,21 +81,21 @@ void KeyStsSet(ArgCursor* cursor) {
     }
 }
 
-void KeyMouse(ArgCursor* cursor) {
+void cmd::KeyMouse(ArgCursor* cursor) {
     int32_t n = 0;
     VMargInt(cursor, &n);
     if (SCRreplayGuard()) return;
     gInput.KeyMouseMode = static_cast<uint32_t>(n);
 }
 
-void KeyReset(ArgCursor*) {
+void cmd::KeyReset(ArgCursor*) {
     if (SCRreplayGuard()) return;
     INPresetRepeat();
     INPclearLatches(1, 1, 1, 1);
     INPcopyForScripts();
 }
 
-void Mouse(ArgCursor* cursor) {
+void cmd::Mouse(ArgCursor* cursor) {
     int32_t mode = 0;
     char name[260] = "";
     VMargStr(VMargInt(cursor, &mode), name);
@@ -111,14 +111,14 @@ void Mouse(ArgCursor* cursor) {
     INPupdateCursor(0);
 }
 
-void MPos(ArgCursor* cursor) {
+void cmd::MPos(ArgCursor* cursor) {
     int32_t x = 0, y = 0;
     VMargInt(VMargInt(cursor, &x), &y);
     if (SCRreplayGuard()) return;
     INPwarpCursor(x, y);
 }
 
-void MClip(ArgCursor* cursor) {
+void cmd::MClip(ArgCursor* cursor) {
     int32_t x = 0, y = 0, w = 0, h = 0;
     VMargInt(VMargInt(VMargInt(VMargInt(cursor, &x), &y), &w), &h);
     if (SCRreplayGuard() || !gWindow.FullScreen) return;
@@ -127,9 +127,9 @@ void MClip(ArgCursor* cursor) {
     INPsetCursorPos(x + w / 2, y + 8);
 }
 
-void MouseReset(ArgCursor*) { INPdropCursors(); }
+void cmd::MouseReset(ArgCursor*) { INPdropCursors(); }
 
-void CurCtrl(ArgCursor* cursor) {
+void cmd::CurCtrl(ArgCursor* cursor) {
     int32_t unused = 0, op = 0;
     cursor = VMargInt(VMargInt(cursor, &unused), &op);
     if (op == 0x101) {

@@ -4,6 +4,7 @@
 
 struct ArgCursor;
 
+namespace cmd {
 void KeyJump(ArgCursor* cursor);
 void KeyStsGet(ArgCursor* cursor);
 void KeyStsSet(ArgCursor* cursor);
@@ -14,3 +15,4 @@ void MPos(ArgCursor* cursor);
 void MClip(ArgCursor* cursor);
 void MouseReset(ArgCursor* cursor);
 void CurCtrl(ArgCursor* cursor);
+}  // namespace cmd

@@ -31,7 +31,7 @@ void writeRegister(int32_t n, int32_t value) {
 
 }  // namespace
 
-void SndInit(ArgCursor*) {
+void cmd::SndInit(ArgCursor*) {
     if (SCRreplayGuard()) return;
     MOVIEreset();
     OGSterm();
@@ -42,7 +42,7 @@ void SndInit(ArgCursor*) {
     MOVIEinit();
 }
 
-void Config(ArgCursor* cursor) {
+void cmd::Config(ArgCursor* cursor) {
     int32_t op = 0, r1 = -1, rVoice = -1, rSe = -1, rBgm = -1;
     VMargInt(cursor, &op);
     VMargInt(cursor, &r1);
@@ -94,13 +94,13 @@ void readPair(ArgCursor* cursor, int32_t& left, int32_t& right) {
 
 }  // namespace
 
-void PcmPlay(ArgCursor* cursor) {
+void cmd::PcmPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
     if (SCRreplayGuard()) return;
     PCMplay(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
-void PcmLoad(ArgCursor* cursor) {
+void cmd::PcmLoad(ArgCursor* cursor) {
     int32_t channel = 0;
     char file[260];
     VMargInt(cursor, &channel);
@@ -109,13 +109,13 @@ void PcmLoad(ArgCursor* cursor) {
     PCMload(file, channel);
 }
 
-void PcmLPlay(ArgCursor* cursor) {
+void cmd::PcmLPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
     if (SCRreplayGuard()) return;
     PCMplayLoaded(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
-void PcmStop(ArgCursor* cursor) {
+void cmd::PcmStop(ArgCursor* cursor) {
     int32_t channel = 0;
     VMargInt(cursor, &channel);
     if (SCRreplayGuard()) return;
@@ -133,13 +133,13 @@ void PcmStop(ArgCursor* cursor) {
     }
 }
 
-void PcmVol(ArgCursor* cursor) {
+void cmd::PcmVol(ArgCursor* cursor) {
     const VolumeArgs a = readVolume(cursor);
     if (SCRreplayGuard()) return;
     PCMsetVolume(a.channel, a.left, a.right, a.mode);
 }
 
-void PcmGetPos(ArgCursor* cursor) {
+void cmd::PcmGetPos(ArgCursor* cursor) {
     int32_t channel = 0, reg = -1;
     VMargInt(cursor, &channel);
     VMargInt(cursor, &reg);
@@ -152,7 +152,7 @@ void PcmGetPos(ArgCursor* cursor) {
     }
 }
 
-void MLoad(ArgCursor* cursor) {
+void cmd::MLoad(ArgCursor* cursor) {
     int32_t channel = 0, loopStart = -2, loopEnd = -2;
     char file[260];
     VMargInt(cursor, &channel);
@@ -164,32 +164,32 @@ void MLoad(ArgCursor* cursor) {
     if (gSound.CurrentBgm.kind == SoundFormatOgg) OGSsetLoop(channel, loopStart, loopEnd);
 }
 
-void MLPlay(ArgCursor* cursor) {
+void cmd::MLPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
     if (SCRreplayGuard()) return;
     BGMplayLoaded(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
-void MPlay(ArgCursor* cursor) {
+void cmd::MPlay(ArgCursor* cursor) {
     const PlayArgs a = readPlay(cursor);
     if (SCRreplayGuard()) return;
     BGMplay(a.file, a.channel, a.p1, a.p2, a.left, a.right);
 }
 
-void MStop(ArgCursor* cursor) {
+void cmd::MStop(ArgCursor* cursor) {
     int32_t channel = 0;
     VMargInt(cursor, &channel);
     if (SCRreplayGuard()) return;
     BGMstop(channel);
 }
 
-void MVol(ArgCursor* cursor) {
+void cmd::MVol(ArgCursor* cursor) {
     const VolumeArgs a = readVolume(cursor);
     if (SCRreplayGuard()) return;
     BGMsetVolume(a.channel, a.left, a.right, a.mode);
 }
 
-void MGetPos(ArgCursor* cursor) {
+void cmd::MGetPos(ArgCursor* cursor) {
     int32_t channel = 0, reg = -1;
     VMargInt(cursor, &channel);
     VMargInt(cursor, &reg);
@@ -202,21 +202,21 @@ void MGetPos(ArgCursor* cursor) {
     }
 }
 
-void SeMVol(ArgCursor* cursor) {
+void cmd::SeMVol(ArgCursor* cursor) {
     int32_t left = 100, right = 100;
     readPair(cursor, left, right);
     if (SCRreplayGuard()) return;
     SNDsetSeMaster(left, right);
 }
 
-void VoiceMVol(ArgCursor* cursor) {
+void cmd::VoiceMVol(ArgCursor* cursor) {
     int32_t left = 100, right = 100;
     readPair(cursor, left, right);
     if (SCRreplayGuard()) return;
     SNDsetVoiceMaster(left, right);
 }
 
-void BgmMVol(ArgCursor* cursor) {
+void cmd::BgmMVol(ArgCursor* cursor) {
     int32_t left = 100, right = 100;
     readPair(cursor, left, right);
     if (SCRreplayGuard()) return;

@@ -4,6 +4,7 @@
 
 struct ArgCursor;
 
+namespace cmd {
 void SndInit(ArgCursor* cursor);
 void Config(ArgCursor* cursor);
 void PcmPlay(ArgCursor* cursor);
@@ -21,3 +22,4 @@ void MGetPos(ArgCursor* cursor);
 void SeMVol(ArgCursor* cursor);
 void VoiceMVol(ArgCursor* cursor);
 void BgmMVol(ArgCursor* cursor);
+}  // namespace cmd

@@ -20,7 +20,7 @@ std::span<char> textBuffer(std::array<char, 32>& text) {
 
 }  // namespace
 
-void VoiceInit(ArgCursor* cursor) {
+void cmd::VoiceInit(ArgCursor* cursor) {
     std::array<std::array<char, 260>, 2> texts = {};
     std::array<int32_t, 4> ids = gVoices.VoiceInitInts;
     for (auto& t : texts) VMargStr(cursor, {t.data(), t.size()});
@@ -30,7 +30,7 @@ void VoiceInit(ArgCursor* cursor) {
     gVoices.VoiceInitInts = ids;
 }
 
-void VoiceChrSet(ArgCursor* cursor) {
+void cmd::VoiceChrSet(ArgCursor* cursor) {
     int32_t character = -1;
     VoiceCharacter v = {};
     VMargInt(cursor, &character);
@@ -42,7 +42,7 @@ void VoiceChrSet(ArgCursor* cursor) {
     gVoices.VoiceCharacters[static_cast<size_t>(character)] = v;
 }
 
-void VoiceChrGet(ArgCursor* cursor) {
+void cmd::VoiceChrGet(ArgCursor* cursor) {
     int32_t reg = -1, character = -1, op = -1;
     VMargInt(cursor, &reg);
     VMargInt(cursor, &character);
@@ -64,7 +64,7 @@ void VoiceChrGet(ArgCursor* cursor) {
     }
 }
 
-void SysVoice(ArgCursor* cursor) {
+void cmd::SysVoice(ArgCursor* cursor) {
     int32_t op = -1;
     VMargInt(cursor, &op);
     if (SCRreplayGuard()) return;

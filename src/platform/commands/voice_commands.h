@@ -4,7 +4,9 @@
 
 struct ArgCursor;
 
+namespace cmd {
 void VoiceInit(ArgCursor* cursor);
 void VoiceChrSet(ArgCursor* cursor);
 void VoiceChrGet(ArgCursor* cursor);
 void SysVoice(ArgCursor* cursor);
+}  // namespace cmd

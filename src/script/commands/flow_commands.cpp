@@ -194,7 +194,7 @@ void searchAfter(int32_t index, uint16_t kinds, bool inclusive = false) {
 }  // namespace
 
 
-void Connect(ArgCursor* cursor) {
+void cmd::Connect(ArgCursor* cursor) {
     Name file = argText(cursor);
     SCRfixSeparators(file.data());
     setPath(file.data());
@@ -215,20 +215,20 @@ void Connect(ArgCursor* cursor) {
     main->pc = at;
 }
 
-void Jump(ArgCursor* cursor) {
+void cmd::Jump(ArgCursor* cursor) {
     const uint32_t at = findLabel(readLabel(cursor), 1);
     if (at == NoCodeOffset) return fatal();
     jumpTo(at);
 }
 
-void ExtJump(ArgCursor* cursor) {
+void cmd::ExtJump(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const Name label = argText(cursor);
     if (VMjumpThread(gVm.RunningThread, file.data(), label.data()) == NoCodeOffset) return fatal();
     gVm.VmStatus |= StatusJump;
 }
 
-void ForceJump(ArgCursor* cursor) {
+void cmd::ForceJump(ArgCursor* cursor) {
     const int32_t mode = argInt(cursor);
     const int32_t slot = argInt(cursor);
     if (slot < 0 || slot >= ForceJumpSlotCount) return;  // refused: only slots 0..7 exist
@@ -247,15 +247,15 @@ void ForceJump(ArgCursor* cursor) {
     }
 }
 
-void Call(ArgCursor* cursor) { callLabel(readLabel(cursor), true); }
+void cmd::Call(ArgCursor* cursor) { callLabel(readLabel(cursor), true); }
 
-void ExtCall(ArgCursor* cursor) {
+void cmd::ExtCall(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const Name label = argText(cursor);
     extCall(file.data(), label.data(), true);
 }
 
-void Return(ArgCursor*) {
+void cmd::Return(ArgCursor*) {
     const int stack = chooseStack();
     CallFrame frame{};
     if (!STKpop(stack, &frame)) {
@@ -270,11 +270,11 @@ void Return(ArgCursor*) {
     jumpTo(frame.offset);
 }
 
-void ClrRet(ArgCursor*) {
+void cmd::ClrRet(ArgCursor*) {
     for (auto& s : gCallStacks.CallStacks) s.depth = 0;
 }
 
-void GetLabel(ArgCursor* cursor) {
+void cmd::GetLabel(ArgCursor* cursor) {
     const LabelArg label = readLabel(cursor);
     const int32_t strReg = argInt(cursor);
     const int32_t intReg = argInt(cursor);
@@ -284,7 +284,7 @@ void GetLabel(ArgCursor* cursor) {
     setRegister(intReg, static_cast<int32_t>(at));
 }
 
-void GetExtLabel(ArgCursor* cursor) {
+void cmd::GetExtLabel(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const Name label = argText(cursor);
     const int32_t intReg = argInt(cursor);
@@ -292,20 +292,20 @@ void GetExtLabel(ArgCursor* cursor) {
     setRegister(intReg, at == NoCodeOffset ? -1 : static_cast<int32_t>(at));
 }
 
-void CallSub(ArgCursor* cursor) {
+void cmd::CallSub(ArgCursor* cursor) {
     const LabelArg label = readLabel(cursor);
     storeValues(cursor, argInt(cursor, RegCallSubBase));
     callLabel(label, false);
 }
 
-void ExtCallSub(ArgCursor* cursor) {
+void cmd::ExtCallSub(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const Name label = argText(cursor);
     storeValues(cursor, argInt(cursor, RegCallSubBase));
     extCall(file.data(), label.data(), false);
 }
 
-void CallPop(ArgCursor* cursor) {
+void cmd::CallPop(ArgCursor* cursor) {
     const int32_t n = argInt(cursor, 1);
     const int32_t depthReg = argInt(cursor, -1);
     const int32_t fileReg = argInt(cursor, -1);
@@ -326,7 +326,7 @@ void CallPop(ArgCursor* cursor) {
     if (offsetReg >= 0) setRegister(offsetReg, static_cast<int32_t>(f.offset));
 }
 
-void CallPush(ArgCursor* cursor) {
+void cmd::CallPush(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const int32_t offset = argInt(cursor);
     const std::string name = STKscriptName(file.data(), false);
@@ -336,7 +336,7 @@ void CallPush(ArgCursor* cursor) {
     STKpush(chooseStack(), HOSTfieldText(slot->givenName, sizeof slot->givenName), static_cast<uint32_t>(offset));
 }
 
-void ReserveJump(ArgCursor* cursor) {
+void cmd::ReserveJump(ArgCursor* cursor) {
     const int32_t type = argInt(cursor);
     int32_t thread = argInt(cursor);
     const Name file = argText(cursor);
@@ -365,13 +365,13 @@ void ReserveJump(ArgCursor* cursor) {
     HOSTcopyField(slot->label, sizeof slot->label, HOSTfieldText(label.data(), label.size()));
 }
 
-void Wait(ArgCursor* cursor) {
+void cmd::Wait(ArgCursor* cursor) {
     const int32_t n = argInt(cursor);
     if (SCRreplayGuard()) return;
     waitStep(n);
 }
 
-void WaitR(ArgCursor* cursor) {
+void cmd::WaitR(ArgCursor* cursor) {
     const int32_t n = argInt(cursor);
     if (SCRreplayGuard()) return;
     for (auto& r : gCallStacks.JumpReservations) {
@@ -391,7 +391,7 @@ void WaitR(ArgCursor* cursor) {
     waitStep(n);
 }
 
-void If(ArgCursor* cursor) {
+void cmd::If(ArgCursor* cursor) {
     const int32_t cond = argInt(cursor);
     if (!cond) return;  // the label is not looked up
     const uint32_t at = findLabel(readLabel(cursor), 1);
@@ -399,7 +399,7 @@ void If(ArgCursor* cursor) {
     jumpTo(at);
 }
 
-void On(ArgCursor* cursor) {
+void cmd::On(ArgCursor* cursor) {
     const int32_t index = argInt(cursor);
     if (index < 0 || index >= argsLeft(cursor)) return;
     VmEntry passed{};
@@ -411,40 +411,40 @@ void On(ArgCursor* cursor) {
     jumpTo(at);
 }
 
-void If2(ArgCursor* cursor) {
+void cmd::If2(ArgCursor* cursor) {
     const int32_t marker = argInt(cursor);
     const int32_t cond = argInt(cursor);
     if (!cond) searchAfter(marker, MarkElse | MarkEndIf);
 }
 
-void Else(ArgCursor* cursor) { searchAfter(argInt(cursor), MarkEndIf); }
+void cmd::Else(ArgCursor* cursor) { searchAfter(argInt(cursor), MarkEndIf); }
 
-void Switch(ArgCursor* cursor) {
+void cmd::Switch(ArgCursor* cursor) {
     const int32_t marker = argInt(cursor);
     gCallStacks.SwitchRegister = argInt(cursor);
     searchAfter(marker, MarkCase | MarkEndSwitch);
 }
 
-void Case(ArgCursor* cursor) {
+void cmd::Case(ArgCursor* cursor) {
     const int32_t marker = argInt(cursor);
     const int32_t value = argInt(cursor);
     if (value != gCallStacks.SwitchRegister) searchAfter(marker, MarkCase | MarkEndSwitch);
 }
 
-void Continue(ArgCursor* cursor) {
+void cmd::Continue(ArgCursor* cursor) {
     const int32_t marker = argInt(cursor);
     GsxBlockMarker own{};
     if (!markerAt(marker, own)) return;
     searchAndJump(int64_t{marker} - 1, -1, own.depth, MarkIf2 | MarkSwitch);
 }
 
-void Break(ArgCursor* cursor) {
+void cmd::Break(ArgCursor* cursor) {
     // The marker given is the one after the Break; when that is the end of
     // the enclosing block, the search takes it rather than a later block's end.
     searchAfter(argInt(cursor), MarkEndIf | MarkEndSwitch, true);
 }
 
-void Loop(ArgCursor* cursor) {
+void cmd::Loop(ArgCursor* cursor) {
     const int32_t n = argInt(cursor);
     Sprite* s = gVm.RunningSprite;
     if (!s) return;
@@ -466,7 +466,7 @@ void Loop(ArgCursor* cursor) {
     jumpTo(at);
 }
 
-void SkipReset(ArgCursor*) {
+void cmd::SkipReset(ArgCursor*) {
     if (SCRreplayGuard()) return;
     gFrameClock.LastTickTime = HOSTticks();
     gFrameClock.LatenessHistory.fill(0);
@@ -474,7 +474,7 @@ void SkipReset(ArgCursor*) {
     gFrameClock.LatenessSum = 0;
 }
 
-void FileExist(ArgCursor* cursor) {
+void cmd::FileExist(ArgCursor* cursor) {
     const int32_t reg = argInt(cursor);
     const int32_t mode = argInt(cursor);
     const Name kind = argText(cursor);

@@ -5,6 +5,7 @@
 
 struct ArgCursor;
 
+namespace cmd {
 void Connect(ArgCursor* cursor);
 void Jump(ArgCursor* cursor);
 void ExtJump(ArgCursor* cursor);
@@ -33,3 +34,4 @@ void Break(ArgCursor* cursor);
 void Loop(ArgCursor* cursor);
 void SkipReset(ArgCursor* cursor);
 void FileExist(ArgCursor* cursor);
+}  // namespace cmd

@@ -44,40 +44,40 @@ void unary(ArgCursor* c, VmOperation op) { VMpushInt(c, VMoperate(op, arg(c), 0)
 
 }  // namespace
 
-void OPstmtEnd(ArgCursor*) { gVm.ValueStack.count = 0; }
+void cmd::OPstmtEnd(ArgCursor*) { gVm.ValueStack.count = 0; }
 
-void OPpass(ArgCursor* c) {
+void cmd::OPpass(ArgCursor* c) {
     VmEntry e{0, 0, 0x8000, 0};
     VMargRaw(c, &e);
     // The entry goes back as it came: a reference stays a reference, a string a string.
     VMpush(e);
 }
 
-void OPadd(ArgCursor* c) { binary(c, VmOperation::Add); }
-void OPbitNot(ArgCursor* c) { unary(c, VmOperation::BitNot); }
-void OPnot(ArgCursor* c) { unary(c, VmOperation::Not); }
-void OPneg(ArgCursor* c) { unary(c, VmOperation::Neg); }
-void OPlocalRef(ArgCursor* c) { VMpushLocalRef(c, arg(c)); }
-void OPglobalRef(ArgCursor* c) { VMpushGlobalRef(c, arg(c)); }
-void OPmul(ArgCursor* c) { binary(c, VmOperation::Mul); }
-void OPdiv(ArgCursor* c) { binary(c, VmOperation::Div); }
-void OPmod(ArgCursor* c) { binary(c, VmOperation::Mod); }
-void OPsub(ArgCursor* c) { binary(c, VmOperation::Sub); }
-void OPshl(ArgCursor* c) { binary(c, VmOperation::Shl); }
-void OPshr(ArgCursor* c) { binary(c, VmOperation::Sar); }
-void OPle(ArgCursor* c) { binary(c, VmOperation::Le); }
-void OPlt(ArgCursor* c) { binary(c, VmOperation::Lt); }
-void OPge(ArgCursor* c) { binary(c, VmOperation::Ge); }
-void OPgt(ArgCursor* c) { binary(c, VmOperation::Gt); }
-void OPeq(ArgCursor* c) { binary(c, VmOperation::Eq); }
-void OPne(ArgCursor* c) { binary(c, VmOperation::Ne); }
-void OPand(ArgCursor* c) { binary(c, VmOperation::And); }
-void OPxor(ArgCursor* c) { binary(c, VmOperation::Xor); }
-void OPor(ArgCursor* c) { binary(c, VmOperation::Or); }
-void OPlogAnd(ArgCursor* c) { binary(c, VmOperation::LogAnd); }
-void OPlogOr(ArgCursor* c) { binary(c, VmOperation::LogOr); }
+void cmd::OPadd(ArgCursor* c) { binary(c, VmOperation::Add); }
+void cmd::OPbitNot(ArgCursor* c) { unary(c, VmOperation::BitNot); }
+void cmd::OPnot(ArgCursor* c) { unary(c, VmOperation::Not); }
+void cmd::OPneg(ArgCursor* c) { unary(c, VmOperation::Neg); }
+void cmd::OPlocalRef(ArgCursor* c) { VMpushLocalRef(c, arg(c)); }
+void cmd::OPglobalRef(ArgCursor* c) { VMpushGlobalRef(c, arg(c)); }
+void cmd::OPmul(ArgCursor* c) { binary(c, VmOperation::Mul); }
+void cmd::OPdiv(ArgCursor* c) { binary(c, VmOperation::Div); }
+void cmd::OPmod(ArgCursor* c) { binary(c, VmOperation::Mod); }
+void cmd::OPsub(ArgCursor* c) { binary(c, VmOperation::Sub); }
+void cmd::OPshl(ArgCursor* c) { binary(c, VmOperation::Shl); }
+void cmd::OPshr(ArgCursor* c) { binary(c, VmOperation::Sar); }
+void cmd::OPle(ArgCursor* c) { binary(c, VmOperation::Le); }
+void cmd::OPlt(ArgCursor* c) { binary(c, VmOperation::Lt); }
+void cmd::OPge(ArgCursor* c) { binary(c, VmOperation::Ge); }
+void cmd::OPgt(ArgCursor* c) { binary(c, VmOperation::Gt); }
+void cmd::OPeq(ArgCursor* c) { binary(c, VmOperation::Eq); }
+void cmd::OPne(ArgCursor* c) { binary(c, VmOperation::Ne); }
+void cmd::OPand(ArgCursor* c) { binary(c, VmOperation::And); }
+void cmd::OPxor(ArgCursor* c) { binary(c, VmOperation::Xor); }
+void cmd::OPor(ArgCursor* c) { binary(c, VmOperation::Or); }
+void cmd::OPlogAnd(ArgCursor* c) { binary(c, VmOperation::LogAnd); }
+void cmd::OPlogOr(ArgCursor* c) { binary(c, VmOperation::LogOr); }
 
-void OPassign(ArgCursor* c) {
+void cmd::OPassign(ArgCursor* c) {
     VmEntry target{0, 0, 0x8000, 0};
     VMargRaw(c, &target);
     const int32_t b = arg(c);
@@ -85,40 +85,40 @@ void OPassign(ArgCursor* c) {
     VMpushInt(c, b);
 }
 
-void FNmouseX(ArgCursor* c) { VMpushInt(c, gInput.OPinput.mouseX); }
-void FNmouseY(ArgCursor* c) { VMpushInt(c, gInput.OPinput.mouseY); }
-void FNmouseBL(ArgCursor* c) { VMpushInt(c, gInput.OPinput.leftButton & 0x80); }
-void FNmouseBR(ArgCursor* c) { VMpushInt(c, gInput.OPinput.rightButton & 0x80); }
-void FNrandom(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(RNDrand(static_cast<uint32_t>(arg(c))))); }
-void FNrandom2(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(RNDmtMod(static_cast<uint32_t>(arg(c))))); }
+void cmd::FNmouseX(ArgCursor* c) { VMpushInt(c, gInput.OPinput.mouseX); }
+void cmd::FNmouseY(ArgCursor* c) { VMpushInt(c, gInput.OPinput.mouseY); }
+void cmd::FNmouseBL(ArgCursor* c) { VMpushInt(c, gInput.OPinput.leftButton & 0x80); }
+void cmd::FNmouseBR(ArgCursor* c) { VMpushInt(c, gInput.OPinput.rightButton & 0x80); }
+void cmd::FNrandom(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(RNDrand(static_cast<uint32_t>(arg(c))))); }
+void cmd::FNrandom2(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(RNDmtMod(static_cast<uint32_t>(arg(c))))); }
 
-void FNainbox(ArgCursor* c) {
+void cmd::FNainbox(ArgCursor* c) {
     const int64_t x = arg(c), y = arg(c), w = arg(c), h = arg(c);
     const int64_t mx = gInput.OPinput.mouseX, my = gInput.OPinput.mouseY;
     VMpushInt(c, (x <= mx && mx < x + w && y <= my && my < y + h) ? 1 : 0);
 }
 
-void FNfileFlag(ArgCursor* c) { VMpushInt(c, 0); }
-void FNpadAll(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(gInput.OPinput.heldButtons)); }
-void FNbitMask(ArgCursor* c) { binary(c, VmOperation::BitMask); }
-void FNsinMul(ArgCursor* c) {
+void cmd::FNfileFlag(ArgCursor* c) { VMpushInt(c, 0); }
+void cmd::FNpadAll(ArgCursor* c) { VMpushInt(c, static_cast<int32_t>(gInput.OPinput.heldButtons)); }
+void cmd::FNbitMask(ArgCursor* c) { binary(c, VmOperation::BitMask); }
+void cmd::FNsinMul(ArgCursor* c) {
     binary(c, [](int32_t angle, int32_t r) { return safeDiv(wrapMul(MATHsin(angle), r), 65536); });
 }
-void FNcosMul(ArgCursor* c) {
+void cmd::FNcosMul(ArgCursor* c) {
     binary(c, [](int32_t angle, int32_t r) { return safeDiv(wrapMul(MATHcos(angle), r), 65536); });
 }
 
 // The direction scale is 32768 times the double nearest 1 / single-precision pi.
-void FNang(ArgCursor* c) {
+void cmd::FNang(ArgCursor* c) {
     binary(c, [](int32_t x, int32_t y) {
         return truncToInt(std::atan2(static_cast<double>(y), static_cast<double>(x)) * 32768.0 * 0.31830987732601135);
     });
 }
-void FNdist(ArgCursor* c) {
+void cmd::FNdist(ArgCursor* c) {
     binary(c, [](int32_t x, int32_t y) {
         const double dx = x, dy = y;
         return truncToInt(std::sqrt(dx * dx + dy * dy));
     });
 }
-void FNsqrt(ArgCursor* c) { unary(c, [](int32_t n) { return n < 0 ? 0 : truncToInt(std::sqrt(static_cast<double>(n))); }); }
-void FNbitShr(ArgCursor* c) { binary(c, VmOperation::Shr); }
+void cmd::FNsqrt(ArgCursor* c) { unary(c, [](int32_t n) { return n < 0 ? 0 : truncToInt(std::sqrt(static_cast<double>(n))); }); }
+void cmd::FNbitShr(ArgCursor* c) { binary(c, VmOperation::Shr); }

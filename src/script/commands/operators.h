@@ -6,6 +6,7 @@
 
 struct ArgCursor;
 
+namespace cmd {
 void OPstmtEnd(ArgCursor* c);  // ";": discards whatever the statement left on the stack
 void OPpass(ArgCursor* c);     // "(" and unary "+": the first operand unchanged (0 when none)
 void OPadd(ArgCursor* c);      // "[" and two-operand "+"
@@ -48,3 +49,4 @@ void FNang(ArgCursor* c);      // direction of (x, y) in 65536 units per turn
 void FNdist(ArgCursor* c);     // length of (x, y), truncated
 void FNsqrt(ArgCursor* c);     // square root, 0 below 0
 void FNbitShr(ArgCursor* c);   // logical shift right, count modulo 32
+}  // namespace cmd

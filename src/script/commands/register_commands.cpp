@@ -150,19 +150,19 @@ size_t REGformatNumber(std::span<char, 68> out, int32_t fullWidth, int32_t width
     return o;
 }
 
-void RegSet(ArgCursor* cursor) {
+void cmd::RegSet(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     for (int64_t i = 0; argsLeft(cursor) > 0; ++i) REGsetAt(dst + i, argInt(cursor));
 }
 
-void RegSetStr(ArgCursor* cursor) {
+void cmd::RegSetStr(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t cells = argInt(cursor);
     const std::string_view text = argText(cursor, textBuffer());
     REGstoreText(dst, cells, text);
 }
 
-void RegSetNum(ArgCursor* cursor) {
+void cmd::RegSetNum(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t cells = argInt(cursor);
     const int32_t fullWidth = argInt(cursor);
@@ -175,7 +175,7 @@ void RegSetNum(ArgCursor* cursor) {
     REGstoreText(dst, cells, {text.data(), length});
 }
 
-void RegLoad(ArgCursor* cursor) {
+void cmd::RegLoad(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t cells = argInt(cursor);
     std::array<char, 260> name{};
@@ -223,7 +223,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void RegPrintf(ArgCursor* cursor) {
+void cmd::RegPrintf(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t cells = argInt(cursor);
     std::array<char, PrintfLimit> formatBuffer{};
@@ -286,14 +286,14 @@ void RegPrintf(ArgCursor* cursor) {
     REGstoreText(dst, cells, {out.data(), at});
 }
 
-void RegCopy(ArgCursor* cursor) {
+void cmd::RegCopy(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t src = argInt(cursor);
     const int32_t count = argInt(cursor);
     REGcopy(dst, src, count);
 }
 
-void RegFill(ArgCursor* cursor) {
+void cmd::RegFill(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t count = argInt(cursor);
     const int32_t value = argInt(cursor);
@@ -302,14 +302,14 @@ void RegFill(ArgCursor* cursor) {
     for (int64_t i = from; i < to; ++i) gRegisters.Register[static_cast<size_t>(dst + i)] = value;
 }
 
-void RegStrLen(ArgCursor* cursor) {
+void cmd::RegStrLen(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t src = argInt(cursor);
     if (!inRegisters(dst) || !inRegisters(src)) return;
     gRegisters.Register[static_cast<size_t>(dst)] = static_cast<int32_t>(REGtextAt(src).size());
 }
 
-void RegStrCut(ArgCursor* cursor) {
+void cmd::RegStrCut(ArgCursor* cursor) {
     const int32_t dst = argInt(cursor);
     const int32_t cells = argInt(cursor);
     const int32_t src = argInt(cursor);
@@ -344,7 +344,7 @@ void RegStrCut(ArgCursor* cursor) {
     base[result.size()] = '\0';
 }
 
-void RegCalc(ArgCursor* cursor) {
+void cmd::RegCalc(ArgCursor* cursor) {
     const int32_t a = argInt(cursor);
     const int32_t b = argInt(cursor);
     const int32_t op = argInt(cursor);

@@ -36,6 +36,7 @@ int32_t REGloadDataFile(std::span<uint8_t> buffer, int32_t maxBytes, const char*
 size_t REGformatNumber(std::span<char, 68> out, int32_t fullWidth, int32_t width, int32_t radix, int32_t isSigned,
                        int32_t value);
 
+namespace cmd {
 // Command handlers.
 void RegSet(ArgCursor* cursor);
 void RegSetStr(ArgCursor* cursor);
@@ -47,3 +48,4 @@ void RegFill(ArgCursor* cursor);
 void RegStrLen(ArgCursor* cursor);
 void RegStrCut(ArgCursor* cursor);
 void RegCalc(ArgCursor* cursor);
+}  // namespace cmd

@@ -1,4 +1,4 @@
 // SCRnop: the commands kept only so that scripts using them still compile and run.
 #include "script/commands/scr_nop.h"
 
-void SCRnop(ArgCursor*) {}
+void cmd::SCRnop(ArgCursor*) {}

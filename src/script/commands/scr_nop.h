@@ -3,5 +3,7 @@
 
 struct ArgCursor;
 
+namespace cmd {
 // Does nothing: the debugging, model, tween and retired commands.
 void SCRnop(ArgCursor* cursor);
+}  // namespace cmd

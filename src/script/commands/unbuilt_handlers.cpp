@@ -4,12 +4,12 @@
 
 #include "script/command_table.h"
 
-void SCRunbuilt(ArgCursor*) {}
+void cmd::SCRunbuilt(ArgCursor*) {}
 
 std::vector<std::string> SCRunbuiltCommands() {
     std::vector<std::string> names;
     for (int i = 0; i < CommandCount; ++i)
-        if (CommandTable[static_cast<size_t>(i)].exec == SCRunbuilt)
+        if (CommandTable[static_cast<size_t>(i)].exec == cmd::SCRunbuilt)
             names.emplace_back(CommandTable[static_cast<size_t>(i)].name);
     return names;
 }

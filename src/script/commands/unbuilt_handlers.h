@@ -7,7 +7,9 @@
 
 struct ArgCursor;
 
+namespace cmd {
 // Does nothing; stands for every handler that is not written yet.
 void SCRunbuilt(ArgCursor* cursor);
+}  // namespace cmd
 // Names of the records (in table order) whose handler is still SCRunbuilt.
 std::vector<std::string> SCRunbuiltCommands();

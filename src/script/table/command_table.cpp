@@ -10,7 +10,6 @@
 #include "display/commands/surface_commands.h"
 #include "platform/commands/app_info_commands.h"
 #include "platform/commands/input_commands.h"
-
 #include "platform/commands/sound_commands.h"
 #include "platform/commands/voice_commands.h"
 #include "script/commands/flow_commands.h"
@@ -18,6 +17,9 @@
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
+
+// Every row names a handler of cmd::.
+using namespace cmd;
 
 std::array<CommandRecord, CommandCount + 1> CommandRows{{
     // name, handler, flags, token, class, precedence, left, min, max, results[, emitter]

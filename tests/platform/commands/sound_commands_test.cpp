@@ -126,22 +126,22 @@ TEST_F(SoundCommandsTest, CascadeChoosesTheFileByClassLimitAndWhatExists) {
 
 TEST_F(SoundCommandsTest, OggEffectDecodesWholeAndPlaysWithVolumeAndPan) {
     writeOgg("SEbell.ogg", 3000, 1);
-    call(PcmPlay, {num(3), text("SEbell"), num(-1), num(0), num(100), num(50)});
+    call(cmd::PcmPlay, {num(3), text("SEbell"), num(-1), num(0), num(100), num(50)});
     EXPECT_EQ(gSound.PcmChannel[3].kind, 3);
     EXPECT_EQ(gSound.PcmChannel[3].params[3].right, 50);
     EXPECT_EQ(OGSstream(3), nullptr) << "decoded, then the stream is closed";
     EXPECT_EQ(volumeOf(3), 0);
     EXPECT_EQ(panOf(3), -5000);
     HOSTaudioPullFrames(1000);
-    call(PcmGetPos, {num(3), num(200)});
+    call(cmd::PcmGetPos, {num(3), num(200)});
     EXPECT_EQ(gRegisters.Register[200], 1000);
     HOSTaudioPullFrames(5000);
-    call(PcmGetPos, {num(3), num(200)});
+    call(cmd::PcmGetPos, {num(3), num(200)});
     EXPECT_EQ(gRegisters.Register[200], -1) << "ended";
-    call(PcmGetPos, {num(9), num(201)});
+    call(cmd::PcmGetPos, {num(9), num(201)});
     EXPECT_EQ(gRegisters.Register[201], -1) << "nothing recorded";
     gRegisters.Register[202] = 77;
-    call(PcmGetPos, {num(40), num(202)});
+    call(cmd::PcmGetPos, {num(40), num(202)});
     EXPECT_EQ(gRegisters.Register[202], 77) << "no such channel";
 }
 
@@ -150,17 +150,17 @@ TEST_F(SoundCommandsTest, VolumesScaleByMastersAndRecordOnRequest) {
     put("v1.wav", "wav");
     ASSERT_EQ(PCMplay("SEa", 2, 0, 0, 80, 80), 3);
     ASSERT_EQ(PCMplay("v1", 4, 0, 0, 100, 100), 3);
-    call(PcmVol, {num(2), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
+    call(cmd::PcmVol, {num(2), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
     EXPECT_EQ(gSound.PcmChannel[2].params[3].left, 40);
     EXPECT_EQ(gSound.PcmChannel[2].params[3].right, 40);
     EXPECT_EQ(volumeOf(2), 40 * 100 - 10000);
-    call(PcmVol, {num(2), num(30), num(60), num(0)});  // absolute, not recorded
+    call(cmd::PcmVol, {num(2), num(30), num(60), num(0)});  // absolute, not recorded
     EXPECT_EQ(gSound.PcmChannel[2].params[3].left, 40);
     EXPECT_EQ(panOf(2), 3000);
-    call(SeMVol, {num(50), num(50)});
+    call(cmd::SeMVol, {num(50), num(50)});
     EXPECT_EQ(volumeOf(2), 20 * 100 - 10000) << "100 % of the recorded 40, at half master";
     EXPECT_EQ(volumeOf(4), 0) << "a voice keeps its master";
-    call(VoiceMVol, {num(10), num(10)});
+    call(cmd::VoiceMVol, {num(10), num(10)});
     EXPECT_EQ(volumeOf(4), 10 * 100 - 10000);
     EXPECT_EQ(gSound.MasterVolumes, (std::array<int32_t, 6>{10, 10, 50, 50, 100, 100}));
 }
@@ -170,12 +170,12 @@ TEST_F(SoundCommandsTest, StopsByChannelPatternAndTheMusicChannelStopsTheMusic) 
     put("Music.wav", "wav");
     for (const int32_t c : {1, 3, 5}) ASSERT_EQ(PCMplay("SEa", c, 0, 0, 100, 100), 3);
     ASSERT_EQ(BGMplay("Music", 7, 0, 0, 100, 100), 3);
-    call(PcmStop, {num(-5)});  // all but channel 3
+    call(cmd::PcmStop, {num(-5)});  // all but channel 3
     EXPECT_TRUE(plays(3));
     EXPECT_FALSE(plays(1) || plays(5) || plays(7));
     EXPECT_STREQ(gSound.PcmChannel[1].name, "");
     EXPECT_STREQ(gSound.CurrentBgm.name, "") << "the music's channel stops the music";
-    call(PcmStop, {num(3)});
+    call(cmd::PcmStop, {num(3)});
     EXPECT_FALSE(plays(3));
     EXPECT_EQ(PCMstop(3), 0);
     EXPECT_EQ(PCMstop(99), 0);
@@ -191,7 +191,7 @@ TEST_F(SoundCommandsTest, MusicStreamsRecordsItsPageCopyAndIsNotRestartedWhenCur
     enter(0, 4, "Them");
     enter(2, 12, "THEME.gks");
     enter(3, 13, "theme2.gks");
-    call(MPlay, {num(6), text("Theme"), num(-1), num(-1), num(100), num(100)});
+    call(cmd::MPlay, {num(6), text("Theme"), num(-1), num(-1), num(100), num(100)});
     EXPECT_EQ(gSound.CurrentBgm.kind, 4);
     EXPECT_STREQ(gSound.CurrentBgm.name, "Theme.ogg");
     EXPECT_TRUE(OGSsink(6)->playing());
@@ -200,34 +200,34 @@ TEST_F(SoundCommandsTest, MusicStreamsRecordsItsPageCopyAndIsNotRestartedWhenCur
     EXPECT_EQ(gSound.BgmParams.channel, 6);
     OggStreamBase* stream = OGSstream(6);
     const int32_t volume = volumeOf(6);
-    call(MPlay, {num(6), text("theme.OGG"), num(5), num(9), num(40), num(40)});
+    call(cmd::MPlay, {num(6), text("theme.OGG"), num(5), num(9), num(40), num(40)});
     EXPECT_EQ(OGSstream(6), stream) << "not restarted";
     EXPECT_EQ(volumeOf(6), volume) << "no volume applied";
     EXPECT_EQ(gSound.CurrentBgm.params[4].p1, 5);
     EXPECT_EQ(gSound.BgmParams.left, 40);
-    call(MVol, {num(6), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
+    call(cmd::MVol, {num(6), num(50), num(50), num(static_cast<int32_t>(0x80000001u))});
     EXPECT_EQ(gSound.CurrentBgm.params[4].left, 20);
     EXPECT_EQ(gSound.BgmParams.left, 20);
-    call(MGetPos, {num(6), num(300)});
+    call(cmd::MGetPos, {num(6), num(300)});
     EXPECT_GE(gRegisters.Register[300], 0);
-    call(MStop, {num(0)});
+    call(cmd::MStop, {num(0)});
     EXPECT_STREQ(gSound.CurrentBgm.name, "");
     EXPECT_EQ(gSound.BgmCatalogId, 0);
     EXPECT_EQ(gSound.BgmParams.left, 0);
     EXPECT_EQ(OGSgetPos(6), -1);
-    call(MGetPos, {num(6), num(300)});
+    call(cmd::MGetPos, {num(6), num(300)});
     EXPECT_EQ(gRegisters.Register[300], -1);
 }
 
 TEST_F(SoundCommandsTest, LoadedMusicPlaysLoopingFromItsStart) {
     const auto image = writeOgg("Field.ogg", 30000, 2);
     const int32_t total = static_cast<int32_t>(referenceDecode(image).size() / 2);
-    call(MLoad, {num(5), text("Field")});
+    call(cmd::MLoad, {num(5), text("Field")});
     EXPECT_EQ(gSound.CurrentBgm.kind, 4);
     auto* stream = static_cast<OggStream*>(OGSstream(5));
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->state(), 0) << "opened, not started";
-    call(MLPlay, {num(5), text("Field"), num(0), num(-1), num(100), num(100)});
+    call(cmd::MLPlay, {num(5), text("Field"), num(0), num(-1), num(100), num(100)});
     EXPECT_EQ(stream->loopStart(), 0);
     EXPECT_EQ(stream->loopEnd(), total);
     EXPECT_EQ(stream->state(), 1);
@@ -242,23 +242,23 @@ TEST_F(SoundCommandsTest, ConfigReportsLimitsAndRestartsOnlyWhatChanged) {
     put("Song.ogg", "ogg");
     put("Song.wav", "wav");
     ASSERT_EQ(BGMplay("Song", 8, -1, -1, 100, 100), 4);
-    call(Config, {num(0), num(0), num(500), num(501), num(502)});
+    call(cmd::Config, {num(0), num(0), num(500), num(501), num(502)});
     EXPECT_EQ((std::array<int32_t, 3>{gRegisters.Register[500], gRegisters.Register[501], gRegisters.Register[502]}),
               (std::array<int32_t, 3>{4, 4, 4}));
 
     // Op 3: a new music limit is stored first, so the music goes on.
     gRegisters.Register[502] = 3;
-    call(Config, {num(3), num(0), num(500), num(501), num(502)});
+    call(cmd::Config, {num(3), num(0), num(500), num(501), num(502)});
     EXPECT_EQ(gSound.SoundFormatLimits[2], 3);
     EXPECT_STREQ(gSound.CurrentBgm.name, "Song.ogg");
     EXPECT_TRUE(OGSsink(8)->playing());
 
     // Another op with a new music limit restarts the music in the format allowed.
     gRegisters.Register[502] = 4;
-    call(Config, {num(1), num(0), num(500), num(501), num(502)});
+    call(cmd::Config, {num(1), num(0), num(500), num(501), num(502)});
     gRegisters.Register[502] = 3;
     gSound.CurrentBgm.params[3].channel = 9;
-    call(Config, {num(1), num(0), num(500), num(501), num(502)});
+    call(cmd::Config, {num(1), num(0), num(500), num(501), num(502)});
     EXPECT_STREQ(gSound.CurrentBgm.name, "Song.WAV");
     EXPECT_EQ(OGSsink(8)->playing(), false);
     EXPECT_TRUE(plays(9));
@@ -268,7 +268,7 @@ TEST_F(SoundCommandsTest, ConfigReportsLimitsAndRestartsOnlyWhatChanged) {
     gRegisters.Register[45] = 11;
     gRegisters.Register[46] = -1;
     gRegisters.Register[48] = gRegisters.Register[49] = 100;
-    call(Config, {num(2), num(0), num(500), num(501), num(502)});
+    call(cmd::Config, {num(2), num(0), num(500), num(501), num(502)});
     EXPECT_STREQ(gSound.PcmChannel[11].name, "SEloop.WAV");
     EXPECT_TRUE(plays(11));
     for (int r = 40; r < 45; ++r) gRegisters.Register[r] = 0x41414141;
@@ -277,7 +277,7 @@ TEST_F(SoundCommandsTest, ConfigReportsLimitsAndRestartsOnlyWhatChanged) {
     SNDregisterSoundName(name);
     EXPECT_EQ(std::strlen(name), 19u);
     EXPECT_EQ(std::string(name), std::string(19, 'A'));
-    call(Config, {num(0), num(0), num(-1), num(6000), num(502)});  // bad registers are skipped
+    call(cmd::Config, {num(0), num(0), num(-1), num(6000), num(502)});  // bad registers are skipped
 }
 
 TEST_F(SoundCommandsTest, VoiceWaitFollowsTheReadStateAndItsChannels) {
@@ -327,67 +327,67 @@ TEST_F(SoundCommandsTest, CommandsDoNothingForTheThreadThatReplays) {
     const Command commands[] = {
         {"PcmPlay",
          [] {
-             call(PcmPlay, {num(3), text("SEa"), num(-1), num(0), num(100), num(100)});
+             call(cmd::PcmPlay, {num(3), text("SEa"), num(-1), num(0), num(100), num(100)});
          },
          [] { return gSound.PcmChannel[3].name[0] != '\0'; }},
         {"PcmLoad",
          [] {
-             call(PcmLoad, {num(4), text("SEa")});
+             call(cmd::PcmLoad, {num(4), text("SEa")});
          },
          [] { return gSound.PcmChannel[4].name[0] != '\0'; }},
         {"PcmGetPos",
          [] {
-             call(PcmGetPos, {num(5), num(200)});
+             call(cmd::PcmGetPos, {num(5), num(200)});
          },
          [] { return gRegisters.Register[200] == -1; }},
         {"MPlay",
          [] {
-             call(MPlay, {num(6), text("music"), num(-1), num(0), num(100), num(100)});
+             call(cmd::MPlay, {num(6), text("music"), num(-1), num(0), num(100), num(100)});
          },
          [] { return gSound.CurrentBgm.name[0] != '\0'; }},
         {"MGetPos",
          [] {
-             call(MGetPos, {num(6), num(201)});
+             call(cmd::MGetPos, {num(6), num(201)});
          },
          [] { return gRegisters.Register[201] == -1; }},
         {"SeMVol",
          [] {
-             call(SeMVol, {num(40), num(60)});
+             call(cmd::SeMVol, {num(40), num(60)});
          },
          [] { return gSound.MasterVolumes[2] == 40; }},
         {"VoiceMVol",
          [] {
-             call(VoiceMVol, {num(40), num(60)});
+             call(cmd::VoiceMVol, {num(40), num(60)});
          },
          [] { return gSound.MasterVolumes[0] == 40; }},
         {"BgmMVol",
          [] {
-             call(BgmMVol, {num(40), num(60)});
+             call(cmd::BgmMVol, {num(40), num(60)});
          },
          [] { return gSound.MasterVolumes[4] == 40; }},
         {"Config",
          [] {
-             call(Config, {num(0), num(-1), num(210), num(-1), num(-1)});
+             call(cmd::Config, {num(0), num(-1), num(210), num(-1), num(-1)});
          },
          [] { return gRegisters.Register[210] == 4; }},
         {"VoiceInit",
          [] {
-             call(VoiceInit, {text("a"), text("b", kTextReg + 20), num(1), num(2), num(3), num(4)});
+             call(cmd::VoiceInit, {text("a"), text("b", kTextReg + 20), num(1), num(2), num(3), num(4)});
          },
          [] { return gVoices.VoiceInitInts[0] == 1; }},
         {"VoiceChrSet",
          [] {
-             call(VoiceChrSet, {num(7), num(9)});
+             call(cmd::VoiceChrSet, {num(7), num(9)});
          },
          [] { return gVoices.VoiceCharacters[7].voiceFlag == 9; }},
         {"VoiceChrGet",
          [] {
-             call(VoiceChrGet, {num(220), num(8), num(0)});
+             call(cmd::VoiceChrGet, {num(220), num(8), num(0)});
          },
          [] { return gRegisters.Register[220] == 9; }},
         {"SysVoice",
          [] {
-             call(SysVoice, {num(1), num(2), num(3), num(5), num(1), text("SEa")});
+             call(cmd::SysVoice, {num(1), num(2), num(3), num(5), num(1), text("SEa")});
          },
          [] { return gVoices.SysVoiceTable[2 * SysVoiceEntries + 3].name[0] != '\0'; }},
     };
@@ -420,7 +420,7 @@ TEST_F(SoundCommandsTest, BadChannelsChangeNothing) {
     ASSERT_EQ(PCMload("SEa", 30), 3);
     EXPECT_FALSE(plays(30));
     EXPECT_EQ(gSound.PcmChannel[30].params[3].channel, 30);
-    call(PcmLPlay, {num(30), text("SEa"), num(-1), num(0), num(100), num(100)});
+    call(cmd::PcmLPlay, {num(30), text("SEa"), num(-1), num(0), num(100), num(100)});
     EXPECT_TRUE(plays(30));
 }
 

@@ -111,17 +111,17 @@ TEST_F(VoicesTest, PlayedVoicesAreRememberedForTheRepeatSelectors) {
     EXPECT_EQ(SVObusy(0), 0);
 
     // The command: its result into the register, none without one.
-    call(SysVoice, {num(16), num(7), num(2), num(4), num(150)});
+    call(cmd::SysVoice, {num(16), num(7), num(2), num(4), num(150)});
     EXPECT_EQ(gRegisters.Register[150], 4);
-    call(SysVoice, {num(17), num(151)});
+    call(cmd::SysVoice, {num(17), num(151)});
     EXPECT_EQ(gRegisters.Register[151], 1);
     gRegisters.Register[152] = 55;
-    call(SysVoice, {num(16), num(7), num(9), num(-1)});  // group 9 is empty: nothing written anywhere
-    call(SysVoice, {num(16), num(7), num(2), num(1), num(5000)});
+    call(cmd::SysVoice, {num(16), num(7), num(9), num(-1)});  // group 9 is empty: nothing written anywhere
+    call(cmd::SysVoice, {num(16), num(7), num(2), num(1), num(5000)});
     EXPECT_EQ(gRegisters.Register[152], 55);
-    call(SysVoice, {num(1), num(8), num(2), num(5), num(1), text("v01", 3000)});
+    call(cmd::SysVoice, {num(1), num(8), num(2), num(5), num(1), text("v01", 3000)});
     EXPECT_STREQ(gVoices.SysVoiceTable[8 * 16 + 2].name, "v01");
-    call(SysVoice, {num(0)});
+    call(cmd::SysVoice, {num(0)});
     EXPECT_EQ(gVoices.SysVoiceTable[8 * 16 + 2].group, 0);
 }
 
@@ -133,7 +133,7 @@ TEST_F(VoicesTest, CharacterSettingsReadBackWithinTheRegisterFile) {
     for (const VmEntry& e : args) gVm.ValueStack.entries[static_cast<size_t>(gVm.ValueStack.count++)] = e;
     ArgCursor cursor{0, static_cast<uint8_t>(args.size()), 0, 0};
     gVm.ValueStack.count -= cursor.count;
-    VoiceChrSet(&cursor);
+    cmd::VoiceChrSet(&cursor);
     EXPECT_EQ(std::string(gVoices.VoiceCharacters[5].texts[0].data()), std::string(31, 'L'));
 
     struct Case {
@@ -141,20 +141,20 @@ TEST_F(VoicesTest, CharacterSettingsReadBackWithinTheRegisterFile) {
     };
     for (const Case c : {Case{100, 0, 21}, Case{100, 1, 1}, Case{100, 2, 2}, Case{100, 5, 5}, Case{4999, 3, 3}}) {
         gRegisters.Register[c.reg] = -9;
-        call(VoiceChrGet, {num(c.reg), num(5), num(c.op)});
+        call(cmd::VoiceChrGet, {num(c.reg), num(5), num(c.op)});
         EXPECT_EQ(gRegisters.Register[c.reg], c.want) << c.op;
     }
-    call(VoiceChrGet, {num(4992), num(5), num(17)});
+    call(cmd::VoiceChrGet, {num(4992), num(5), num(17)});
     EXPECT_EQ(std::memcmp(&gRegisters.Register[4992], "nameB", 5), 0);
     EXPECT_EQ(gRegisters.Register[4999], 0);
     gRegisters.Register[4998] = 77;
-    call(VoiceChrGet, {num(4998), num(5), num(16)});  // 4998 + 8 > 5000
-    call(VoiceChrGet, {num(-1), num(5), num(0)});
-    call(VoiceChrGet, {num(4998), num(200), num(0)});  // no such character
-    call(VoiceChrGet, {num(4998), num(5), num(9)});    // no such op
+    call(cmd::VoiceChrGet, {num(4998), num(5), num(16)});  // 4998 + 8 > 5000
+    call(cmd::VoiceChrGet, {num(-1), num(5), num(0)});
+    call(cmd::VoiceChrGet, {num(4998), num(200), num(0)});  // no such character
+    call(cmd::VoiceChrGet, {num(4998), num(5), num(9)});    // no such op
     EXPECT_EQ(gRegisters.Register[4998], 77);
 
-    call(VoiceInit, {text("one", 3000), text("two", 3100), num(11), num(12), num(13), num(14)});
+    call(cmd::VoiceInit, {text("one", 3000), text("two", 3100), num(11), num(12), num(13), num(14)});
     EXPECT_EQ(gVoices.VoiceInitInts, (std::array<int32_t, 4>{11, 12, 13, 14}));
     EXPECT_STREQ(gVoices.VoiceInitTexts[1].data(), "two");
 }
