@@ -2,7 +2,6 @@
 #include "app/pacing.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
-#include "app/shell_trace.h"
 #include "display/compositor.h"
 #include "display/display_device.h"
 #include "display/surface.h"
@@ -52,7 +51,6 @@ int32_t APPrunLoop() {
 int32_t APPtick(int32_t frames) {
     if (!gWindow.EngineAlive || !gWindow.EngineRunning) return 1;  // nothing runs once the shutdown has begun
     const uint32_t tickStart = HOSTticks();
-    APPtrace("IMEsync");
     IMEsync();
     if (gIme.ImeTyping) INPclearLatches(1, 1, 0, 0);
     gFrameClock.TickFramesRun = 0;
@@ -63,43 +61,34 @@ int32_t APPtick(int32_t frames) {
         if (gShell.BeforeLogicFrame) gShell.BeforeLogicFrame(gShell.LogicFrameTotal + 1);
         if (REGget(RegQuitRequest) == 1) {
             gWindow.QuitInProgress = 1;
-            APPtrace("DestroyWindow");
             WNDdestroy();
             return 1;
         }
         if (!gWindow.EngineRunning) return 1;
-        APPtrace("INPupdate");
         INPupdate();
         if ((gWindow.AppActive && !gShell.PreviousAppActive) || gWindow.SettleRequest) {
             gWindow.SettleRequest = 0;
             gShell.SettleCount = kSettleFrames;
         }
         if (gShell.SettleCount > 0) {
-            APPtrace("INPclearLatches");
             INPclearLatches(1, 1, 0, 0);
             --gShell.SettleCount;
             remaining = 2;  // exactly one more frame after this one
         }
         gShell.PreviousAppActive = gWindow.AppActive;
         if (gDisplay.SurfaceLostFlag) {
-            APPtrace("APPreapplyMode");
             APPreapplyMode();
             gCompositor.FullRedraw = 1;
             gDisplay.SurfaceLostFlag = 0;
             INPclearLatches(1, 1, 0, 0);
         }
-        APPtrace("EXCprocessEvents");
         if (!(EXCprocessEvents() & 1)) {
-            APPtrace("VMframe");
             if (VMframe() != 0) {
                 gWindow.QuitInProgress = 1;
-                APPtrace("DestroyWindow");
                 WNDdestroy();
                 return 1;
             }
-            APPtrace("GUIupdate");
             GUIupdate();
-            APPtrace("CHIPupdateAll");
             CHIPupdateAll();
         }
         ++gFrameClock.TickFramesRun;
@@ -113,7 +102,6 @@ int32_t APPtick(int32_t frames) {
     }
     gFrameClock.TickLogicMs = static_cast<int32_t>(HOSTticks() - tickStart);
     if (!gWindow.EngineRunning) return 1;
-    APPtrace("draw");
     gSurfaces.CurrentPageIndex = 0;
     LAYbuildDrawList();
     LAYsortDrawList();
@@ -127,12 +115,8 @@ int32_t APPtick(int32_t frames) {
     gFrameClock.TickDrawMs =
         static_cast<int32_t>(HOSTticks() - static_cast<uint32_t>(gFrameClock.TickLogicMs) - tickStart);
     switch (APPpresentDecision(drewBase, drew, gCompositor.DirtyRectCount)) {
-        case PresentKind::WholePage:
-            APPtrace("present");
-            DXGLpresent(gSurfaces.CurrentPageIndex, nullptr, 1);
-            break;
+        case PresentKind::WholePage: DXGLpresent(gSurfaces.CurrentPageIndex, nullptr, 1); break;
         case PresentKind::DirtyBounds:
-            APPtrace("present");
             DXGLpresent(gSurfaces.CurrentPageIndex, gCompositor.DirtyRects.data(), gCompositor.DirtyRectCount);
             break;
         case PresentKind::Nothing: break;

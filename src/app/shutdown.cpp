@@ -1,6 +1,5 @@
 // The shutdown: the window procedure's sequence and the engine half, APPterm.
 #include "app/shell.h"
-#include "app/shell_trace.h"
 #include "display/display_device.h"
 #include "display/picture_load.h"
 #include "host/clock.h"
@@ -23,12 +22,10 @@ void APPshutdown() {
     gWindow.EngineRunning = 0;
     gWindow.QuitInProgress = 1;
     if (gWindow.FullScreen) {
-        APPtrace("APPtoWindowed");
         APPtoWindowed();
         GBLflagSet(GflagFullScreen);  // the next start opens in full screen again
     }
     gOsCursor.OsCursor = 0;  // no screen-saver hooks are ever installed on this host
-    APPtrace("APPterm");
     APPterm();
     gWindow.EngineAlive = 0;
 }
@@ -36,42 +33,29 @@ void APPshutdown() {
 void APPterm() {
     const auto actions = static_cast<uint32_t>(REGget(RegExitActions));
     if (actions & ExitPushSnapshot) {
-        APPtrace("SAVcaptureThumb");
         if (SAVcaptureThumb()) {
-            APPtrace("QSVpush");
             QSVpush();
         }
     }
     if (gVoices.ExitVoiceId != 0) {
         int32_t group = 0, selector = 0;
         APPexitVoiceArgs(gVoices.ExitVoiceId, GBLvalGet(GvalSystemVoiceMode), group, selector);
-        APPtrace("SVOplay");
         SVOplay(7, group, selector);
     }
-    APPtrace("SCRsystemTerm");
     SCRsystemTerm();
-    APPtrace("IMErelease");
     IMErelease();
-    APPtrace("MOVIEreset");
     MOVIEreset();
     DXGLloaderStop();
-    APPtrace("DXGLrelease");
     DXGLrelease();
-    APPtrace("HideWindow");
     WNDshow(false);
     if (actions & ExitWriteRing) {
-        APPtrace("QSVwriteFile");
         QSVwriteFile();
     }
     if (gVoices.ExitVoiceId != 0) {
-        APPtrace("SVObusy");
         APPwaitExitVoice(SVObusy, ExitVoiceWaitLimitMs);
     }
-    APPtrace("OGSterm");
     OGSterm();
-    APPtrace("DSLrelease");
     DSLrelease();
-    APPtrace("INPterm");
     INPterm();
 }
 

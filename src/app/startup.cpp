@@ -5,7 +5,6 @@
 
 #include "app/shell.h"
 #include "app/shell_state.h"
-#include "app/shell_trace.h"
 #include "display/commands/sprite_commands.h"
 #include "display/compositor.h"
 #include "display/display_device.h"
@@ -62,23 +61,16 @@ void storeProgramDir(const std::string& utf8Dir) {
 // Releases, in reverse order, what APPinit started before it failed.
 void releaseFailedInit(bool scripts, bool display) {
     if (scripts) {
-        APPtrace("SCRsystemTerm");
         SCRsystemTerm();
-        APPtrace("IMErelease");
         IMErelease();
-        APPtrace("MOVIEreset");
         MOVIEreset();
-        APPtrace("INPterm");
         INPterm();
     }
     if (display) {
-        APPtrace("DXGLrelease");
         DXGLrelease();
     }
     WNDshow(false);
-    APPtrace("OGSterm");
     OGSterm();
-    APPtrace("DSLrelease");
     DSLrelease();
 }
 }  // namespace
@@ -115,42 +107,29 @@ int32_t APPinitEnv() {
 }
 
 int32_t APPinit() {
-    APPtrace("DSLcreate");
     DSLcreate(gWindow.MainWindow, 0x800);  // without a device the game runs silently
-    APPtrace("OGSinit");
     OGSinit(gWindow.MainWindow);
-    APPtrace("DXGLinit");
     if (!DXGLinit(gWindow.MainWindow, 800, 600, 32, gWindow.FullScreen ? 0x304u : 0x300u)) {
         gShell.startFailure = "the display device could not be created";
         releaseFailedInit(false, false);
         return 0;
     }
-    APPtrace("CAMsetFov");
     CAMsetFov(0.25f);
     const float target[3] = {0.0f, 0.0f, 0.0f};
     const float angles[3] = {static_cast<float>(std::numbers::pi / 6), static_cast<float>(std::numbers::pi / 4), 0.0f};
-    APPtrace("CAMsetView");
     CAMsetView(target, 20.0f, angles);
-    APPtrace("BLTinitTable");
     BLTinitTable();
-    APPtrace("ShowWindow");
     WNDshow(true);
     WNDplace();
-    APPtrace("INPinit");
     INPinit(gWindow.MainWindow);
     HOSTwindowSetPointer(400, 300);
-    APPtrace("LAYresetFrame");
     LAYresetFrame();
-    APPtrace("MOVIEinit");
     MOVIEinit();
-    APPtrace("IMEattach");
     IMEattach(gWindow.MainWindow);
     gIme.ImeRequests = {0, 0, 0, 200, 0, 0};
-    APPtrace("SCRsystemInit");
     SCRsystemInit();
     FLOWinit();
     SprThreadStartHook = STKclear;  // a thread that starts begins with an empty call stack
-    APPtrace("VMstartMain");
     if (!VMstartMain(kMainScript)) {
         const ScriptLoadError& why = SCRlastLoadError();
         gShell.startFailure = "the main script in " + HOSTprogramDir() + " could not be started: " +
@@ -158,15 +137,11 @@ int32_t APPinit() {
         releaseFailedInit(true, true);
         return 0;
     }
-    APPtrace("RNDseedTime");
     RNDseedTime();
     RNDmtSeedTime();
-    APPtrace("DXGLloadSurf");
     DXGLloadSurf(998, "cur.fbx", 0);
     DXGLloadSurf(999, "cur.fbx", 0);
-    APPtrace("DXGLcreateSurf");
     DXGLcreateSurf(997, 800, 600, 0);
-    APPtrace("PCMload");
     PCMload("SEcmove", 31);
     return 1;
 }
@@ -184,12 +159,9 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
         gShell.startFailure = "the component services could not be started";
         return ExitComFailed;
     }
-    APPtrace("APPinitEnv");
     APPinitEnv();
-    APPtrace("SCRAMBLEstartup");
     SCRAMBLEstartup();
     uint32_t slot = 0;
-    APPtrace("FPKmount");
     for (const char* name : FpkStartupArchives) slot += FPKmount(name, slot);
     WNDsetAppInfoDefaults();
     gDisplay.ScreenWidth = 800;
@@ -198,7 +170,6 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
     GBLflagSet(GflagCursorFiles);
     GBLvalSet(GvalFontType, 0);
     GBLvalSet(GvalTextSmoothing, 1);
-    APPtrace("GBLread");
     GBLread();
     gWindow.FullScreen = GBLflagGet(GflagFullScreen);
     REGset(RegTextSmoothing, GBLvalGet(GvalTextSmoothing));
@@ -207,9 +178,7 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
     gTextServices.GlobalValue31Copy = GBLvalGet(GvalFontType);
     gInput.InputDeviceEnables = {1, 1, 1};
     REGset(RegClearedAtStart, 0);
-    APPtrace("WNDcreate");
     const bool windowMade = WNDcreate() != 0;
-    if (windowMade) APPtrace("APPinit");
     if (!windowMade) {
         gShell.startFailure = "the main window could not be created";
         code = ExitNoWindow;
@@ -220,16 +189,9 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
         gWindow.EngineAlive = 1;
         gWindow.EngineRunning = 1;
         gFrameClock.LastTickTime = HOSTticks();
-        APPtrace("loop");
         code = APPrunLoop();
     }
-    if (code & 0x2000) {
-        APPtrace("FPKunmountAll");
-        FPKunmountAll();
-    }
-    if (code & 0x4000) {
-        APPtrace("CoUninitialize");
-        HOSTcomponentsEnd();
-    }
+    if (code & 0x2000) FPKunmountAll();
+    if (code & 0x4000) HOSTcomponentsEnd();
     return code;
 }

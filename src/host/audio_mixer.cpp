@@ -15,6 +15,7 @@
 #include "host/audio.h"
 #include "host/backend.h"
 #include "host/bytes.h"
+#include "host/call_log.h"
 
 const std::array<uint8_t, 16> AudioSubFormatPcm = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                                    0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -316,6 +317,7 @@ void MIXrender(int16_t* out, size_t frames) {
 void HOSTaudioFailOnce(AudioCall call) { gFailOnce[static_cast<size_t>(call)] = true; }
 
 int32_t HOSTaudioOpen() {
+    HOSTlogCall("audio open");
     if (injected(AudioCall::Open)) return AudioErrInjected;
     {
         std::lock_guard<std::mutex> lock(gMixMutex);
@@ -333,6 +335,7 @@ void HOSTaudioClose() {
         std::lock_guard<std::mutex> lock(gMixMutex);
         if (!gMixDeviceOpen) return;
     }
+    HOSTlogCall("audio close");
     // The output stops first so that no render runs while the table empties.
     if (HOSTbackend() == HostBackend::Headless) HOSTheadlessAudioClose();
     else HOSTsdlAudioClose();

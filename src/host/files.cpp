@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "host/call_log.h"
 #include "host/text.h"
 
 namespace {
@@ -266,6 +267,7 @@ void HOSTfilesReset() {
 
 bool HOSTacquireInstanceLock(std::string_view name) {
     if (gLockFd >= 0) return true;
+    HOSTlogCall("lock acquire");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string dir = runtime && *runtime ? runtime : "/tmp";
     std::string path = dir + "/" + std::string(name) + ".lock";
@@ -281,6 +283,7 @@ bool HOSTacquireInstanceLock(std::string_view name) {
 
 void HOSTreleaseInstanceLock() {
     if (gLockFd < 0) return;
+    HOSTlogCall("lock release");
     flock(gLockFd, LOCK_UN);
     close(gLockFd);
     gLockFd = -1;

@@ -3,6 +3,7 @@
 #include "host/input.h"
 
 #include "host/backend.h"
+#include "host/call_log.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
@@ -14,7 +15,12 @@ void plug(int32_t n, bool present) {
     HostJoystick& j = joystick(n);
     j = HostJoystick{};
     j.present = present;
-    j.axes.fill(HostAxisCentre);
+}
+
+// The joysticks closed and read as absent.
+void closeDevices() {
+    if (HOSTbackend() == HostBackend::Sdl) sdlInputClose();
+    for (int32_t n = 0; n < HostJoystickCount; ++n) plug(n, false);
 }
 }  // namespace
 
@@ -60,17 +66,17 @@ void HOSTinputApply(const HostEvent& e) {
 }
 
 int32_t HOSTinputOpen() {
+    HOSTlogCall("input open");
     if (HOSTbackend() == HostBackend::Sdl) sdlInputOpen();
     return 1;
 }
 
 void HOSTinputClose() {
-    if (HOSTbackend() == HostBackend::Sdl) sdlInputClose();
-    for (int32_t n = 0; n < HostJoystickCount; ++n) plug(n, false);
+    HOSTlogCall("input close");
+    closeDevices();
 }
 
 void HOSTinputReset() {
-    HOSTinputClose();
-    gHostInput = HostInputState{};
-    for (int32_t n = 0; n < HostJoystickCount; ++n) plug(n, false);
+    closeDevices();
+    gHostInput = {};
 }

@@ -16,7 +16,8 @@ constexpr int32_t HostAxisCentre = 0x8000;
 
 struct HostJoystick {
     bool present = false;
-    std::array<uint16_t, HostJoystickAxes> axes{};
+    std::array<uint16_t, HostJoystickAxes> axes = {HostAxisCentre, HostAxisCentre, HostAxisCentre, HostAxisCentre,
+                                                   HostAxisCentre, HostAxisCentre, HostAxisCentre, HostAxisCentre};
     uint16_t buttons = 0;  // bit n = button n
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "host/backend.h"
+#include "host/call_log.h"
 #include "host/files.h"
 #include "host/video.h"
 #include "host/window.h"
@@ -59,7 +60,10 @@ void HOSTsetGameFolder(const std::string& path) {
 
 std::string HOSTstartFolder() { return gGameFolder.empty() ? folderOf(HOSTexecutablePath()) : gGameFolder; }
 
-bool HOSTsetCurrentDir(const std::string& utf8Dir) { return chdir(utf8Dir.c_str()) == 0; }
+bool HOSTsetCurrentDir(const std::string& utf8Dir) {
+    HOSTlogCall("folder set");
+    return chdir(utf8Dir.c_str()) == 0;
+}
 
 std::string HOSTinstanceLockName(const std::string& mutexName) {
     if (HOSTbackend() == HostBackend::Sdl) return mutexName;
@@ -78,11 +82,12 @@ void HOSTprocessEnd() {
 }
 
 bool HOSTcomponentsStart() {
+    HOSTlogCall("components start");
     const bool fail = gFailNextComponentStart;
     gFailNextComponentStart = false;
     return !fail;
 }
 
-void HOSTcomponentsEnd() {}
+void HOSTcomponentsEnd() { HOSTlogCall("components end"); }
 
 void HOSTcomponentsFailNextStart() { gFailNextComponentStart = true; }

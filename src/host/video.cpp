@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "host/call_log.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
@@ -25,6 +26,7 @@ HostVideoState gHostVideo;
 }  // namespace
 
 bool HOSTvideoOpen(int32_t width, int32_t height) {
+    HOSTlogCall("video open");
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
     if (HOSTbackend() == HostBackend::Sdl && !sdlVideoOpen(width, height)) return false;
     gHostVideo.width = width;
@@ -35,6 +37,7 @@ bool HOSTvideoOpen(int32_t width, int32_t height) {
 }
 
 void HOSTvideoClose() {
+    if (gHostVideo.open) HOSTlogCall("video close");
     if (gHostVideo.open && HOSTbackend() == HostBackend::Sdl) sdlVideoClose();
     gHostVideo.open = false;
 }
@@ -57,6 +60,7 @@ bool HOSTvideoPresentRects(const uint32_t* pixels, int32_t pitch, std::span<cons
     }
     if (copied.empty()) return true;
     ++gHostVideo.presents;
+    HOSTlogCall("present");
     if (HOSTbackend() == HostBackend::Sdl) return sdlVideoShow(gHostVideo.screen.data(), gHostVideo.width, copied);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "host/window.h"
 
 #include "host/backend.h"
+#include "host/call_log.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
@@ -16,6 +17,7 @@ bool isSdl() { return HOSTbackend() == HostBackend::Sdl; }
 }  // namespace
 
 bool HOSTwindowCreate(const std::string& utf8Title, const std::string& identity) {
+    HOSTlogCall("window create");
     HostWindowState& state = gHostWindow;
     if (state.exists) return false;  // one top-level window only
     if (gFailNextCreate) {
@@ -33,6 +35,7 @@ bool HOSTwindowCreate(const std::string& utf8Title, const std::string& identity)
 void HOSTwindowDestroy() {
     HostWindowState& state = gHostWindow;
     if (!state.exists) return;
+    HOSTlogCall("window destroy");
     if (isSdl()) sdlWindowDestroy();
     state = HostWindowState{};
 }
@@ -40,6 +43,7 @@ void HOSTwindowDestroy() {
 void HOSTwindowShow(bool visible) {
     HostWindowState& state = gHostWindow;
     if (!state.exists) return;
+    HOSTlogCall(visible ? "window show" : "window hide");
     if (isSdl()) sdlWindowShow(visible);
     state.visible = visible;
 }
@@ -47,6 +51,7 @@ void HOSTwindowShow(bool visible) {
 void HOSTwindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_t height) {
     HostWindowState& state = gHostWindow;
     if (!state.exists) return;
+    HOSTlogCall(fullScreen ? "window place full screen" : "window place windowed");
     if (isSdl()) sdlWindowPlace(fullScreen, x, y, width, height);
     state.fullScreen = fullScreen;
     state.x = x;
@@ -65,6 +70,7 @@ void HOSTwindowSetTitle(const std::string& utf8Title) {
 void HOSTwindowSetPointer(int32_t x, int32_t y) {
     HostWindowState& state = gHostWindow;
     if (!state.exists) return;
+    HOSTlogCall("pointer set");
     if (isSdl()) sdlWindowSetPointer(x, y);
     state.pointerX = x;
     state.pointerY = y;

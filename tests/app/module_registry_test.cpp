@@ -180,8 +180,8 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"textBuffer()::buffer", "the text commands' scratch buffer, holding nothing between calls"},
     {"polar(unsigned int, unsigned int)::table", "a constant table built on first use"},
     {"gActive", "the headless run in progress, set for the length of one HEADrun"},
-    {"gOn", "the shell's step log is on"},
-    {"gSteps", "the shell's step log"},
+    {"gLogOn", "the host's call log is on (kept across the engine reset, so a test can watch a whole run)"},
+    {"gLogCalls", "the host's call log"},
     // The Ogg library's own callback tables.
     {"OV_CALLBACKS_DEFAULT", "declared by vorbisfile's header"},
     {"OV_CALLBACKS_NOCLOSE", "declared by vorbisfile's header"},

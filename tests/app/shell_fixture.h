@@ -1,6 +1,6 @@
 // A fixture for the shell's tests: a fresh engine on the headless backend,
 // with a program folder and the main window made as start-up makes them,
-// and the step log on.
+// and the host's call log on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include "app/headless_run.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
-#include "app/shell_trace.h"
 #include "display/display_device.h"
 #include "host/backend.h"
+#include "host/call_log.h"
 #include "host/process.h"
 #include "platform/frame_clock.h"
 #include "platform/media/voices.h"
@@ -34,11 +34,12 @@ protected:
         gDisplay.ScreenWidth = 800;
         gDisplay.ScreenHeight = 600;
         GBLflagSet(GflagFullScreen);
-        APPtraceEnable(true);
+        HOSTlogEnable(true);
     }
     void TearDown() override {
         idleScript.reset();
         HOSTprocessEnd();
+        HOSTlogEnable(false);
     }
     // Makes the window and marks the engine started, as WinMain does before its loop.
     void startEngine(int32_t fullScreen = 0) {
@@ -49,17 +50,18 @@ protected:
         ASSERT_TRUE(idleScript->start());
         gWindow.EngineAlive = 1;
         gWindow.EngineRunning = 1;
-        APPtraceEnable(true);
+        HOSTlogEnable(true);
     }
-    static long countOf(const char* step) {
-        const auto& steps = APPtraceSteps();
-        return std::count(steps.begin(), steps.end(), std::string(step));
+    // How often the host was asked for `call` since the log was turned on.
+    static long countOf(const char* call) {
+        const auto& calls = HOSTlogCalls();
+        return std::count(calls.begin(), calls.end(), std::string(call));
     }
-    // The steps from the first `from` on.
-    static std::vector<std::string> stepsFrom(const char* from) {
-        const auto& steps = APPtraceSteps();
-        auto first = std::find(steps.begin(), steps.end(), std::string(from));
-        return {first, steps.end()};
+    // The host calls from the first `from` on.
+    static std::vector<std::string> callsFrom(const char* from) {
+        const auto& calls = HOSTlogCalls();
+        auto first = std::find(calls.begin(), calls.end(), std::string(from));
+        return {first, calls.end()};
     }
     TempDir dir;
     std::unique_ptr<IdleMainScript> idleScript;

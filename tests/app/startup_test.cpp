@@ -1,14 +1,17 @@
-// Start-up: the steps and exit codes of WinMain, the program folder, and the
-// release of what a failed engine start-up had started.
+// Start-up: the order in which WinMain starts the host services, its exit
+// codes, the program folder, and the release of what a failed engine
+// start-up had started.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "fpk_writer.h"
 #include "host/files.h"
 #include "host/text.h"
 #include "host/window.h"
+#include "platform/fpk.h"
 #include "script/shared/registers.h"
 #include "shell_fixture.h"
 
@@ -17,6 +20,21 @@ namespace fs = std::filesystem;
 namespace {
 
 using Startup = ShellTest;
+
+// A game folder without the main script but with one archive, which start-up
+// mounts and the end of a failed start unmounts again.
+void packArchiveOnly(const fs::path& folder) {
+    std::vector<uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(FPKbuild("Graph\\", {{"title.png", {1, 2, 3}}}, archive, error)) << error;
+    ASSERT_TRUE(FPKsaveFile((folder / "ZOR_Grp.fpk").string(), archive, error)) << error;
+}
+
+bool anyArchiveMounted() {
+    for (uint32_t s = 0; s < FpkSlotCount; ++s)
+        if (!FPKslot(s)->hostPath.empty()) return true;
+    return false;
+}
 
 EngineRunState runOn(const fs::path& folder, int32_t frames = 10) {
     HeadlessRun run;
@@ -29,14 +47,17 @@ EngineRunState runOn(const fs::path& folder, int32_t frames = 10) {
 }
 
 TEST_F(Startup, WithoutTheMainScriptStartUpFailsAndReleasesWhatItStarted) {
+    packArchiveOnly(dir.path());
     const EngineRunState state = runOn(dir.path());
     EXPECT_EQ(state.exitCode, ExitEngineFailed);
     EXPECT_NE(APPstartFailure().find("\"system.gks\""), std::string::npos);
-    const std::vector<std::string> expected = {
-        "VMstartMain", "SCRsystemTerm", "IMErelease", "MOVIEreset", "INPterm",
-        "DXGLrelease", "OGSterm",       "DSLrelease", "FPKunmountAll", "CoUninitialize",
-    };
-    EXPECT_EQ(stepsFrom("VMstartMain"), expected);
+    // What start-up had started goes, the last first, then the components;
+    // the run's end closes the window and lets the lock go.
+    const std::vector<std::string> expected = {"input close",    "video close",    "window hide", "audio close",
+                                               "components end", "window destroy", "lock release"};
+    EXPECT_EQ(callsFrom("input close"), expected);
+    EXPECT_EQ(SPRget(MainContextId), nullptr) << "the script system ended";
+    EXPECT_FALSE(anyArchiveMounted());
     EXPECT_EQ(state.framesRun, 0);
     // The defaults that start-up set before it failed.
     EXPECT_EQ(state.globalFlags[21], 1);
@@ -46,37 +67,50 @@ TEST_F(Startup, WithoutTheMainScriptStartUpFailsAndReleasesWhatItStarted) {
     EXPECT_EQ(state.registers[8], 0);
 }
 
-TEST_F(Startup, StepsRunInOrder) {
+TEST_F(Startup, HostServicesStartInOrder) {
     runOn(dir.path());
+    // The window is made before the engine starts; the sound device before
+    // the display device, the window shown and placed before the input
+    // devices, the pointer centred last (global flag 21 starts set: full screen).
     const std::vector<std::string> expected = {
-        "APPinitEnv", "SCRAMBLEstartup", "FPKmount", "GBLread", "WNDcreate", "APPinit", "DSLcreate", "OGSinit",
-        "DXGLinit", "CAMsetFov", "CAMsetView", "BLTinitTable", "ShowWindow", "INPinit", "LAYresetFrame",
-        "MOVIEinit", "IMEattach", "SCRsystemInit", "VMstartMain",
+        "lock acquire",
+        "components start",
+        "folder set",
+        "window create",
+        "window place full screen",
+        "audio open",
+        "video open",
+        "window show",
+        "window place full screen",
+        "input open",
+        "pointer set",
     };
-    const auto& steps = APPtraceSteps();
-    ASSERT_GE(steps.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + static_cast<ptrdiff_t>(expected.size())),
+    const auto& calls = HOSTlogCalls();
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<ptrdiff_t>(expected.size())),
               expected);
 }
 
 TEST_F(Startup, NoWindowEndsWith0xE812) {
+    packArchiveOnly(dir.path());
     HOSTwindowFailNextCreate();
     const EngineRunState state = runOn(dir.path());
     EXPECT_EQ(state.exitCode, ExitNoWindow);
-    EXPECT_EQ(countOf("APPinit"), 0);
-    EXPECT_EQ(countOf("FPKunmountAll"), 1);
+    EXPECT_EQ(countOf("audio open") + countOf("video open"), 0) << "the engine was not started";
+    EXPECT_EQ(countOf("components end"), 1);
+    EXPECT_FALSE(anyArchiveMounted());
 }
 
 TEST_F(Startup, ComFailureEndsWith0x8010BeforeAnythingElse) {
     HOSTcomponentsFailNextStart();
     EXPECT_EQ(WinMain(1, 0, "", 1), ExitComFailed);
-    EXPECT_TRUE(APPtraceSteps().empty());
+    EXPECT_EQ(HOSTlogCalls(), (std::vector<std::string>{"lock acquire", "components start"}));
     EXPECT_FALSE(HOSTwindowState().exists);
 }
 
 TEST_F(Startup, PreviousInstanceHandleEndsWith1) {
     EXPECT_EQ(WinMain(1, 1, "", 1), ExitOtherInstance);
-    EXPECT_TRUE(APPtraceSteps().empty());
+    EXPECT_EQ(HOSTlogCalls(), std::vector<std::string>{"lock acquire"});
 }
 
 TEST_F(Startup, SecondInstanceOnTheSameFolderExits1AndDoesNothingElse) {
@@ -98,7 +132,7 @@ TEST_F(Startup, SecondInstanceOnTheSameFolderExits1AndDoesNothingElse) {
 
     const EngineRunState second = runOn(dir.path());
     EXPECT_EQ(second.exitCode, ExitOtherInstance);
-    EXPECT_TRUE(APPtraceSteps().empty());
+    EXPECT_EQ(HOSTlogCalls(), std::vector<std::string>{"lock acquire"});
     EXPECT_FALSE(HOSTwindowState().exists);
 
     TempDir other;  // another game folder is not excluded

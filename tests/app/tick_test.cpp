@@ -4,12 +4,14 @@
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/window.h"
+#include "platform/dsl.h"
+#include "platform/dsl_wav.h"
+#include "platform/media/voices.h"
+#include "platform/window/input.h"
 #include "platform/media/movie.h"
 #include "platform/window/ime.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
-#include "script/system/saves.h"
-#include "script/system/snapshot_ring.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -30,19 +32,29 @@ protected:
     }
 };
 
-TEST_F(Tick, FirstTickSettlesFor63FramesAndDrawsOnce) {
+// The held-buttons mask each logic frame finds as the frame before left it.
+std::vector<uint32_t> gHeldSeen;
+void recordHeld(int32_t) { gHeldSeen.push_back(gInput.ButtonMask.held); }
+
+TEST_F(Tick, FirstTickSettlesFor63FramesClearingTheLatchesOfAllButTheLast) {
     startEngine();
+    gInput.InputDeviceEnables = {1, 1, 1};
+    INPinit(1);
+    HOSTqueueInputEvent({HostEventKind::KeyDown, 0x1C});  // Enter, held through the tick
+    gHeldSeen.clear();
+    gShell.BeforeLogicFrame = recordHeld;
     EXPECT_EQ(APPtick(1), 0);
     EXPECT_EQ(gShell.LogicFrameTotal, 63);
     EXPECT_EQ(gFrameClock.TickFramesRun, 63);
-    EXPECT_EQ(countOf("INPclearLatches"), 62);
-    EXPECT_EQ(countOf("draw"), 1);
+    // Frames 1..62 cleared what their poll found; frame 63 kept it.
+    EXPECT_EQ(gHeldSeen, std::vector<uint32_t>(63, 0u));
+    EXPECT_NE(gInput.ButtonMask.held, 0u);
     EXPECT_EQ(gFrameClock.PresentedFlag, 1);
     EXPECT_EQ(countOf("present"), 0);  // nothing was drawn: nothing presented
-    APPtraceEnable(true);
-    EXPECT_EQ(APPtick(1), 0);  // settled: one frame, latches left alone
+    EXPECT_EQ(APPtick(1), 0);          // settled: one frame, latches left alone
     EXPECT_EQ(gShell.LogicFrameTotal, 64);
-    EXPECT_EQ(countOf("INPclearLatches"), 0);
+    EXPECT_NE(gHeldSeen.back(), 0u);
+    EXPECT_NE(gInput.ButtonMask.held, 0u);
 }
 
 TEST_F(Tick, PageEndStopsTheSettleRunAndTheNextTickResumesIt) {
@@ -51,11 +63,12 @@ TEST_F(Tick, PageEndStopsTheSettleRunAndTheNextTickResumesIt) {
     gHookAction = [] { gFrameClock.BreakCatchUp = 1; };
     EXPECT_EQ(APPtick(8), 0);
     EXPECT_EQ(gShell.LogicFrameTotal, 10);
-    EXPECT_EQ(countOf("draw"), 1);
+    EXPECT_EQ(gFrameClock.PresentedFlag, 1) << "the tick drew after its run ended";
     EXPECT_EQ(gFrameClock.BreakCatchUp, 0);
+    EXPECT_EQ(gShell.SettleCount, 52) << "ten of the 62 settle frames ran";
     EXPECT_EQ(APPtick(1), 0);
     EXPECT_EQ(gShell.LogicFrameTotal, 63);
-    EXPECT_EQ(countOf("INPclearLatches"), 62);
+    EXPECT_EQ(gShell.SettleCount, 0);
 }
 
 TEST_F(Tick, ActivationStartsASettleRun) {
@@ -64,10 +77,9 @@ TEST_F(Tick, ActivationStartsASettleRun) {
     gWindow.AppActive = 0;
     APPtick(1);  // the frame sees the application inactive
     gWindow.AppActive = 1;
-    APPtraceEnable(true);
     APPtick(1);
-    EXPECT_EQ(countOf("INPclearLatches"), 62);
     EXPECT_EQ(gFrameClock.TickFramesRun, 63);
+    EXPECT_EQ(gShell.SettleCount, 0);
 }
 
 TEST_F(Tick, ReturnsAtOnceWhenTheEngineIsNotRunningOrEnded) {
@@ -75,9 +87,9 @@ TEST_F(Tick, ReturnsAtOnceWhenTheEngineIsNotRunningOrEnded) {
     for (auto stop : {+[] { gWindow.EngineRunning = 0; }, +[] { gWindow.EngineAlive = 0; }}) {
         gWindow.EngineRunning = gWindow.EngineAlive = 1;
         stop();
-        APPtraceEnable(true);
+        HOSTlogEnable(true);
         EXPECT_EQ(APPtick(4), 1);
-        EXPECT_TRUE(APPtraceSteps().empty());
+        EXPECT_TRUE(HOSTlogCalls().empty()) << "nothing drawn, nothing presented";
         EXPECT_EQ(gShell.LogicFrameTotal, 0);
     }
 }
@@ -92,25 +104,28 @@ TEST_F(Tick, QuitRequestDestroysTheWindowAtTheNextFrameAndEndsNormally) {
     EXPECT_EQ(gWindow.EngineAlive, 0);
     EXPECT_EQ(gWindow.EngineRunning, 0);
     EXPECT_FALSE(HOSTwindowState().exists);
-    const std::vector<std::string> expected = {
-        "DestroyWindow", "APPterm", "SCRsystemTerm", "IMErelease", "MOVIEreset", "DXGLrelease",
-        "HideWindow",    "OGSterm", "DSLrelease",    "INPterm",
-    };
-    EXPECT_EQ(stepsFrom("DestroyWindow"), expected);  // and no tick after the shutdown
-    EXPECT_EQ(APPtraceSteps().back(), "INPterm");
+    // The shutdown hides the window before it goes, and no tick follows.
+    EXPECT_EQ(callsFrom("window hide"), (std::vector<std::string>{"window hide", "window destroy"}));
+    EXPECT_EQ(SPRget(MainContextId), nullptr) << "the script system ended";
 }
 
-TEST_F(Tick, ExitTimeActionsFollowRegister23AndTheExitVoice) {
+TEST_F(Tick, ShutdownWaitsForTheExitVoiceBeforeTheSoundDeviceGoes) {
     startEngine();
-    REGset(RegExitActions, static_cast<int32_t>(0x80010000u));
+    ASSERT_EQ(DSLcreate(1, 0x800), 1);
+    // Half a second of voice: system voice 3, entry 1, chosen by weight (value 27 = 1).
+    const std::vector<int16_t> samples(22050, 500);
+    wav::write(dir.path() / "bye.wav", wav::pcm(1, 44100, 16, wav::samples16(samples)));
+    SVOdefine(3, 1, 1, 1, "bye");
+    GBLvalSet(GvalSystemVoiceMode, 1);
     gVoices.ExitVoiceId = 3;
+    HOSTlogEnable(true);
+    const uint32_t start = HOSTticks();
     HOSTpostEvent({HostEventKind::Close});
     EXPECT_EQ(APPrunLoop(), ExitNormal);
-    const std::vector<std::string> expected = {
-        "APPterm",    "SAVcaptureThumb", "SVOplay",      "SCRsystemTerm", "IMErelease", "MOVIEreset", "DXGLrelease",
-        "HideWindow", "QSVwriteFile",    "SVObusy",      "OGSterm",       "DSLrelease", "INPterm",
-    };
-    EXPECT_EQ(stepsFrom("APPterm"), expected);  // no snapshot pushed: no thumbnail was made
+    const uint32_t waited = HOSTticks() - start;
+    EXPECT_GE(waited, 500u);
+    EXPECT_LT(waited, 1000u);
+    EXPECT_EQ(callsFrom("window hide"), (std::vector<std::string>{"window hide", "audio close"}));
 }
 
 TEST_F(Tick, ClosingInFullScreenLeavesTheFullScreenFlagSet) {
@@ -123,7 +138,7 @@ TEST_F(Tick, ClosingInFullScreenLeavesTheFullScreenFlagSet) {
         EXPECT_EQ(APPrunLoop(), ExitNormal);
         EXPECT_EQ(GBLflagGet(GflagFullScreen), 1) << flagBefore;
         EXPECT_EQ(gWindow.FullScreen, 0);
-        EXPECT_EQ(countOf("APPtoWindowed"), 1);
+        EXPECT_EQ(countOf("window place windowed"), 1) << "the window went back to windowed first";
         HOSTwindowDestroy();
     }
 }

@@ -143,10 +143,9 @@ TEST_F(WindowTest, RegainingActivationRunsTheSettleFrames) {
     APPtick(1);
     EXPECT_EQ(gFrameClock.TickFramesRun, 1);
     WNDproc({HostEventKind::ActivateApp, 1});
-    const long clearsBefore = countOf("INPclearLatches");
     APPtick(1);
     EXPECT_EQ(gFrameClock.TickFramesRun, 63);
-    EXPECT_EQ(countOf("INPclearLatches") - clearsBefore, 62);
+    EXPECT_EQ(gShell.SettleCount, 0);
     APPtick(1);
     EXPECT_EQ(gFrameClock.TickFramesRun, 1);
 }
