@@ -21,6 +21,7 @@
 #include "platform/media/voices.h"
 #include "script/compiler.h"
 #include "support/fresh_engine.h"
+#include "support/game_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,16 +45,6 @@ void packGame(const fs::path& dir, const std::string& source) {
     wav::write(dir / "v01.wav", tone);
 }
 
-EngineRunState run(const fs::path& dir, int32_t frames) {
-    HeadlessRun r;
-    r.gameDir = dir.string();
-    r.frames = frames;
-    EngineRunState state;
-    std::string error;
-    EXPECT_TRUE(HEADrun(r, state, error)) << error;
-    return state;
-}
-
 // Touches what carried over between runs before every module had a reset.
 const char* const kBusyScript =
     "SeMVol 40, 60\n"
@@ -71,7 +62,7 @@ class ModuleStates : public EngineTest {};
 TEST_F(ModuleStates, EveryRecordIsFreshAfterTheEngineResetThatFollowsABusyRun) {
     TempDir game;
     packGame(game.path(), kBusyScript);
-    const EngineRunState first = run(game.path(), 5);
+    const EngineRunState first = runGame(game.path(), 5);
     ASSERT_TRUE(first.runningAtLimit);
     ASSERT_EQ(first.registers[100], 7);
     // The run left its marks, which nothing but the reset takes away.
@@ -95,9 +86,9 @@ TEST_F(ModuleStates, ASecondRunStartsFromTheDefaults) {
     packGame(reader.path(),
              "VoiceChrGet 10, 5, 0\nVoiceChrGet 11, 5, 16\nSysVoice 16, 7, 3, 2, 20\n"
              "@30 = 1\n");
-    const EngineRunState fresh = run(reader.path(), 3);
-    run(busy.path(), 5);
-    const EngineRunState second = run(reader.path(), 3);
+    const EngineRunState fresh = runGame(reader.path(), 3);
+    runGame(busy.path(), 5);
+    const EngineRunState second = runGame(reader.path(), 3);
     ASSERT_EQ(second.registers[30], 1);
     for (int n : {10, 11, 20}) EXPECT_EQ(second.registers[n], fresh.registers[n]) << "register " << n;
     EXPECT_EQ(second.registers[10], 0);

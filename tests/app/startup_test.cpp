@@ -14,6 +14,7 @@
 #include "platform/fpk.h"
 #include "script/shared/registers.h"
 #include "shell_fixture.h"
+#include "support/game_run.h"
 
 namespace fs = std::filesystem;
 
@@ -36,15 +37,7 @@ bool anyArchiveMounted() {
     return false;
 }
 
-EngineRunState runOn(const fs::path& folder, int32_t frames = 10) {
-    HeadlessRun run;
-    run.gameDir = folder.string();
-    run.frames = frames;
-    EngineRunState state;
-    std::string error;
-    EXPECT_TRUE(HEADrun(run, state, error)) << error;
-    return state;
-}
+EngineRunState runOn(const fs::path& folder) { return runGame(folder, 10); }
 
 TEST_F(Startup, WithoutTheMainScriptStartUpFailsAndReleasesWhatItStarted) {
     packArchiveOnly(dir.path());

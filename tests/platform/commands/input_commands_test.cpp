@@ -24,6 +24,7 @@
 #include "script/shared/play_mode.h"
 #include "script/vm.h"
 #include "support/fresh_engine.h"
+#include "support/game_run.h"
 #include "support/temp_dir.h"
 #include "text/shared/text_services.h"
 
@@ -60,16 +61,7 @@ protected:
         std::ofstream(game.path() / "ScrBin" / "system.gkx", std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
-    EngineRunState run(int32_t frames, const std::string& input) {
-        HeadlessRun r;
-        r.gameDir = game.path().string();
-        r.frames = frames;
-        std::string error;
-        EXPECT_TRUE(HEADparseInput(input, r.input, error)) << error;
-        EngineRunState state;
-        EXPECT_TRUE(HEADrun(r, state, error)) << error;
-        return state;
-    }
+    EngineRunState run(int32_t frames, const std::string& input) { return runGame(game.path(), frames, input); }
     TempDir game;
     CommandExecFn saved_ = nullptr;
 };
