@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/clock.h"
 #include "host/events.h"
 #include "host/message_box.h"
 
@@ -35,7 +36,7 @@ struct HeadlessRun {
     std::string pngDir;                 // where frame PNGs go ("frame-00012.png")
     std::vector<int32_t> pngAt;         // frames whose screen is saved
     bool pngLast = false;               // also save the screen of the last frame run
-    uint32_t seed = 1;                  // what both random generators are seeded with
+    uint32_t seed = HeadlessDefaultSeed;  // what both random generators are seeded with
     std::string wavFile;                // where the run's sound is recorded (empty: nowhere)
 };
 

@@ -66,6 +66,7 @@ bool atStart() {
 constexpr ModuleState kModules[] = {
     // host
     {"gNow", [] { HOSTclockSet(0); }, nullptr},
+    {"gFixedSeed", [] { HOSTsetFixedSeed(HeadlessDefaultSeed); }, nullptr},
     {"gHostEvents", HOSTclearEvents, nullptr},
     {"gHostInput", HOSTinputReset, nullptr},
     {"gHostCursors", HOSTcursorReset, nullptr},

@@ -169,7 +169,8 @@ void HOSTaudioClearCaptured();
 // Headless backend: from now on the output is also recorded into a WAV file of
 // 44.1 kHz 16-bit stereo, streamed through a temporary file beside the path:
 // every millisecond of the virtual clock gives 44.1 sample frames (silence
-// while the device is closed). False when the file cannot be made.
+// while the device is closed). False when the file cannot be made. An engine
+// reset discards a recording not yet ended.
 bool HOSTaudioRecordStart(const std::string& utf8Path);
 // Ends the recording: the header takes the sizes and the file is renamed into
 // place. False when a write failed (nothing is left at the path then). A

@@ -65,8 +65,11 @@ inline constexpr HostDateTime HeadlessDateTime = {2005, 3, 2, 15, 0, 0, 0, 0};
 HostDateTime HOSTutcTime();
 // The wall clock in local time (headless: HeadlessDateTime, whatever the time zone).
 HostDateTime HOSTlocalTime();
+// The seed a headless run takes unless another is chosen (and the engine
+// reset puts back).
+inline constexpr uint32_t HeadlessDefaultSeed = 1;
 // The seed that stands for a seed made from the time: headless runs take a
-// fixed one (1 unless HOSTsetFixedSeed gave another); under SDL none.
+// fixed one (HeadlessDefaultSeed unless HOSTsetFixedSeed gave another); under SDL none.
 std::optional<uint32_t> HOSTfixedSeed();
 // Headless: the seed HOSTfixedSeed answers from now on.
 void HOSTsetFixedSeed(uint32_t seed);

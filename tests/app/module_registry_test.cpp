@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,21 +84,60 @@ TEST_F(ModuleStates, EveryRecordIsFreshAfterTheEngineResetThatFollowsABusyRun) {
     }
 }
 
+// What a run that reads the voice tables and plays sounds through all three
+// master volumes leaves: its registers, its recorded sound and the voice record.
+struct ReaderRun {
+    EngineRunState state;
+    std::vector<char> wav;
+    std::unique_ptr<VoiceState> voices;
+    std::array<int32_t, 6> masterVolumes;
+};
+
+ReaderRun runReader(const fs::path& game, const fs::path& wavFile) {
+    HeadlessRun run;
+    run.gameDir = game.string();
+    run.frames = 70;
+    run.wavFile = wavFile.string();
+    ReaderRun r;
+    std::string error;
+    EXPECT_TRUE(HEADrun(run, r.state, error)) << error;
+    std::ifstream in(wavFile, std::ios::binary);
+    r.wav.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    r.voices = std::make_unique<VoiceState>(gVoices);
+    r.masterVolumes = gSound.MasterVolumes;
+    return r;
+}
+
 TEST_F(ModuleStates, ASecondRunStartsFromTheDefaults) {
-    TempDir busy, reader;
+    TempDir busy, reader, out;
     packGame(busy.path(), kBusyScript);
-    // Character 5's voice flag and first name, and system voice 3/2 played.
+    // Character 5's voice flag and first name, system voice 3/2 played, and a
+    // sound effect, a voice and music that the master volumes scale.
     packGame(reader.path(),
              "VoiceChrGet 10, 5, 0\nVoiceChrGet 11, 5, 16\nSysVoice 16, 7, 3, 2, 20\n"
-             "@30 = 1\n");
-    const EngineRunState fresh = runGame(reader.path(), 3);
+             "PcmPlay 3, \"SEbeep\", -1, 0, 100, 100\nPcmPlay 4, \"v01\", -1, 0, 100, 100\n"
+             "MPlay 0, \"SEbeep\", -1, 0, 100, 100\n@30 = 1\n");
+    const ReaderRun fresh = runReader(reader.path(), out.path() / "fresh.wav");
     runGame(busy.path(), 5);
-    const EngineRunState second = runGame(reader.path(), 3);
-    ASSERT_EQ(second.registers[30], 1);
-    for (int n : {10, 11, 20}) EXPECT_EQ(second.registers[n], fresh.registers[n]) << "register " << n;
-    EXPECT_EQ(second.registers[10], 0);
-    EXPECT_EQ(second.registers[20], 0);
-    EXPECT_EQ(gSound.MasterVolumes, SoundState{}.MasterVolumes);
+    const ReaderRun second = runReader(reader.path(), out.path() / "second.wav");
+
+    ASSERT_EQ(second.state.registers[30], 1);
+    for (int n : {10, 11, 20}) EXPECT_EQ(second.state.registers[n], fresh.state.registers[n]) << "register " << n;
+    EXPECT_EQ(second.state.registers[10], 0);
+    EXPECT_EQ(second.state.registers[20], 0);
+    // The master volumes: what the second run plays sounds as the first did.
+    EXPECT_EQ(second.masterVolumes, SoundState{}.MasterVolumes);
+    ASSERT_GT(fresh.wav.size(), 44u);
+    EXPECT_TRUE(std::any_of(fresh.wav.begin() + 44, fresh.wav.end(), [](char b) { return b != 0; }))
+        << "the reader's sounds were not heard";
+    EXPECT_TRUE(second.wav == fresh.wav) << "the second run sounds otherwise";
+    // The voice tables the busy run filled.
+    EXPECT_TRUE(second.voices->VoiceCharacters == fresh.voices->VoiceCharacters) << "the character table";
+    EXPECT_TRUE(second.voices->VoiceInitTexts == fresh.voices->VoiceInitTexts) << "the VoiceInit texts";
+    EXPECT_EQ(second.voices->VoiceInitInts, fresh.voices->VoiceInitInts);
+    EXPECT_TRUE(second.voices->SysVoiceTable == fresh.voices->SysVoiceTable) << "the system-voice table";
+    EXPECT_EQ(second.voices->ExitVoiceId, fresh.voices->ExitVoiceId);
+    EXPECT_TRUE(*second.voices == *std::make_unique<VoiceState>()) << "the voice record is not a fresh one";
 }
 
 // Writable objects that are no module's state record, each with its reason.
@@ -138,12 +182,8 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"gBackend", "the backend, chosen once per process"},
     {"gExecutable", "the program's path as it was invoked"},
     {"gGameFolder", "the game folder given on the command line"},
-    {"gFixedSeed", "the seed the headless runner gives both generators"},
     {"VirtualClockSteps", "the workers' steps, filled by start-up"},
     {"VirtualClockBeforeStep", "a hold a test puts before every step of the virtual clock"},
-    {"gRecording", "the WAV recording of a headless run, started and ended by the runner"},
-    {"gRecordBlock", "the WAV recording's block not yet written"},
-    {"gRecordedBytes", "the WAV recording's length so far"},
     {"gLockFd", "the single-instance lock, held for the process"},
     {"gNow", "the virtual clock, read by worker threads; the reset sets it to 0"},
     {"gHeadlessAudioOpen", "the headless audio device is open (its open and close set it)"},

@@ -3,6 +3,7 @@
 // WAV recording of a run.
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "host/audio.h"
@@ -15,24 +16,26 @@
 namespace {
 // Ten minutes of output at most; older samples are dropped first.
 constexpr size_t kCaptureLimit = size_t{MixOutputRate} * 2 * 600;
-// What the device captured (under its lock) and the output frames x 1000 the
-// clock has not pulled yet; nothing at start.
-struct HeadlessAudioState {
-    std::vector<int16_t> captured;
-    uint64_t frameRemainder = 0;
-};
-HeadlessAudioState gHeadlessAudio;
-std::mutex gCaptureMutex;
-std::atomic<bool> gHeadlessAudioOpen{false};  // the device is open
-
 // The WAV recording: a 44-byte header whose sizes are written at the end,
 // then the samples, gathered in blocks before they go to the file.
 constexpr uint32_t kWavHeaderBytes = 44;
 constexpr uint64_t kWavDataLimit = 0xFFFFFFFFull - (kWavHeaderBytes - 8);
 constexpr size_t kRecordBlockBytes = 1 << 16;
-HostAtomicWriter gRecording;
-std::vector<uint8_t> gRecordBlock;
-uint64_t gRecordedBytes = 0;
+
+// What the device captured (under its lock), the output frames x 1000 the
+// clock has not pulled yet, and the run's WAV recording (its file, made by
+// HOSTaudioRecordStart; an engine reset discards one not yet ended); nothing
+// at start.
+struct HeadlessAudioState {
+    std::vector<int16_t> captured;
+    uint64_t frameRemainder = 0;
+    std::unique_ptr<HostAtomicWriter> recording;
+    std::vector<uint8_t> recordBlock;  // samples not yet written
+    uint64_t recordedBytes = 0;
+};
+HeadlessAudioState gHeadlessAudio;
+std::mutex gCaptureMutex;
+std::atomic<bool> gHeadlessAudioOpen{false};  // the device is open
 
 std::vector<uint8_t> wavHeader(uint32_t dataBytes) {
     std::vector<uint8_t> h(kWavHeaderBytes);
@@ -54,21 +57,22 @@ std::vector<uint8_t> wavHeader(uint32_t dataBytes) {
 }
 
 void flushRecordBlock() {
-    if (!gRecordBlock.empty()) gRecording.write(gRecordBlock);
-    gRecordBlock.clear();
+    if (!gHeadlessAudio.recordBlock.empty()) gHeadlessAudio.recording->write(gHeadlessAudio.recordBlock);
+    gHeadlessAudio.recordBlock.clear();
 }
 
 // Appends interleaved samples (or silence for a null pointer) to the recording.
 void record(const int16_t* samples, size_t frames) {
-    if (!gRecording.isOpen()) return;
-    const uint64_t bytes = std::min<uint64_t>(uint64_t{frames} * 4, kWavDataLimit - gRecordedBytes) & ~uint64_t{3};
+    HeadlessAudioState& a = gHeadlessAudio;
+    if (!a.recording || !a.recording->isOpen()) return;
+    const uint64_t bytes = std::min<uint64_t>(uint64_t{frames} * 4, kWavDataLimit - a.recordedBytes) & ~uint64_t{3};
     for (uint64_t i = 0; i < bytes / 2; ++i) {
         const uint16_t v = samples ? static_cast<uint16_t>(samples[i]) : 0;
-        gRecordBlock.push_back(static_cast<uint8_t>(v));
-        gRecordBlock.push_back(static_cast<uint8_t>(v >> 8));
+        a.recordBlock.push_back(static_cast<uint8_t>(v));
+        a.recordBlock.push_back(static_cast<uint8_t>(v >> 8));
     }
-    gRecordedBytes += bytes;
-    if (gRecordBlock.size() >= kRecordBlockBytes) flushRecordBlock();
+    a.recordedBytes += bytes;
+    if (a.recordBlock.size() >= kRecordBlockBytes) flushRecordBlock();
 }
 }  // namespace
 
@@ -120,14 +124,20 @@ void HOSTheadlessAudioReset() {
 }
 
 bool HOSTaudioRecordStart(const std::string& utf8Path) {
-    gRecordBlock.clear();
-    gRecordedBytes = 0;
-    return gRecording.open(utf8Path) && gRecording.write(wavHeader(0));
+    HeadlessAudioState& a = gHeadlessAudio;
+    a.recording = std::make_unique<HostAtomicWriter>();
+    a.recordBlock.clear();
+    a.recordedBytes = 0;
+    return a.recording->open(utf8Path) && a.recording->write(wavHeader(0));
 }
 
 bool HOSTaudioRecordEnd() {
-    if (!gRecording.isOpen()) return false;
+    HeadlessAudioState& a = gHeadlessAudio;
+    if (!a.recording || !a.recording->isOpen()) return false;
     flushRecordBlock();
-    gRecording.writeAt(0, wavHeader(static_cast<uint32_t>(gRecordedBytes)));
-    return gRecording.commit();
+    a.recording->writeAt(0, wavHeader(static_cast<uint32_t>(a.recordedBytes)));
+    const bool written = a.recording->commit();
+    a.recording.reset();
+    a.recordBlock = {};
+    return written;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 std::atomic<uint32_t> gNow{0};
-std::atomic<uint32_t> gFixedSeed{1};
+std::atomic<uint32_t> gFixedSeed{HeadlessDefaultSeed};
 }  // namespace
 
 uint32_t headlessTicks() { return gNow.load(); }

@@ -9,6 +9,7 @@
 
 #include "host/backend.h"
 #include "host/clock.h"
+#include "support/fresh_engine.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ TEST(Random, TimeSeedMixesTheFields) {
     EXPECT_EQ(RNDtimeSeedFrom(2000, 1, 0, 1, 0, 59, 59, 0), 2000u + 1u - 3481u);  // wraps, no trap
 }
 
-TEST(Random, HeadlessRunsSeedBothGeneratorsWithTheFixedSeed) {
-    HOSTselectBackend(HostBackend::Headless);
+class RandomEngine : public EngineTest {};
+
+TEST_F(RandomEngine, HeadlessRunsSeedBothGeneratorsWithTheFixedSeed) {
     for (const uint32_t seed : {1u, 77u, 0xFFFFFFFFu}) {
         HOSTsetFixedSeed(seed);
         for (const uint32_t ticks : {0u, 123456u}) {  // the clock plays no part
@@ -84,8 +86,6 @@ TEST(Random, HeadlessRunsSeedBothGeneratorsWithTheFixedSeed) {
             EXPECT_EQ(first, RNDmtNext()) << seed;
         }
     }
-    HOSTsetFixedSeed(1);
-    HOSTclockSet(0);
 }
 
 }  // namespace
