@@ -22,6 +22,7 @@
 #include "host/cursor.h"
 #include "host/events.h"
 #include "host/files.h"
+#include "host/fonts.h"
 #include "host/input.h"
 #include "host/message_box.h"
 #include "host/video.h"
@@ -75,6 +76,8 @@ constexpr ModuleState kModules[] = {
     {"gHostBoxes", HOSTboxesReset, nullptr},
     {"gHostFiles", HOSTfilesReset, nullptr},
     {"gHeadlessAudio", HOSTheadlessAudioReset, nullptr},
+    {"gHostFonts", HOSTfontReset, nullptr},
+    {"gHostFakeFonts", HOSTfontReset, nullptr},
     // kernels
     {"gKernelLoops", BLTresetIsa, atStart<gKernelLoops>},
     // platform

@@ -179,6 +179,7 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"DXGLlastLoadError()::copy", "each thread's copy of the last load error"},
     // The host's process-wide services and backend devices.
     {"gChosen", "the backend, chosen once per process"},
+    {"gFake", "the fake fonts stand in for the real ones (a test's choice, kept across the engine reset)"},
     {"gBackend", "the backend, chosen once per process"},
     {"gExecutable", "the program's path as it was invoked"},
     {"gGameFolder", "the game folder given on the command line"},

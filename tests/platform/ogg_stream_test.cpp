@@ -6,10 +6,6 @@
 
 #include "platform/ogg_fixture.h"
 
-// libvorbisenc keeps one setup block of every encoder of more than two
-// channels; the test encoder cannot free it, so the leak check skips it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
-
 namespace oggtest {
 namespace {
 
