@@ -23,6 +23,8 @@
 #include "platform/media/sound.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
+#include "text/message_windows.h"
+#include "text/shared/text_services.h"
 
 namespace fs = std::filesystem;
 
@@ -191,6 +193,14 @@ void captureState() {
     s.sprites.clear();
     for (int32_t id = 0; id < SpriteCount; ++id)
         if (const Sprite* sp = SPRget(id)) s.sprites.push_back({id, sp->source, sp->x, sp->y, sp->visible, sp->alpha});
+    s.messageWindows.clear();
+    for (int32_t i = 0; i < MessageWindowCount; ++i) {
+        const MessageWindow& w = gTextServices.MessageWindows[static_cast<size_t>(i)];
+        if (w.id == 0) continue;
+        const Sprite* object = SPRget(w.id);
+        s.messageWindows.push_back({w.id, object ? object->visible : 0, object ? object->x : 0, object ? object->y : 0,
+                                    MSGprintedText(i)});
+    }
     gActive.captured = true;
 }
 
@@ -375,7 +385,15 @@ std::string HEADstateJson(const EngineRunState& s) {
         out << (i ? ",\n    " : "\n    ") << "{\"id\": " << sp.id << ", \"surface\": " << sp.surface << ", \"x\": " << sp.x
             << ", \"y\": " << sp.y << ", \"visible\": " << sp.visible << ", \"alpha\": " << sp.alpha << "}";
     }
-    out << (s.sprites.empty() ? "]" : "\n  ]") << ",\n  \"message_boxes\": [";
+    out << (s.sprites.empty() ? "]" : "\n  ]") << ",\n  \"message_windows\": [";
+    for (size_t i = 0; i < s.messageWindows.size(); ++i) {
+        const MessageWindowState& w = s.messageWindows[i];
+        out << (i ? ",\n    " : "\n    ") << "{\"id\": " << w.id << ", \"visible\": " << w.visible << ", \"x\": " << w.x
+            << ", \"y\": " << w.y << ", \"text\": ";
+        appendJsonString(out, w.text);
+        out << "}";
+    }
+    out << (s.messageWindows.empty() ? "]" : "\n  ]") << ",\n  \"message_boxes\": [";
     for (size_t i = 0; i < s.messageBoxes.size(); ++i) {
         const ShownBox& box = s.messageBoxes[i];
         out << (i ? ",\n    " : "\n    ") << "{\"text\": ";

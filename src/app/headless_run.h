@@ -44,6 +44,14 @@ struct SpriteState {
     int32_t id, surface, x, y, visible, alpha;
 };
 
+// A message window record in use: its id, its display object's visibility and
+// position (0 when it has none) and the text printed into it since it was
+// last erased (UTF-8).
+struct MessageWindowState {
+    int32_t id, visible, x, y;
+    std::string text;
+};
+
 struct EngineRunState {
     int32_t exitCode = 0;               // WinMain's code (0x6820 normal end, 0xE813 ...)
     std::string startFailure;           // why start-up failed, in plain words (empty: it did not)
@@ -53,6 +61,7 @@ struct EngineRunState {
     std::vector<int32_t> globalFlags;   // 3200 entries, 1 set, 0 clear
     std::vector<int32_t> globalValues;  // 400 values
     std::vector<SpriteState> sprites;   // every live sprite, by id
+    std::vector<MessageWindowState> messageWindows;  // the records in use, in table order
     std::vector<ShownBox> messageBoxes; // shown during the run
     std::vector<std::string> filesWritten;
     std::vector<std::string> debugOutput;  // the debugger texts written during the run (the newest 256)

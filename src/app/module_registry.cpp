@@ -52,7 +52,11 @@
 #include "script/shared/registers.h"
 #include "script/vm.h"
 #include "simulation/simulation_services.h"
+#include "text/fonts.h"
+#include "text/glyphs.h"
+#include "text/message_windows.h"
 #include "text/shared/text_services.h"
+#include "text/text_colours.h"
 
 namespace {
 
@@ -119,6 +123,11 @@ constexpr ModuleState kModules[] = {
     {"gScriptSlots", SCRslotsReset, atStart<gScriptSlots>},
     {"gVm", VMreset, atStart<gVm>},
     {"gCallStacks", FLOWreset, atStart<gCallStacks>},
+    // text
+    {"gTextColours", TEXTcoloursReset, atStart<gTextColours>},
+    {"gFonts", FONTreset, atStart<gFonts>},
+    {"gGlyphs", TEXTglyphsReset, atStart<gGlyphs>},
+    {"gMessageText", MSGreset, atStart<gMessageText>},
     // simulation
     {"gSimulation", SIMresetServices, atStart<gSimulation>},
     // commands

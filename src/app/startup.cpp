@@ -37,6 +37,8 @@
 #include "script/table/command_table.h"
 #include "script/vm.h"
 #include "simulation/simulation_services.h"
+#include "text/fonts.h"
+#include "text/glyphs.h"
 #include "text/shared/text_services.h"
 
 namespace {
@@ -83,6 +85,10 @@ void APPconnectLayers() {
     WNDexcTable = EXCtable;
     DisplayHooks.restoreCamera = CAMrestore;
     VirtualClockSteps = {OGLpumpStreams, OGLdeliverNotifications, DSLpositionStep, [] { DXGLloaderPass(); }};
+    ScriptSystemHooks = {FONTsetup, [] {
+                             TEXTiconSheetRelease();
+                             FONTdeleteAll();
+                         }};
 }
 
 int APPexitStatus(int32_t exitCode) {

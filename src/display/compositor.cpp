@@ -3,6 +3,7 @@
 // sprite's display fields into a kernel call.
 #include "display/compositor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/sprite.h"
@@ -192,6 +193,24 @@ void CMPclearDirty() {
     for (int32_t i = 0; i < gCompositor.DrawListCount; ++i)
         if (Sprite* s = SPRget(gCompositor.DrawList[static_cast<size_t>(i)]); s && s->overlayMode != OverlayKeeper)
             s->dirty = 0;
+}
+
+int SPRsetClip(int id, const Rect& rect) {
+    Sprite* s = SPRget(id);
+    if (!s) return -1;
+    const int used = std::clamp(gCompositor.ClipRectCount, 1, ClipRectCapacity);
+    for (int i = 0; i < used; ++i) {
+        const Rect& e = gCompositor.ClipRectTable[static_cast<size_t>(i)];
+        if (e.left == rect.left && e.top == rect.top && e.right == rect.right && e.bottom == rect.bottom) {
+            s->clipIndex = i;
+            return i;
+        }
+    }
+    if (used >= ClipRectCapacity) return -1;
+    gCompositor.ClipRectTable[static_cast<size_t>(used)] = rect;
+    gCompositor.ClipRectCount = used + 1;
+    s->clipIndex = used;
+    return used;
 }
 
 void CMPdrawSprite(int32_t dst, int32_t id, const Rect* rect) {

@@ -47,6 +47,10 @@ struct CompositorState {
 };
 extern CompositorState gCompositor;
 
+// Gives sprite id the clip entry equal to rect (a new one while fewer than 16
+// are in use); the index, or -1 when the table is full or the sprite missing.
+int SPRsetClip(int id, const Rect& rect);
+
 // Puts the draw-list and pass state back to its start (start-up, between runs):
 // empty list, no requests, overlay pass on, clip table with entry 0 only, no shake.
 void LAYresetFrame();

@@ -39,6 +39,18 @@ Sprite* SPRfree(int id) {
     return nullptr;
 }
 
+Sprite* SPRsetAside(int id) {
+    Sprite* record = SPRget(id);
+    if (record) gSprites.SpriteTable[static_cast<size_t>(id)] = nullptr;
+    return record;
+}
+
+void SPRputBack(int id, Sprite* record) {
+    if (id < 0 || id >= SpriteCount) return;
+    SPRfree(id);
+    gSprites.SpriteTable[static_cast<size_t>(id)] = record;
+}
+
 void SPRreset() {
     for (int id = 0; id < SpriteCount; ++id) SPRfree(id);
     gSprites = {};

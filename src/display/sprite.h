@@ -58,8 +58,8 @@ struct Sprite {
     int32_t scriptSlot;       // 188
     uint32_t pc;              // 192: byte offset of the current instruction
     uint32_t reserved196;     // 196
-    uint32_t textPos;         // 200: message text position, 0 none
-    int32_t messageWindow;    // 204
+    uint32_t textPos;         // 200: 1 + the offset an unfinished MsgOut reached in its text, 0 none
+    int32_t windowIndex;      // 204: the message window (0..31) "{" selected for the thread
     int32_t waitCounter;      // 208: milliseconds still to wait
     uint32_t loopOffset;      // 212
     int32_t loopCounter;      // 216
@@ -98,6 +98,12 @@ Sprite* SPRget(int id);
 Sprite* SPRalloc(int id);
 // Stops the id's thread and frees its record; always returns null.
 Sprite* SPRfree(int id);
+// Borrowing an id for the length of one call: SPRsetAside takes the id's
+// record out of the table (the id is free meanwhile) and returns it, untouched;
+// SPRputBack frees whatever the borrower left at the id and puts the record
+// back. The record itself, its thread and the thread list are left alone.
+Sprite* SPRsetAside(int id);
+void SPRputBack(int id, Sprite* record);
 // Frees every record (between in-process runs).
 void SPRreset();
 // Ends the id's script thread (id -1: of every sprite 0..1499): clears file

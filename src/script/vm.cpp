@@ -21,6 +21,7 @@ VmState gVm;
 void (*VmPendingLoadHook)() = nullptr;
 int (*VmForceJumpHook)() = nullptr;
 void (*VmThreadRemovedHook)(int position) = nullptr;
+ScriptSystemTextHooks ScriptSystemHooks{};
 
 namespace {
 // A sprite whose thread stops leaves the list from the first call on.
@@ -305,11 +306,13 @@ void SCRsystemInit() {
     SCRsymAlloc(gScriptSlots.GlobalDefines, 8192, 4096);
     Sprite* main = SPRalloc(MainContextId);
     if (main) main->pc = NoCodeOffset;
-    // The fonts and the display change flag belong to the text and sprite
-    // command subsystems, which set themselves up.
+    if (ScriptSystemHooks.started) ScriptSystemHooks.started();
 }
 
-void SCRsystemTerm() { SPRfree(MainContextId); }
+void SCRsystemTerm() {
+    if (ScriptSystemHooks.ended) ScriptSystemHooks.ended();
+    SPRfree(MainContextId);
+}
 
 void VMreset() { gVm = {}; }
 

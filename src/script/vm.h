@@ -99,9 +99,18 @@ extern void (*VmPendingLoadHook)();
 extern int (*VmForceJumpHook)();
 extern void (*VmThreadRemovedHook)(int position);
 
-// Clears the define table, allocates the main context (pc none).
+// What the script system's start and end ask of the text layer above: the
+// start builds the fonts (FONTsetup), the end releases the in-text icon sheet
+// and deletes every font. Start-up fills it in; a null entry does nothing.
+struct ScriptSystemTextHooks {
+    void (*started)();
+    void (*ended)();
+};
+extern ScriptSystemTextHooks ScriptSystemHooks;
+
+// Clears the define table, allocates the main context (pc none), builds the fonts.
 void SCRsystemInit();
-// Frees the main context record.
+// Releases the icon sheet and the fonts, frees the main context record.
 void SCRsystemTerm();
 // The interpreter's words back to their start (between in-process runs).
 void VMreset();

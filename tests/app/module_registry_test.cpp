@@ -153,6 +153,7 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"VmForceJumpHook", "filled by the call stacks"},
     {"VmThreadRemovedHook", "filled by the call stacks"},
     {"VmPendingLoadHook", "filled by the saves when they land"},
+    {"ScriptSystemHooks", "filled by start-up"},
     {"SprThreadStartHook", "filled by start-up"},
     {"gSpriteHooksFilled", "the load-time filling of SpriteHooks"},
     {"gHooksInstalled", "the load-time filling of SurfaceHooks"},

@@ -122,7 +122,7 @@ TEST(Runner, EmptyGameFolderReportsTheStartFailureInJson) {
     const std::string json = readFile(state);
     EXPECT_NE(json.find("\"exit_code\": 59411,"), std::string::npos);
     for (const char* key : {"\"registers\": [", "\"global_flags\": [", "\"global_values\": [", "\"sprites\": [",
-                            "\"message_boxes\": [", "\"files_written\": ["})
+                            "\"message_windows\": []", "\"message_boxes\": [", "\"files_written\": ["})
         EXPECT_NE(json.find(key), std::string::npos) << key;
     auto arrayLength = [&](const char* key) {
         const size_t start = json.find(key), end = json.find(']', start);
@@ -141,6 +141,9 @@ TEST(Runner, CommandLineErrorsAndHelp) {
     const std::string run = kBin + "/velmora-run ";
     const std::string quiet = " >/dev/null 2>&1";
     EXPECT_EQ(runCommand(run + "--help" + quiet), 0);
+    const fs::path help = game.path() / "help.txt";
+    ASSERT_EQ(runCommand(run + "--help >" + help.string()), 0);
+    EXPECT_NE(readFile(help).find("message_windows ({id, visible, x, y, text}"), std::string::npos);
     EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3" + quiet), 2);             // no --state
     EXPECT_EQ(runCommand(run + game.path().string() + " --frames x --state s" + quiet), 2);
     EXPECT_EQ(runCommand(run + game.path().string() + " --frames 3 --png-at 1 --state s" + quiet), 2);

@@ -21,6 +21,8 @@
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
+#include "text/commands/font_commands.h"
+#include "text/commands/message_commands.h"
 
 struct FrozenCommandRow {
     const char* name;
@@ -37,9 +39,9 @@ struct FrozenCommandRow {
 #define FROZEN_NO_EXEC nullptr, "none"
 // name, emitter, handler, flags, token, class, precedence, left, min, max, results
 inline const FrozenCommandRow FrozenCommandRows[] = {
-    {"MsgOut", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10101, 0, 0, -997, 0, 1, 1, 0},  // 0
-    {"{", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10101, 1, 0x1, -997, 0, 1, 1, 0},  // 1
-    {"}", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10101, 2, 0x11110000, -999, 0, 0, 0, 0},  // 2
+    {"MsgOut", CommandEmitter::Command, FROZEN_EXEC(MsgOut), 0x10101, 0, 0, -997, 0, 1, 1, 0},  // 0
+    {"{", CommandEmitter::Command, FROZEN_EXEC(MsgBegin), 0x10101, 1, 0x1, -997, 0, 1, 1, 0},  // 1
+    {"}", CommandEmitter::Command, FROZEN_EXEC(MsgEnd), 0x10101, 2, 0x11110000, -999, 0, 0, 0, 0},  // 2
     {";", CommandEmitter::Command, FROZEN_EXEC(OPstmtEnd), 0x10101, 3, 0x1101, -999, 0, 0, 0, 0},  // 3
     {"(", CommandEmitter::Command, FROZEN_EXEC(OPpass), 0x20101, 4, 0x10001000, -997, 0, 0, 999, 1},  // 4
     {"[", CommandEmitter::Command, FROZEN_EXEC(OPadd), 0x101, 5, 0x1000100, -997, 1, 1, 1, 1},  // 5
@@ -296,8 +298,8 @@ inline const FrozenCommandRow FrozenCommandRows[] = {
     {"MClip", CommandEmitter::Command, FROZEN_EXEC(MClip), 0x10100, -1, 0x1, -997, 0, 4, 4, 0},  // 256
     {"MouseReset", CommandEmitter::Command, FROZEN_EXEC(MouseReset), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 257
     {"CurCtrl", CommandEmitter::Command, FROZEN_EXEC(CurCtrl), 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 258
-    {"FontCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 259
-    {"TSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 8, 8, 0},  // 260
+    {"FontCtrl", CommandEmitter::Command, FROZEN_EXEC(FontCtrl), 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 259
+    {"TSet", CommandEmitter::Command, FROZEN_EXEC(TSet), 0x10100, -1, 0x1, -997, 0, 8, 8, 0},  // 260
     {"MsgKeySet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 261
     {"MsgKeySts", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 262
     {"MsgCSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 2, 0},  // 263

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int ScriptSpriteCount = 1500;  // ids 0..1499; 1500 is the main context
 constexpr int32_t KeepValue = static_cast<int32_t>(0x80000000u);
-constexpr int ClipRectMax = 16;
 
 int32_t argInt(ArgCursor* cursor, int32_t fallback = 0) {
     int32_t value = fallback;
@@ -184,24 +183,6 @@ void SPRshowGroup(int32_t mode, uint32_t mask, int32_t show, int32_t push) {
             s->dirty = 1;
         }
     }
-}
-
-int SPRsetClip(int id, const Rect& rect) {
-    Sprite* s = SPRget(id);
-    if (!s) return -1;
-    const int used = std::clamp(gCompositor.ClipRectCount, 1, ClipRectMax);
-    for (int i = 0; i < used; ++i) {
-        const Rect& e = gCompositor.ClipRectTable[static_cast<size_t>(i)];
-        if (e.left == rect.left && e.top == rect.top && e.right == rect.right && e.bottom == rect.bottom) {
-            s->clipIndex = i;
-            return i;
-        }
-    }
-    if (used >= ClipRectMax) return -1;
-    gCompositor.ClipRectTable[static_cast<size_t>(used)] = rect;
-    gCompositor.ClipRectCount = used + 1;
-    s->clipIndex = used;
-    return used;
 }
 
 void SPRCMDreset() { gSpriteCommands = {}; }

@@ -24,9 +24,6 @@ int SPRanimStartExt(int id, const char* file, const char* label, int mode);
 // Sets the visibility of the sprites selected by mode and mask, with the push
 // and pop of their visibility stacks.
 void SPRshowGroup(int32_t mode, uint32_t mask, int32_t show, int32_t push);
-// Gives sprite id the clip entry equal to rect (a new one while fewer than 16
-// are in use); the index, or -1 when the table is full or the sprite missing.
-int SPRsetClip(int id, const Rect& rect);
 // The sprite commands' words: the sprite CCell is giving a cell to.
 struct SpriteCommandState {
     int32_t cellSprite = 0;

@@ -1,6 +1,6 @@
 // The software cursor pass: last tick's cursor images are taken off the page
 // (their saved areas copied back), then the wait icon of the first message
-// window that shows one and the mouse cursor are drawn from the sheet.
+// window whose click wait has started and the mouse cursor are drawn from the sheet.
 #include "platform/window/cursor.h"
 
 #include "platform/window/input.h"
@@ -63,16 +63,16 @@ int32_t CURdraw(uint32_t reset) {
     }
     bool drawn = false;
     for (const MessageWindow& w : gTextServices.MessageWindows) {
-        if (!w.words[MwIconFlag]) continue;
+        if (!w.clickWaitStarted) continue;
         if ((gTextServices.CursorHide & CursorHideWaitIcon) == 0 && gTextServices.MsgHideState == 0 && sheetsExist()) {
-            const int64_t slot = int64_t{1} + w.words[MwIconKind];
+            const int64_t slot = int64_t{1} + w.waitIconKind;
             if (slot >= 0 && slot < CursorShapeCount) {
                 const int32_t shape = gCursor.CursorShape[static_cast<size_t>(slot)];
                 if (shape >= 0 && shape < CursorShapeCount) {
                     const int32_t frame = CURanimate(shape, gFrameClock.TickFrameCount);
                     drawCursor(gCursor.CursorRecords[CursorWaitIcon],
                                gCursor.CursorAnimTable[static_cast<size_t>(shape)][static_cast<size_t>(frame)],
-                               w.words[MwIconX], w.words[MwIconY]);
+                               w.waitIconX, w.waitIconY);
                     drawn = true;
                 }
             }

@@ -30,6 +30,12 @@ constexpr uint32_t PlayModeAutoToggleKeyOff = 0x20000000;
 struct PlayModeState {
     uint32_t PlayModeFlags = 0;
     Sprite* ReplayThread = nullptr;  // the thread that replays, null none
+    // What the replay of a history page tells the text layer: the window id
+    // the page opens (the replaying thread's "{" takes it), the page count
+    // that the replay marks (-1 none) and the pages replayed so far.
+    int32_t ReplayWindowId = 0;
+    int32_t ReplayMark = -1;
+    int32_t ReplayPageCount = 0;
     bool operator==(const PlayModeState&) const = default;
 };
 extern PlayModeState gPlayMode;

@@ -17,15 +17,17 @@
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
+#include "text/commands/font_commands.h"
+#include "text/commands/message_commands.h"
 
 // Every row names a handler of cmd::.
 using namespace cmd;
 
 std::array<CommandRecord, CommandCount + 1> CommandRows{{
     // name, handler, flags, token, class, precedence, left, min, max, results[, emitter]
-    {"MsgOut", SCRunbuilt, CmdHasToken | CmdPushed | CmdNoFold, TokMsgOut, 0, PrecOpener, 0, 1, 1, 0},  // 0
-    {"{", SCRunbuilt, CmdHasToken | CmdPushed | CmdNoFold, TokOpenBrace, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 1
-    {"}", SCRunbuilt, CmdHasToken | CmdPushed | CmdNoFold, TokCloseBrace, ClassTextStates | ClassEscAfterOperand | ClassEscOperand, PrecStatementEnd, 0, 0, 0, 0},  // 2
+    {"MsgOut", MsgOut, CmdHasToken | CmdPushed | CmdNoFold, TokMsgOut, 0, PrecOpener, 0, 1, 1, 0},  // 0
+    {"{", MsgBegin, CmdHasToken | CmdPushed | CmdNoFold, TokOpenBrace, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 1
+    {"}", MsgEnd, CmdHasToken | CmdPushed | CmdNoFold, TokCloseBrace, ClassTextStates | ClassEscAfterOperand | ClassEscOperand, PrecStatementEnd, 0, 0, 0, 0},  // 2
     {";", OPstmtEnd, CmdHasToken | CmdPushed | CmdNoFold, TokStatementEnd, ClassStatement | ClassAfterOperand | ClassOperand, PrecStatementEnd, 0, 0, 0, 0},  // 3
     {"(", OPpass, CmdHasToken | CmdPushed | CmdNotEmitted, TokOpenParen, ClassOperandStates, PrecOpener, 0, 0, AnyArgs, 1},  // 4 passes its operand through, as unary "+" (10)
     {"[", OPadd, CmdHasToken | CmdPushed, TokOpenBracket, ClassOperatorStates, PrecOpener, 1, 1, 1, 1},  // 5 adds, as two-operand "+" (19)
@@ -282,8 +284,8 @@ std::array<CommandRecord, CommandCount + 1> CommandRows{{
     {"MClip", MClip, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 4, 4, 0},  // 256
     {"MouseReset", MouseReset, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 257
     {"CurCtrl", CurCtrl, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, AnyArgs, 0},  // 258
-    {"FontCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, AnyArgs, 0},  // 259
-    {"TSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 8, 8, 0},  // 260
+    {"FontCtrl", FontCtrl, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, AnyArgs, 0},  // 259
+    {"TSet", TSet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 8, 8, 0},  // 260
     {"MsgKeySet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 6, 6, 0},  // 261
     {"MsgKeySts", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 2, 0},  // 262
     {"MsgCSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 2, 0},  // 263

@@ -123,29 +123,32 @@ TEST_F(CursorTest, WhatHidesTheMouseCursor) {
     }
 }
 
-TEST_F(CursorTest, WaitIconOfTheFirstFlaggedWindowOnly) {
+TEST_F(CursorTest, WaitIconOfTheFirstWindowWhoseClickWaitStartedOnly) {
     gCursor.CursorVisibility = {0, 0};
     gCursor.CursorShape[2] = 2;  // icon kind 1 uses slot 2
+    gTextServices.MessageWindows[1].waiting = 1;  // waiting alone shows no icon
+    gTextServices.MessageWindows[1].waitIconX = 90;
     MessageWindow& first = gTextServices.MessageWindows[3];
-    first.words[MwIconFlag] = 1;
-    first.words[MwIconKind] = 1;
-    first.words[MwIconX] = 50;
-    first.words[MwIconY] = 40;
+    first.clickWaitStarted = 1;
+    first.waitIconKind = 1;
+    first.waitIconX = 50;
+    first.waitIconY = 40;
     MessageWindow& second = gTextServices.MessageWindows[9];
-    second.words = first.words;
-    second.words[MwIconX] = 70;
+    second = first;
+    second.waitIconX = 70;
     ASSERT_EQ(CURdraw(0), 1);
     EXPECT_EQ(pixelAt(PageSurface, 50, 40), 0xFF0000FFu);
     EXPECT_EQ(pixelAt(PageSurface, 70, 40), kPage);
+    EXPECT_EQ(pixelAt(PageSurface, 90, 40), kPage);
     // Hidden by byte 1 of the cursor-hide word: the old icon comes off.
     gTextServices.CursorHide = 0x100;
     EXPECT_EQ(CURdraw(0), 0);
     EXPECT_EQ(pixelAt(PageSurface, 50, 40), kPage);
     // A kind whose slot lies outside the shape table draws nothing.
     gTextServices.CursorHide = 0;
-    first.words[MwIconKind] = 7;
+    first.waitIconKind = 7;
     EXPECT_EQ(CURdraw(0), 0);
-    first.words[MwIconKind] = -2;
+    first.waitIconKind = -2;
     EXPECT_EQ(CURdraw(0), 0);
 }
 
