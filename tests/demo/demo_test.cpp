@@ -46,7 +46,7 @@ void runDemo(const TempDir& game, const char* input, int frames, const TempDir& 
 
 class DemoGame : public ::testing::Test {
 protected:
-    void SetUp() override { runDemo(game, kInput, 300, pngs, {110}, state); }
+    void SetUp() override { runDemo(game, kInput, 300, pngs, {110, 130}, state); }
     TempDir game;
     TempDir pngs;
     EngineRunState state;
@@ -83,27 +83,65 @@ TEST_F(DemoGame, KeysControllerAndMouseMoveSpritesAndTheThirdClickEndsTheGame) {
     EXPECT_TRUE(state.messageBoxes.empty());
 }
 
+// The screen as presented at the end of a frame, as 0x00RRGGBB by (x, y).
+class Screen {
+public:
+    explicit Screen(const std::filesystem::path& png) {
+        std::vector<uint8_t> bytes(std::filesystem::file_size(png));
+        FILE* f = std::fopen(png.c_str(), "rb");
+        EXPECT_NE(f, nullptr);
+        if (!f) return;
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        int bits = 0, width = 0, height = 0;
+        EXPECT_EQ(PNGinfo(bytes.data(), bytes.size(), &bits, &width, &height), 1);
+        EXPECT_EQ(width, 800);
+        EXPECT_EQ(height, 600);
+        EXPECT_EQ(PNGdecode(pixels_.data(), 4, 800 * 4, bytes.data(), bytes.size()), 1);
+    }
+    uint32_t operator()(int x, int y) const {
+        const uint8_t* p = &pixels_[static_cast<size_t>(y * 800 + x) * 4];
+        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+    // Pixels of colour 0 (the text's ink) in the rectangle.
+    int ink(int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += (*this)(x, y) == 0;
+        return n;
+    }
+
+private:
+    std::vector<uint8_t> pixels_ = std::vector<uint8_t>(800 * 600 * 4);
+};
+
 TEST_F(DemoGame, TheTitleSceneReachesTheScreen) {
     const auto png = pngs.path() / "frame-00110.png";
     ASSERT_TRUE(std::filesystem::exists(png));
-    std::vector<uint8_t> bytes(std::filesystem::file_size(png));
-    FILE* f = std::fopen(png.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
-    int bits = 0, width = 0, height = 0;
-    ASSERT_EQ(PNGinfo(bytes.data(), bytes.size(), &bits, &width, &height), 1);
-    ASSERT_EQ(width, 800);
-    ASSERT_EQ(height, 600);
-    std::vector<uint8_t> pixels(800 * 600 * 4);
-    ASSERT_EQ(PNGdecode(pixels.data(), 4, 800 * 4, bytes.data(), bytes.size()), 1);
-    const auto pixel = [&](int x, int y) {
-        const uint8_t* p = &pixels[static_cast<size_t>(y * 800 + x) * 4];
-        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    };
+    const Screen pixel(png);
     // The star (sprite 2, 64x64, at x 180 by frame 110) stands out from the sky beside it.
     EXPECT_NE(pixel(180 + 32, 300 + 32), pixel(180 + 32 + 100, 300 + 32));
     EXPECT_NE(pixel(400, 100), 0u);  // the title picture, not a black page
+}
+
+// The message window prints its first line at once and one more line at
+// each click; the third click ends the game.
+TEST_F(DemoGame, TheMessageWindowPrintsALinePerClick) {
+    ASSERT_EQ(state.messageWindows.size(), 3u);
+    const char* lines[] = {"ようこそ。ここはヴェルモラのデモです。", "クリックするたびに、次の行が現れます。",
+                           "三回目のクリックで、デモは終わります。"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(state.messageWindows[i].id, static_cast<int32_t>(41 + i));
+        EXPECT_EQ(state.messageWindows[i].text, lines[i]);
+    }
+    // Lines 32 pixels apart from y 466, glyphs 20 pixels apart from x 80.
+    const auto lineInk = [](const Screen& s, int line) { return s.ink(80, 466 + 32 * line, 80 + 20 * 20, 466 + 32 * line + 20); };
+    const Screen before(pngs.path() / "frame-00110.png"), after(pngs.path() / "frame-00130.png");
+    EXPECT_GT(lineInk(before, 0), 200);
+    EXPECT_EQ(lineInk(before, 1), 0);
+    EXPECT_GT(lineInk(after, 1), 200);  // the first click printed the second line
+    EXPECT_EQ(lineInk(after, 2), 0);
+    EXPECT_EQ(after(70, 460), 0xF0E8D8u);  // the box's paper around the text
 }
 
 TEST_F(DemoGame, MusicAndVoicesAreHeard) {
