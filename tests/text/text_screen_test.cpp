@@ -27,10 +27,10 @@ constexpr const char* kScript =
     "FontCtrl 0, 0\n"
     "SMake 20, 640, 160, 0\n"
     "SFillR 20, 0, 0, -1, -1, 0xF0E8D8\n"
-    "CMake 30, 20, 0, 0, 640, 160, 80, 400, 0, 100\n"
-    "CShow 30, 1\n"
-    "TSet 30, 24, 0, 0, 0, 0, 0, 0\n"
-    "{30 こんにちは、世界。}\n"
+    "CMake 1, 20, 0, 0, 640, 160, 80, 400, 0, 100\n"
+    "CShow 1, 1\n"
+    "TSet 1, 24, 0, 0, 0, 0, 0, 0\n"
+    "{1 こんにちは、世界。}\n"
     ":idle\n"
     "Wait 1\n"
     "Jump \"idle\"\n";
@@ -62,12 +62,12 @@ TEST(TextScreen, JapaneseTextReachesTheScreenWithTheRealFonts) {
     ASSERT_TRUE(HEADrun(run, state, error)) << error;
     ASSERT_EQ(state.messageWindows.size(), 1u);
     const MessageWindowState& w = state.messageWindows[0];
-    EXPECT_EQ(w.id, 30);
+    EXPECT_EQ(w.id, 1);
     EXPECT_EQ(w.visible, 1);
     EXPECT_EQ(w.x, 80);
     EXPECT_EQ(w.y, 400);
     EXPECT_EQ(w.text, "こんにちは、世界。");
-    EXPECT_NE(HEADstateJson(state).find("\"message_windows\": [\n    {\"id\": 30, \"visible\": 1, \"x\": 80, \"y\": 400, "
+    EXPECT_NE(HEADstateJson(state).find("\"message_windows\": [\n    {\"id\": 1, \"visible\": 1, \"x\": 80, \"y\": 400, "
                                         "\"text\": \"こんにちは、世界。\"}\n  ]"),
               std::string::npos);
 
