@@ -12,6 +12,7 @@
 #include "platform/window/input.h"
 #include "script/replay_guard.h"
 #include "script/shared/registers.h"
+#include "script/shared/value_op.h"
 #include "script/vm.h"
 #include "text/shared/text_services.h"
 
@@ -42,35 +43,10 @@ int32_t copiedWord(const Sprite& s, int i) {
 
 // The register op shared by CWrk and CLWrk.
 void registerOp(int32_t& cell, int32_t value, int32_t op) {
-    if (!SCRNvalueOp(cell, value, op) && value >= 0) REGset(value, cell);
+    if (!VALapply(cell, value, op, Divide35::Unsigned) && value >= 0) REGset(value, cell);
 }
 
 }  // namespace
-
-int SCRNvalueOp(int32_t& cell, int32_t value, int32_t op) {
-    const auto u = static_cast<uint32_t>(cell), v = static_cast<uint32_t>(value);
-    switch (op) {
-        case 0: cell = value; return 1;
-        case 1: cell = static_cast<int32_t>(u | v); return 1;
-        case 2: cell = static_cast<int32_t>(u & ~v); return 1;
-        case 3: cell = static_cast<int32_t>(u & v); return 1;
-        case 4: cell = static_cast<int32_t>(u ^ v); return 1;
-        case 16: cell = wrapAdd(cell, value); return 1;
-        case 17: cell = wrapSub(cell, value); return 1;
-        case 18:
-        case 34: cell = wrapMul(cell, value); return 1;
-        case 19:
-            if (value != 0 && !(value == -1 && cell == INT32_MIN)) cell /= value;
-            return 1;
-        case 20:
-            if (value != 0 && !(value == -1 && cell == INT32_MIN)) cell %= value;
-            return 1;
-        case 35:
-            if (v != 0) cell = static_cast<int32_t>(u / v);
-            return 1;
-        default: return 0;
-    }
-}
 
 void SCRNreset() { gScreenCommands = {}; }
 

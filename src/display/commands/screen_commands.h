@@ -21,9 +21,6 @@ extern ScreenCommandState gScreenCommands;
 // The pixel of sprite id's source under the mouse (0 outside the sprite, on a
 // transparent pixel, or when the sprite or its source is missing).
 uint32_t SPRpixelAtMouse(int id);
-// Applies ValueOp `op` to `cell` with `value`; 0 when op is no arithmetic code
-// (the caller then stores the cell). Division by 0 leaves the cell unchanged.
-int SCRNvalueOp(int32_t& cell, int32_t value, int32_t op);
 // Back to the start values (between in-process runs).
 void SCRNreset();
 

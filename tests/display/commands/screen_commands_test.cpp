@@ -20,22 +20,10 @@ protected:
 };
 
 TEST_F(ScreenCommands, WorkRegisterOperations) {
-    struct Case {
-        int32_t start, value, op, result;
-    };
-    const Case cases[] = {
-        {-7, 3, 20, -1},  {-7, 2, 19, -3}, {-7, 0, 19, -7}, {-7, 0, 20, -7}, {INT32_MIN, -1, 19, INT32_MIN},
-        {-8, 2, 35, 0x7FFFFFFC}, {6, 3, 1, 7}, {6, 2, 2, 4}, {6, 3, 3, 2}, {6, 3, 4, 5},
-        {INT32_MAX, 1, 16, INT32_MIN}, {5, 7, 17, -2}, {5, 7, 18, 35}, {5, 7, 34, 35}, {5, 7, 0, 7},
-    };
-    for (const Case& c : cases) {
-        int32_t cell = c.start;
-        EXPECT_EQ(SCRNvalueOp(cell, c.value, c.op), 1);
-        EXPECT_EQ(cell, c.result) << c.start << " op " << c.op << " " << c.value;
-    }
     run("CMake 4\nCWrk 4, 1, 10\nCWrk 4, 1, 5, 16\nCWrk 4, 1, 30, 99\nCWrk 4, 4, 1\nCWrk -1, 0, 3\n"
-        "CLWrk 9, 63, 2\nCLWrk 9, 63, 31, 7\nCLWrk -1, 2, 6\nCLWrk 1501, 0, 1\n");
+        "CWrk 4, 2, -8\nCWrk 4, 2, 2, 35\nCLWrk 9, 63, 2\nCLWrk 9, 63, 31, 7\nCLWrk -1, 2, 6\nCLWrk 1501, 0, 1\n");
     EXPECT_EQ(SPRget(4)->work[1], 15);
+    EXPECT_EQ(SPRget(4)->work[2], 0x7FFFFFFC);  // code 35 divides work registers unsigned
     EXPECT_EQ(gRegisters.Register[30], 15);  // any other op stores the register
     EXPECT_EQ(SPRget(MainContextId)->work[0], 3);
     EXPECT_EQ(gVm.LocalRegister[9 * 64 + 63], 2);

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "display/compositor.h"
+#include "display/effect_params.h"
 #include "display/display_script_fixture.h"
 #include "display/sprite.h"
 #include "script/replay_guard.h"
@@ -199,6 +200,29 @@ TEST_F(SpriteCommands, ExternalThreadsStartAtALabelOfAnotherScript) {
     run("CInit\n");
     EXPECT_EQ((std::array{SPRget(9) == nullptr, gVm.ActiveThreadCount == 0, SPRget(MainContextId) != nullptr}),
               (std::array{true, true, true}));
+}
+
+TEST_F(SpriteCommands, EffectModesTakeRecordsThatKeepTheirParameters) {
+    run("CMake 4\nCMake 5\nCExtDraw 4, 17\n"
+        "CExtPrm 4, 1, 10\nCExtPrm 4, 1, 5, 16\nCExtPrm 4, 2, -7\nCExtPrm 4, 2, 2, 35\nCExtPrm 4, 1, 300, 255\n"
+        "CExtPrm 4, 19, 1\nCExtPrm 4, -1, 1\n"  // no such parameters: ignored
+        "CExtDraw 5, 6\nCExtPrm 5, 0, 9\nCExtDraw 5, 6\n"
+        "CExtDraw 77, 3\nCExtPrm 77, 0, 1\n");
+    EXPECT_EQ((std::array{sprite(4).effectMode, sprite(4).effectRecord}), (std::array{18, 1}));
+    EXPECT_EQ(gRegisters.Register[300], 15);
+    EXPECT_EQ((std::array{CEXTget(1)->param[1], CEXTget(1)->param[2]}), (std::array{15, -3}));  // 35 divides signed
+    EXPECT_EQ((std::array{sprite(5).effectMode, sprite(5).effectRecord, CEXTget(2)->param[0]}), (std::array{7, 2, 9}));
+    EXPECT_EQ(SPRget(77), nullptr);
+    // Mode -1 gives the record back; a sprite without one reads 0. On a
+    // missing sprite it frees the records of every vanished sprite.
+    SCRslotsReset();
+    run("CExtDraw 4, -1\nCExtPrm 4, 1, 301, 255\nCErase 5\nCExtDraw 99, -1\nCMake 6\nCExtDraw 6, 0\n"
+        "CExtPrm 6, 1, 302, 255\nCMake 7\nCExtDraw 7, 1\n");
+    EXPECT_EQ((std::array{sprite(4).effectMode, sprite(4).effectRecord, gRegisters.Register[301]}),
+              (std::array{0, 0, 0}));
+    EXPECT_EQ((std::array{sprite(6).effectMode, sprite(6).effectRecord}), (std::array{1, 1}));
+    EXPECT_EQ(gRegisters.Register[302], 15);  // the freed record's parameters stay for its next owner
+    EXPECT_EQ(sprite(7).effectRecord, 2);     // sprite 5's record, collected
 }
 
 TEST_F(SpriteCommands, CommandsOnMissingSpritesAndTheReplayGuard) {
