@@ -7,16 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "app/module_registry.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
+#include "display/effect_params.h"
 #include "display/sprite.h"
 #include "host/audio.h"
 #include "host/backend.h"
 #include "host/clock.h"
 #include "host/debug.h"
 #include "host/files.h"
+#include "host/numeric.h"
 #include "host/process.h"
 #include "host/text.h"
 #include "host/video.h"
@@ -192,7 +195,13 @@ void captureState() {
     s.globalValues.assign(gGlobalData.GlobalValues.begin(), gGlobalData.GlobalValues.end());
     s.sprites.clear();
     for (int32_t id = 0; id < SpriteCount; ++id)
-        if (const Sprite* sp = SPRget(id)) s.sprites.push_back({id, sp->source, sp->x, sp->y, sp->visible, sp->alpha});
+        if (const Sprite* sp = SPRget(id)) {
+            SpriteState state{id, sp->source, sp->x, sp->y, sp->visible, sp->alpha};
+            state.effectMode = wrapSub(sp->effectMode, 1);
+            if (const EffectParamRecord* r = CEXTget(sp->effectRecord))
+                state.effectParams.assign(r->param.begin(), r->param.end());
+            s.sprites.push_back(std::move(state));
+        }
     s.messageWindows.clear();
     for (int32_t i = 0; i < MessageWindowCount; ++i) {
         const MessageWindow& w = gTextServices.MessageWindows[static_cast<size_t>(i)];
@@ -382,8 +391,11 @@ std::string HEADstateJson(const EngineRunState& s) {
     out << ",\n  \"sprites\": [";
     for (size_t i = 0; i < s.sprites.size(); ++i) {
         const SpriteState& sp = s.sprites[i];
-        out << (i ? ",\n    " : "\n    ") << "{\"id\": " << sp.id << ", \"surface\": " << sp.surface << ", \"x\": " << sp.x
-            << ", \"y\": " << sp.y << ", \"visible\": " << sp.visible << ", \"alpha\": " << sp.alpha << "}";
+        out << (i ? ",\n    " : "\n    ") << "{\"id\": " << sp.id << ", \"surface\": " << sp.surface
+            << ", \"x\": " << sp.x << ", \"y\": " << sp.y << ", \"visible\": " << sp.visible
+            << ", \"alpha\": " << sp.alpha << ", \"effect_mode\": " << sp.effectMode << ", \"effect_params\": ";
+        appendInts(out, sp.effectParams);
+        out << "}";
     }
     out << (s.sprites.empty() ? "]" : "\n  ]") << ",\n  \"message_windows\": [";
     for (size_t i = 0; i < s.messageWindows.size(); ++i) {

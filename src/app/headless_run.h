@@ -42,6 +42,8 @@ struct HeadlessRun {
 
 struct SpriteState {
     int32_t id, surface, x, y, visible, alpha;
+    int32_t effectMode = -1;            // the effect mode, -1 none
+    std::vector<int32_t> effectParams;  // parameters 0..18 of its effect record; empty without one
 };
 
 // A message window record in use: its id, its display object's visibility and

@@ -259,6 +259,7 @@ TEST(SpriteCommandsHeadless, AScriptLoadsAPictureAndAnimatesSprites) {
     const std::string source =
         ":start\nLoadPic 10, \"title\"\nSSize 10, 1, 2\n"
         "CMake 1, 10, 0, 0, 16, 8, 100, 50, 0, 1\nCShow 1, 1\nCAlpha 1, 128\n"
+        "CExtDraw 1, 17\nCExtPrm 1, 3, -7\nCExtPrm 1, 3, 2, 35\n"
         "CMake 2, 10, 0, 0, 16, 8, 0, 0, 0, 2\nCShow 2, 1\nCAnime 2, \"mover\"\n"
         ":idle\nWait 1000\nJump \"idle\"\n"
         ":mover\nCPosM 2, 0x30, 2, 1\nCLWrk -1, 0, 8, 16\nCAlpha 2, 255 - @@0\nWait 1\nJump \"mover\"\n";
@@ -292,6 +293,13 @@ TEST(SpriteCommandsHeadless, AScriptLoadsAPictureAndAnimatesSprites) {
     ASSERT_EQ((std::array{still.id, mover.id}), (std::array{1, 2}));
     EXPECT_EQ((std::array{still.surface, still.x, still.y, still.visible, still.alpha}), (std::array{10, 100, 50, 1, 128}));
     EXPECT_EQ((std::array{mover.x, mover.y, mover.alpha}), (std::array{10, 5, 255 - 40}));  // five frames
+    // The effect mode and the parameters of the effect record, as the JSON state reports them.
+    EXPECT_EQ((std::array{still.effectMode, mover.effectMode}), (std::array{17, -1}));
+    EXPECT_EQ(still.effectParams, (std::vector<int32_t>{0, 0, 0, -3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(mover.effectParams.empty());
+    const std::string json = HEADstateJson(state);
+    EXPECT_NE(json.find("\"alpha\": 128, \"effect_mode\": 17, \"effect_params\": [0,0,0,-3,0,"), std::string::npos);
+    EXPECT_NE(json.find("\"effect_mode\": -1, \"effect_params\": []}"), std::string::npos);
 }
 
 }  // namespace
