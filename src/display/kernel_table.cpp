@@ -3,6 +3,7 @@
 // kernels are not built yet.
 #include "display/kernel_table.h"
 
+#include "display/effect_slots.h"
 #include "kernels/blend.h"
 #include "kernels/cpu_simd.h"
 
@@ -11,12 +12,14 @@ namespace {
 // Effect modes with a kernel of their own; until each is built its slot holds
 // BLTunbuilt. Every other effect mode draws through BLTdraw.
 constexpr int OwnKernelModes[] = {0, 1, 2, 3, 6, 7, 15, 17, 18, 19, 20, 21, 22, 23, 29, 34, 35};
+constexpr int HalfSizeMode = 17;
 
 constexpr std::array<BlendKernelFn, KernelSlotCount> makeTable() {
     std::array<BlendKernelFn, KernelSlotCount> table{};
     for (int slot = 0; slot < KernelSlotCount; ++slot) table[slot] = &BLTdraw;
     for (int slot = SlotScaled; slot < 2 * SlotScaled; ++slot) table[slot] = &BLTdrawScaled;
     for (int mode : OwnKernelModes) table[EffectSlotBase + mode] = &BLTunbuilt;
+    table[EffectSlotBase + HalfSizeMode] = &BLTfxHalf;
     return table;
 }
 
@@ -24,15 +27,6 @@ BlitRect blitRectOf(const Rect& r) { return BlitRect{r.left, r.top, r.right, r.b
 
 std::array<uint32_t, 4> fourOf(const uint32_t* v) {
     return v ? std::array<uint32_t, 4>{v[0], v[1], v[2], v[3]} : std::array<uint32_t, 4>{};
-}
-
-// Both surfaces looked up (0 when either has no entry), then locked, source
-// first (0 when either yields no pixels).
-int lockPlanes(int dstSurface, int srcSurface, BlitInfo& info) {
-    if (!DXGLgetSurf(srcSurface) || !DXGLgetSurf(dstSurface)) return 0;
-    info.src = BLTplaneOf(srcSurface);
-    info.dst = BLTplaneOf(dstSurface);
-    return info.src.pixels && info.dst.pixels ? 1 : 0;
 }
 
 }  // namespace
@@ -66,6 +60,13 @@ BlitPlane BLTplaneOf(int n) {
     return BlitPlane{pixels, s->pitchBytes, s->width, s->height};
 }
 
+int BLTlockPlanes(int dstSurface, int srcSurface, BlitInfo& info) {
+    if (!DXGLgetSurf(srcSurface) || !DXGLgetSurf(dstSurface)) return 0;
+    info.src = BLTplaneOf(srcSurface);
+    info.dst = BLTplaneOf(dstSurface);
+    return info.src.pixels && info.dst.pixels ? 1 : 0;
+}
+
 int BLTdraw(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint32_t* dstWeights, int srcSurface,
             const Rect* srcRect, const Rect* srcClip, const uint32_t* srcWeights, int32_t param0, int32_t, int32_t,
             const int32_t* params, const uint32_t* addColour, int32_t, uint32_t colourKey) {
@@ -74,7 +75,7 @@ int BLTdraw(int dstSurface, const Rect* dstRect, const Rect* dstClip, const uint
                               srcWeights, param0, params, addColour, colourKey);
     BlitRect s{}, d{};
     if (!BLTclipUnscaled(info, s, d)) return 1;
-    if (!lockPlanes(dstSurface, srcSurface, info)) return 0;
+    if (!BLTlockPlanes(dstSurface, srcSurface, info)) return 0;
     return BLTblend(info);
 }
 
@@ -85,7 +86,7 @@ int BLTdrawScaled(int dstSurface, const Rect* dstRect, const Rect* dstClip, cons
     if (dstRect->right <= dstRect->left || dstRect->bottom <= dstRect->top) return 1;
     BlitInfo info = BLTinfoOf(*gKernelTable.CurrentDrawRecord, dstRect, dstClip, dstWeights, srcRect, srcClip,
                               srcWeights, param0, params, addColour, colourKey);
-    if (!lockPlanes(dstSurface, srcSurface, info)) return 0;
+    if (!BLTlockPlanes(dstSurface, srcSurface, info)) return 0;
     return BLTblendScaled(info);
 }
 

@@ -1,7 +1,8 @@
 // The blend kernel table: 80 slots sharing one fifteen-argument call over
 // surface indices, the draw record that steers a kernel, the record of the
 // plain blits, and the adapters of the plain sprite slots, which turn a call
-// into the plain-buffer record of kernels/blit_info.h.
+// into the plain-buffer record of kernels/blit_info.h (the effect slots'
+// adapters are in display/effect_slots).
 #pragma once
 
 #include <array>
@@ -79,6 +80,9 @@ BlitInfo BLTinfoOf(const Sprite& record, const Rect* dstRect, const Rect* dstCli
 // Surface n looked up and locked as a plane; an empty plane when it has no
 // entry or yields no pixels.
 BlitPlane BLTplaneOf(int n);
+// Both surfaces looked up (0 when either has no entry), then locked into
+// info's planes, source first (0 when either yields no pixels).
+int BLTlockPlanes(int dstSurface, int srcSurface, BlitInfo& info);
 
 // Re-points BlendKernels and picks the best pixel loops; returns BLTcheckMMX().
 int BLTinitTable();

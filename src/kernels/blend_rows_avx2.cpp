@@ -1,5 +1,6 @@
-// The AVX2 loops: eight pixels per step.
+// The AVX2 loops of the blend and of the half-size reduction: eight pixels per step.
 #include "kernels/blend_pixel.h"
+#include "kernels/half_rows.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -12,6 +13,7 @@
 #endif
 
 #include "kernels/blend_rows_simd.h"
+#include "kernels/half_rows_simd.h"
 
 namespace {
 
@@ -80,11 +82,30 @@ struct V256 {
                                         3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
         return _mm256_shuffle_epi8(s, pick);
     }
+    // The half-size rows' pairs: each pair of neighbours summed per byte into
+    // 16-bit lanes by one byte shuffle and one multiply-add (pixels 0 + 1,
+    // 2 + 3 | 4 + 5, 6 + 7); narrowPairs packs the sums of two such vectors
+    // and puts the 64-bit pairs back in order; pairUp doubles each
+    // destination pixel to stand beside both pixels of its pairs.
+    static T pairSums(T a) {
+        const T interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                              0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        return _mm256_maddubs_epi16(_mm256_shuffle_epi8(a, interleave), _mm256_set1_epi8(1));
+    }
+    static T narrowPairs(T first, T second) {
+        return _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+    static void pairUp(T d, T& first, T& second) {
+        const T halves = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(3, 1, 2, 0));
+        first = _mm256_unpacklo_epi32(halves, halves);
+        second = _mm256_unpackhi_epi32(halves, halves);
+    }
 };
 
 }  // namespace
 
 constinit const blend::Loops blend::LoopsAvx2 = simdLoops<V256>(blend::AllVariants{});
+constinit const half::RowFn half::RowAvx2 = &halfRowSimd<V256>;
 
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -94,4 +115,5 @@ constinit const blend::Loops blend::LoopsAvx2 = simdLoops<V256>(blend::AllVarian
 
 #else
 constinit const blend::Loops blend::LoopsAvx2{};
+constinit const half::RowFn half::RowAvx2 = nullptr;
 #endif

@@ -1,10 +1,12 @@
-// The SSE2 loops: four pixels per step.
+// The SSE2 loops of the blend and of the half-size reduction: four pixels per step.
 #include "kernels/blend_pixel.h"
+#include "kernels/half_rows.h"
 
 #if defined(__SSE2__)  // part of every x86-64 build
 #include <immintrin.h>
 
 #include "kernels/blend_rows_simd.h"
+#include "kernels/half_rows_simd.h"
 
 namespace {
 
@@ -53,12 +55,27 @@ struct V128 {
         const T a = _mm_srli_epi32(s, 24);
         return _mm_or_si128(a, _mm_slli_epi32(a, 16));
     }
+    // The half-size rows' pairs: each pair of neighbours summed per byte into
+    // 16-bit lanes (pixels 0 + 1 and 2 + 3); narrowPairs packs the sums of two
+    // such vectors back into four pixels; pairUp doubles each destination
+    // pixel to stand beside both pixels of its pairs.
+    static T pairSums(T a) {
+        const T lo = _mm_unpacklo_epi8(a, _mm_setzero_si128()), hi = _mm_unpackhi_epi8(a, _mm_setzero_si128());
+        return _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+    }
+    static T narrowPairs(T first, T second) { return _mm_packus_epi16(first, second); }
+    static void pairUp(T d, T& first, T& second) {
+        first = _mm_unpacklo_epi32(d, d);
+        second = _mm_unpackhi_epi32(d, d);
+    }
 };
 
 }  // namespace
 
 constinit const blend::Loops blend::LoopsSse2 = simdLoops<V128>(blend::AllVariants{});
+constinit const half::RowFn half::RowSse2 = &halfRowSimd<V128>;
 
 #else
 constinit const blend::Loops blend::LoopsSse2{};
+constinit const half::RowFn half::RowSse2 = nullptr;
 #endif

@@ -33,6 +33,23 @@ inline bool clipMoving(Rect64& b, const Rect64& c, Rect64& a) {
     return !isEmpty(b);
 }
 
+// The clipping of the unscaled kernels (BLTclipUnscaled) in 64 bits, so no
+// edge can overflow.
+inline bool clipUnscaled(const BlitInfo& info, Rect64& s, Rect64& d) {
+    s = widen(info.srcRect);
+    d = Rect64{info.dstRect.left, info.dstRect.top, int64_t{info.dstRect.left} + (s.right - s.left),
+               int64_t{info.dstRect.top} + (s.bottom - s.top)};
+    if (info.hasSrcClip && !clipMoving(s, widen(info.srcClip), d)) return false;
+    if (info.hasDstClip && !clipMoving(d, widen(info.dstClip), s)) return false;
+    if (isEmpty(s) || isEmpty(d)) return false;
+    // Each plane's own bounds clip as well, whatever clips the caller gave.
+    if (info.src.pixels && !clipMoving(s, boundsOf(info.src), d)) return false;
+    if (info.dst.pixels && !clipMoving(d, boundsOf(info.dst), s)) return false;
+    return true;
+}
+
+// The draw settings read once per call: the variant of the 32 and what its
+// loops need.
 struct DrawSetup {
     int variant;
     RowParams params;

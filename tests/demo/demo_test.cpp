@@ -122,6 +122,24 @@ TEST_F(DemoGame, TheTitleSceneReachesTheScreen) {
     // The star (sprite 2, 64x64, at x 180 by frame 110) stands out from the sky beside it.
     EXPECT_NE(pixel(180 + 32, 300 + 32), pixel(180 + 32 + 100, 300 + 32));
     EXPECT_NE(pixel(400, 100), 0u);  // the title picture, not a black page
+    // The emblem (sprite 4, a 96x96 hard-edged star on the key colour, halved
+    // to 48x48 at (700, 40)): its middle is the star's colour, its edges mix
+    // it with the sky (red between the sky's ~25 and the star's 255), and the
+    // key colour never shows.
+    EXPECT_EQ(pixel(700 + 24, 40 + 24), 0xFFE078u);
+    int mixed = 0, key = 0;
+    for (int y = 40; y < 88; ++y)
+        for (int x = 700; x < 748; ++x) {
+            const uint32_t p = pixel(x, y), r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            mixed += r > 60 && r < 240;
+            key += r > 200 && g < 60 && b > 200;
+        }
+    EXPECT_GT(mixed, 40);
+    EXPECT_EQ(key, 0);
+    const auto emblem =
+        std::find_if(state.sprites.begin(), state.sprites.end(), [](const SpriteState& s) { return s.id == 4; });
+    ASSERT_NE(emblem, state.sprites.end());
+    EXPECT_EQ(emblem->effectMode, 17);
 }
 
 // The message window prints its first line at once and one more line at

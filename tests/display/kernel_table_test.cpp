@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "display/effect_slots.h"
 #include "kernels/cpu_simd.h"
 #include "surface_support.h"
 
@@ -140,8 +141,10 @@ TEST_F(KernelTable, EffectSlotsWithoutKernelsDrawNothing) {
     const Rect r{0, 0, 4, 4};
     const int32_t params[18] = {};
     const std::vector<int> unbuilt = BLTunbuiltModes();
-    EXPECT_EQ(unbuilt, (std::vector<int>{0, 1, 2, 3, 6, 7, 15, 17, 18, 19, 20, 21, 22, 23, 29, 34, 35}));
+    EXPECT_EQ(unbuilt, (std::vector<int>{0, 1, 2, 3, 6, 7, 15, 18, 19, 20, 21, 22, 23, 29, 34, 35}));
+    EXPECT_EQ(BlendKernelTable[EffectSlotBase + 17], &BLTfxHalf);
     for (int mode = 0; mode < EffectModeCount; ++mode) {
+        if (mode == 17) continue;
         makeFilled(2, 4, 4, 0);
         const int result = gKernelTable.BlendKernels[EffectSlotBase + mode](2, &r, &r, nullptr, 1, &r, &r, nullptr, 0,
                                                                             0, 0, params, add, 0, NoColourKey);

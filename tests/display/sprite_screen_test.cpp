@@ -18,6 +18,7 @@
 #include "compositor_support.h"
 #include "display/picture_png.h"
 #include "fpk_writer.h"
+#include "display/effect_slots.h"
 #include "display/kernel_table.h"
 #include "kernels/cpu_simd.h"
 #include "script/compiler.h"
@@ -96,6 +97,7 @@ struct RefSprite {
     uint32_t toneColour = 0;
     uint32_t key = NoColourKey;
     bool perPixelAlpha = false;
+    int effectMode = -1;  // 17: the half-size effect; otherwise none
 };
 
 RefSprite background() { return {10, Rect{0, 0, ScreenW, ScreenH}, 0, 0}; }
@@ -155,8 +157,8 @@ std::vector<uint32_t> composePage(const std::vector<RefSprite>& sprites) {
         const Rect srcClip{0, 0, p.w, p.h};
         gKernelTable.CurrentDrawRecord = &record;
         const bool scaled = w != r.src.right - r.src.left || h != r.src.bottom - r.src.top;
-        (scaled ? BLTdrawScaled : BLTdraw)(RefPage, &dst, &page, nullptr, r.surface, &r.src, &srcClip, nullptr, 0, 0, 0,
-                                           nullptr, add, 0, r.key);
+        const BlendKernelFn kernel = r.effectMode == 17 ? BLTfxHalf : scaled ? BLTdrawScaled : BLTdraw;
+        kernel(RefPage, &dst, &page, nullptr, r.surface, &r.src, &srcClip, nullptr, 0, 0, 0, nullptr, add, 0, r.key);
         gKernelTable.CurrentDrawRecord = nullptr;
     }
     BLTinitTable();
@@ -351,6 +353,33 @@ const std::vector<Scene>& scenes() {
             // Alpha 136 under 128: (136 * 129 - 1) >> 8 = 68, weights 34 and 94 over
             // bg(208, 100) = R 66, G 42, B 64: R 63 + 48 = 111, G 34 + 30 = 64, B 17 + 47 = 64.
             {208, 100, 0x6F4040}}}}},
+        // The half-size effect: each pixel the mean of a 2 x 2 block taken
+        // opaque, keyed pixels replaced by the screen; the sprite's alpha does
+        // not apply.
+        {"HalfSize",
+         "CMake 1, 14, 0, 0, 16, 16, 100, 100, 0, 1\nCCKey 1, -65281\nCExtDraw 1, 17\nCShow 1, 1\n"
+         "CMake 2, 11, 0, 0, 16, 12, 200, 100, 0, 1\nCAlpha 2, 128\nCExtDraw 2, 17\nCShow 2, 1\n",
+         {{1,
+           {background(),
+            [] { RefSprite r = whole(14, 100, 100); r.key = KeyColour; r.effectMode = 17; return r; }(),
+            [] {
+                RefSprite r = whole(11, 200, 100);
+                r.alpha = 128;
+                r.alphaMode = AlphaModeBlend;
+                r.effectMode = 17;
+                return r;
+            }()},
+           {// The diamond's corner block is all key: bg(100, 100) stays.
+            {100, 100, 0x1F2A40},
+            // Its centre block, distances 2, 1, 1, 0: B (0xEE + 0xEF + 0xEF + 0xF0) >> 2 = 0xEF.
+            {103, 103, 0x30A0EF},
+            // A block with one keyed pixel: B 0xE9, 0xE9, 0xEA and bg(100, 103) = R 31, G 43, B 64
+            // once: R (3 * 48 + 31) >> 2 = 43, G (3 * 160 + 43) >> 2 = 130, B 764 >> 2 = 191.
+            {100, 103, 0x2B82BF},
+            // Nothing past half the size: bg(108, 100), R 108 * 255 / 799 = 34.
+            {108, 100, 0x222A40},
+            // pa's first block at full strength: G (0 + 0 + 17 + 17) >> 2 = 8, B (192 + 201 + 192 + 201) >> 2 = 196.
+            {200, 100, 0x8008C4}}}}},
         // Each CSrcA shows its cell and holds it for two frames.
         {"AnimationFrames",
          "CMake 1, 13, 0, 0, 8, 8, 100, 100, 0, 1\nCShow 1, 1\nWait 1\n"

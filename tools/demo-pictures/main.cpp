@@ -1,6 +1,8 @@
 // velmora-demo-pictures FOLDER: writes the demo game's pictures as PNG files
-// into FOLDER: an 800 x 600 title picture and two small sprite pictures with
-// soft alpha edges. The pictures are computed, so the demo carries no binaries.
+// into FOLDER: an 800 x 600 title picture, two small sprite pictures with
+// soft alpha edges, and a hard-edged star emblem at twice its shown size on
+// the key colour, which the half-size effect smooths. The pictures are computed, so
+// the demo carries no binaries.
 #include <png.h>
 
 #include <cmath>
@@ -57,6 +59,30 @@ std::vector<uint32_t> disc(int size, int r, int g, int b) {
     return p;
 }
 
+// A five-pointed star of one colour on the opaque key colour (magenta), its
+// edges hard: every pixel is one or the other.
+std::vector<uint32_t> star(int size) {
+    constexpr double Pi = 3.14159265358979323846;
+    double vx[10], vy[10];
+    const double c = size / 2.0;
+    for (int i = 0; i < 10; ++i) {
+        const double r = (i % 2 ? 0.4 : 1.0) * (size / 2.0 - 2), a = -Pi / 2 + i * Pi / 5;
+        vx[i] = c + r * std::cos(a);
+        vy[i] = c + r * std::sin(a);
+    }
+    std::vector<uint32_t> p(static_cast<size_t>(size * size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            bool in = false;  // even-odd rule over the ten edges
+            for (int i = 0, j = 9; i < 10; j = i++)
+                if ((vy[i] > py) != (vy[j] > py) && px < vx[j] + (vx[i] - vx[j]) * (py - vy[j]) / (vy[i] - vy[j]))
+                    in = !in;
+            p[static_cast<size_t>(y * size + x)] = in ? rgba(255, 224, 120, 255) : rgba(255, 0, 255, 255);
+        }
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,5 +94,6 @@ int main(int argc, char** argv) {
     bool ok = writePng(folder + "/title.png", 800, 600, title(800, 600));
     ok = writePng(folder + "/spr_a.png", 64, 64, disc(64, 250, 190, 60)) && ok;
     ok = writePng(folder + "/spr_b.png", 48, 48, disc(48, 90, 200, 250)) && ok;
+    ok = writePng(folder + "/spr_c.png", 96, 96, star(96)) && ok;
     return ok ? 0 : 1;
 }
