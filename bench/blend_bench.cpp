@@ -4,34 +4,20 @@
 // kernel. Prints the two goal ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include "kernel_bench.h"
 #include "time_reporter.h"
 #include <pixman.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "kernels/blend.h"
-#include "kernels/cpu_simd.h"
 
 namespace {
 
-constexpr int W = 800, H = 600;
-
-// A plain pixel buffer of w x h pixels, every byte random (every alpha value, uniformly).
-struct Buffer {
-    int w, h;
-    std::vector<uint32_t> pixels;
-    Buffer(int width, int height, uint32_t seed) : w(width), h(height), pixels(static_cast<size_t>(width) * height) {
-        std::mt19937 rng(seed);
-        for (uint32_t& p : pixels) p = rng();
-    }
-    BlitPlane plane() { return BlitPlane{reinterpret_cast<uint8_t*>(pixels.data()), w * 4, w, h}; }
-};
+using namespace bench;
 
 Buffer& source() { static Buffer b(W, H, 1); return b; }
 Buffer& destination() { static Buffer b(W, H, 2); return b; }
@@ -42,40 +28,8 @@ BlitDraw makeDraw(int mode, int alpha, int tone, bool ignorePixelAlpha) {
     return BlitDraw{alpha, tone, mode, ignorePixelAlpha};
 }
 
-bool selectIsa(benchmark::State& state) {
-    const auto isa = static_cast<KernelIsa>(state.range(0));
-    if (!BLTsetIsa(isa)) {
-        state.SkipWithError("instruction set not available");
-        return false;
-    }
-    state.SetLabel(isa == KernelIsa::Avx2 ? "avx2" : isa == KernelIsa::Sse2 ? "sse2" : "reference");
-    return true;
-}
-
-// The whole source drawn over the whole destination.
-BlitInfo fullLayer(Buffer& src, BlitDraw draw, uint32_t key, std::array<uint32_t, 4> add) {
-    BlitInfo info{};
-    info.dst = destination().plane();
-    info.src = src.plane();
-    info.dstRect = BlitRect{0, 0, W, H};
-    info.srcRect = BlitRect{0, 0, src.w, src.h};
-    info.dstClip = info.dstRect;
-    info.hasDstClip = true;
-    info.addColour = add;
-    info.colourKey = key;
-    info.draw = draw;
-    return info;
-}
-
 void runKernel(benchmark::State& state, BlitDraw draw, uint32_t key, std::array<uint32_t, 4> add = {}) {
-    if (!selectIsa(state)) return;
-    const BlitInfo info = fullLayer(source(), draw, key, add);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BLTblend(info));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * W * H * 4);
-    BLTsetIsa(BLTbestIsa());
+    timeKernel(state, fullLayer(destination(), source(), draw, key, add), BLTblend);
 }
 
 void BM_AlphaBlend(benchmark::State& state) { runKernel(state, makeDraw(0, 255, 255, false), BlitNoKey); }
@@ -109,21 +63,10 @@ void BM_Add(benchmark::State& state) { runKernel(state, makeDraw(2, 200, 255, fa
 void BM_Tone(benchmark::State& state) { runKernel(state, makeDraw(1, 180, 128, false), BlitNoKey, {20, 10, 5, 0}); }
 
 void runScaled(benchmark::State& state, Buffer& src) {
-    if (!selectIsa(state)) return;
-    const BlitInfo info = fullLayer(src, makeDraw(0, 255, 255, false), BlitNoKey, {});
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BLTblendScaled(info));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * W * H * 4);
-    BLTsetIsa(BLTbestIsa());
+    timeKernel(state, fullLayer(destination(), src, makeDraw(0, 255, 255, false), BlitNoKey), BLTblendScaled);
 }
 void BM_ScaledZoom2(benchmark::State& state) { runScaled(state, sourceHalf()); }
 void BM_ScaledZoomHalf(benchmark::State& state) { runScaled(state, sourceDouble()); }
-
-constexpr int Ref = static_cast<int>(KernelIsa::Reference);
-constexpr int Sse2 = static_cast<int>(KernelIsa::Sse2);
-constexpr int Avx2 = static_cast<int>(KernelIsa::Avx2);
 
 BENCHMARK(BM_AlphaBlend)->Arg(Avx2)->Arg(Sse2)->Arg(Ref)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMicrosecond);
