@@ -101,8 +101,22 @@ void applySrcC(Sprite* s, const int32_t* v) {
 
 void applyCell(Sprite*, const int32_t* v) { DXGLapplyCell(gSpriteCommands.cellSprite, v[0], -1); }
 
+// The running thread ends when its own record went away or its thread stopped.
+void endRunningIf(bool hit) {
+    if (hit && runningSpriteThread()) gVm.VmStatus |= StatusThreadEnded;
+}
+
+// The running sprite thread's own record was freed or made anew: its slice
+// ends and nothing touches the old record again.
+void endRunningIfFreed(bool hit) {
+    if (!hit || !runningSpriteThread()) return;
+    gVm.VmStatus |= StatusThreadEnded;
+    gVm.RunningSprite = nullptr;
+}
+
 void makeSprite(const int32_t* v) {
     Sprite* s = SPRalloc(v[0]);
+    endRunningIfFreed(v[0] == gVm.RunningThread);
     if (!s) return;
     s->source = v[1];
     s->srcX = v[2];
@@ -121,11 +135,6 @@ void makeSprite(const int32_t* v) {
     s->toneLevel = 255;
     s->toneColour = 0;
     s->colourKey = NoColourKey;
-}
-
-// The running thread ends when its own record went away or its thread stopped.
-void endRunningIf(bool hit) {
-    if (hit && runningSpriteThread()) gVm.VmStatus |= StatusThreadEnded;
 }
 
 }  // namespace
@@ -191,6 +200,7 @@ void cmd::CInit(ArgCursor*) {
     if (SCRreplayGuard()) return;
     for (int id = 0; id < ScriptSpriteCount; ++id) SPRfree(id);
     gVm.ActiveThreadCount = 0;
+    endRunningIfFreed(true);
 }
 
 void cmd::CChk(ArgCursor* cursor) {
@@ -245,7 +255,7 @@ void cmd::CErase(ArgCursor* cursor) {
     } else if (id < ScriptSpriteCount) {
         SPRfree(id);
     }
-    endRunningIf(id < 0 || id == gVm.RunningThread);
+    endRunningIfFreed(id < 0 || id == gVm.RunningThread);
 }
 
 void cmd::CMake(ArgCursor* cursor) {

@@ -189,6 +189,44 @@ TEST_F(SpriteCommands, AThreadErasingItselfEndsAndTheFiftyFirstIsRefused) {
     EXPECT_STREQ(sprite(20).fileName, "again");
 }
 
+// A thread that frees or re-makes its own record ends its slice there: the
+// statements after it never run (a wait would touch the freed record), and
+// the next thread of the list still runs in the same frame.
+TEST_F(SpriteCommands, AThreadFreeingOrRemakingItsOwnRecordEndsItsSlice) {
+    struct Case {
+        const char* statement;
+        bool recordLives;     // sprite 7 exists afterwards (fresh, without a thread)
+        bool otherRan;        // thread 8 ran after it in the frame
+        int32_t threadsLeft;
+    };
+    const Case cases[] = {
+        {"CMake 7, 3", true, true, 1},
+        {"CMakeZ 7, 3, 0, 0, 0, 0, 0, 0, 0", true, true, 1},
+        {"CErase 7", false, true, 1},
+        {"CErase -1", false, false, 0},
+        {"CInit", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCRslotsReset();
+        gRegisters.Register.fill(0);
+        run(std::string("CMake 7\nCMake 8\nCAnime 7, \"self\"\nCAnime 8, \"other\"\nJump \"done\"\n"
+                        ":self\n") + c.statement +
+                "\n@40 = 1\nWait 1\n@41 = 1\n"
+                ":other\n@42 = 1\n:other_wait\nWait 1000\nJump \"other_wait\"\n:done\n",
+            2);
+        EXPECT_EQ((std::array{gRegisters.Register[40], gRegisters.Register[41]}), (std::array{0, 0})) << c.statement;
+        ASSERT_EQ(SPRget(7) != nullptr, c.recordLives) << c.statement;
+        if (c.recordLives) {
+            EXPECT_EQ(sprite(7).source, 3) << c.statement;
+            EXPECT_EQ(sprite(7).fileName[0], '\0') << c.statement;
+        }
+        EXPECT_EQ(VMthreadPosition(7), -1) << c.statement;
+        EXPECT_EQ(gRegisters.Register[42], c.otherRan ? 1 : 0) << c.statement;
+        EXPECT_EQ(gVm.ActiveThreadCount, c.threadsLeft) << c.statement;
+        EXPECT_TRUE(gVm.RunningSprite == nullptr || gVm.RunningSprite == SPRget(gVm.RunningThread)) << c.statement;  // never left dangling
+    }
+}
+
 TEST_F(SpriteCommands, ExternalThreadsStartAtALabelOfAnotherScript) {
     writeCompiled("other", compile(":go\n@50 = 7\n:stay\nWait 100\nJump \"stay\"\n"));
     run("CMake 9\nCExtAnime 9, \"other.txt\", \"go\"\nCMake 10\nCExtAnime 10, \"other\", \"missing\"\n");
