@@ -24,6 +24,7 @@
 #include "host/text.h"
 #include "host/video.h"
 #include "platform/media/sound.h"
+#include "script/script_error.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 #include "text/message_windows.h"
@@ -352,6 +353,8 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     state.startFailure = APPstartFailure();
     if (!run.wavFile.empty() && !HOSTaudioRecordEnd() && gActive.error.empty())
         gActive.error = "cannot write " + run.wavFile;
+    state.scriptError = SCRlastError();
+    state.exitStatus = APPexitStatus(state.exitCode, state.scriptError.set);
     if (!gActive.captured) captureState();
     if (state.exitCode != ExitNormal) state.runningAtLimit = false;
     // Frames the run did not reach, and "last", show the screen of the last tick.
@@ -381,6 +384,18 @@ std::string HEADstateJson(const EngineRunState& s) {
     std::ostringstream out;
     out << "{\n  \"exit_code\": " << s.exitCode << ",\n  \"start_failure\": ";
     appendJsonString(out, s.startFailure);
+    out << ",\n  \"exit_status\": " << s.exitStatus << ",\n  \"script_error\": ";
+    if (s.scriptError.set) {
+        out << "{\"thread\": " << s.scriptError.thread << ", \"script\": ";
+        appendJsonString(out, HOSTcp932ToUtf8(s.scriptError.script));
+        out << ", \"label\": ";
+        appendJsonString(out, HOSTcp932ToUtf8(s.scriptError.label));
+        out << ", \"why\": ";
+        appendJsonString(out, s.scriptError.why);
+        out << "}";
+    } else {
+        out << "null";
+    }
     out << ",\n  \"running_at_limit\": " << (s.runningAtLimit ? "true" : "false")
         << ",\n  \"frames_run\": " << s.framesRun << ",\n  \"registers\": ";
     appendInts(out, s.registers);

@@ -13,6 +13,7 @@
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/message_box.h"
+#include "script/script_error.h"
 
 // One line of an input file: at `frame` (0 = before start-up, F = just before
 // logic frame F), a window or device event, or an answer for the next box.
@@ -57,6 +58,8 @@ struct MessageWindowState {
 struct EngineRunState {
     int32_t exitCode = 0;               // WinMain's code (0x6820 normal end, 0xE813 ...)
     std::string startFailure;           // why start-up failed, in plain words (empty: it did not)
+    int32_t exitStatus = 0;             // the program's exit status for it (0, 1, 0x13, 0x14 ...)
+    ScriptError scriptError;            // the script error that ended the game (set false: none)
     bool runningAtLimit = false;        // the engine still ran after the last frame and was closed
     int32_t framesRun = 0;              // logic frames run
     std::vector<int32_t> registers;     // 5000 cells, as at the end of the last frame

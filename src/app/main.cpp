@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "host/process.h"
+#include "script/script_error.h"
 
 namespace {
 
@@ -20,7 +21,10 @@ constexpr const char* kHelp =
     "VELMORA_HOST=headless runs without a window or a sound device.\n\n"
     "Exit status: 0 normal end, 1 another instance is running, 2 bad command line,\n"
     "0x12 no window could be made, 0x13 the engine could not start (the reason,\n"
-    "for example a missing \"system.gks\", is printed on standard error).\n";
+    "for example a missing \"system.gks\", is printed on standard error), 0x14 a\n"
+    "script error ended the game (a label or script that cannot be found or is\n"
+    "refused, a call stack over or under, a script running off its code; the\n"
+    "thread, script, label and cause are printed on standard error).\n";
 
 int commandLineError(const std::string& why) {
     std::fprintf(stderr, "velmora: %s\n%s", why.c_str(), kUsage);
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
     if (code != ExitNormal && !APPstartFailure().empty())
         std::fprintf(stderr, "velmora: start-up failed (code 0x%X): %s\n", static_cast<unsigned>(code),
                      APPstartFailure().c_str());
+    const ScriptError& scriptError = SCRlastError();
+    if (code == ExitNormal && scriptError.set) std::fprintf(stderr, "%s\n", SCRerrorLine(scriptError).c_str());
     HOSTprocessEnd();
-    return APPexitStatus(code);
+    return APPexitStatus(code, scriptError.set);
 }

@@ -44,6 +44,7 @@
 #include "platform/window/window.h"
 #include "script/call_stacks.h"
 #include "script/compiler.h"
+#include "script/script_error.h"
 #include "script/script_slots.h"
 #include "script/shared/file_catalog.h"
 #include "script/shared/global_data.h"
@@ -123,6 +124,7 @@ constexpr ModuleState kModules[] = {
     {"gScriptSlots", SCRslotsReset, atStart<gScriptSlots>},
     {"gVm", VMreset, atStart<gVm>},
     {"gCallStacks", FLOWreset, atStart<gCallStacks>},
+    {"gScriptError", SCRerrorReset, nullptr},
     // text
     {"gTextColours", TEXTcoloursReset, atStart<gTextColours>},
     {"gFonts", FONTreset, atStart<gFonts>},

@@ -15,6 +15,7 @@ constexpr int32_t ExitComFailed = 0x8010;
 constexpr int32_t ExitNoWindow = 0xE812;
 constexpr int32_t ExitEngineFailed = 0xE813;
 constexpr uint32_t ExitVoiceWaitLimitMs = 10000;
+constexpr int ExitStatusScriptError = 0x14;  // a script error ended the game
 
 // Connects the lower layers to the ones above them: installs the command
 // table's rows and fills in the callback records of the window (the shell's
@@ -25,8 +26,9 @@ void APPconnectLayers();
 // The process entry: returns the engine's exit code. The command line is
 // ignored here: the program's main has taken the game folder from it.
 int32_t WinMain(int32_t instance, int32_t previousInstance, const char* commandLine, int32_t showCommand);
-// The exit status a Linux user sees for an exit code (0x6820 -> 0, 0x8010 -> 0x10, ...).
-int APPexitStatus(int32_t exitCode);
+// The exit status a Linux user sees for an exit code (0x6820 -> 0, 0x8010 -> 0x10, ...);
+// a normal end after a script error ended the game is ExitStatusScriptError.
+int APPexitStatus(int32_t exitCode, bool scriptError = false);
 // Why the last start-up failed, in plain words (empty after a success).
 const std::string& APPstartFailure();
 

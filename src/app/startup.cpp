@@ -29,6 +29,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "script/call_stacks.h"
+#include "script/script_error.h"
 #include "script/script_slots.h"
 #include "script/shared/global_data.h"
 #include "script/shared/random.h"
@@ -91,7 +92,8 @@ void APPconnectLayers() {
                          }};
 }
 
-int APPexitStatus(int32_t exitCode) {
+int APPexitStatus(int32_t exitCode, bool scriptError) {
+    if (exitCode == ExitNormal && scriptError) return ExitStatusScriptError;
     switch (exitCode) {
         case ExitNormal: return 0;
         case ExitOtherInstance: return 1;
@@ -155,6 +157,7 @@ int32_t APPinit() {
 int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t) {
     APPconnectLayers();
     gShell.startFailure.clear();
+    SCRerrorReset();
     if (!HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) || previousInstance != 0) {
         gShell.startFailure = "another instance is running on this game folder";
         return ExitOtherInstance;

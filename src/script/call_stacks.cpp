@@ -6,6 +6,7 @@
 
 #include "display/sprite.h"
 #include "host/text.h"
+#include "script/script_error.h"
 #include "script/script_slots.h"
 #include "script/vm.h"
 
@@ -109,7 +110,10 @@ int FLOWforceJumps() {
         const std::string file(HOSTfieldText(f.fileName, sizeof f.fileName));
         const std::string label(HOSTfieldText(f.label, sizeof f.label));
         gVm.VmRequestWord &= ~f.mask;
-        if (VMjumpThread(f.thread, file.c_str(), label.c_str()) == NoCodeOffset) return 1;
+        if (VMjumpThread(f.thread, file.c_str(), label.c_str()) == NoCodeOffset) {
+            SCRerrorJump(f.thread, file, label);
+            return 1;
+        }
     }
     return 0;
 }

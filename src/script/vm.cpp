@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "script/command_table.h"
 #include "script/fused_run.h"
+#include "script/script_error.h"
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 
@@ -97,6 +98,12 @@ namespace {
     return (gVm.VmStatus & StatusRerun) ? groupStart : gVm.NextGroupPc;
 }
 
+// A thread that runs off its code (or stands outside it) ends the program.
+[[gnu::cold, gnu::noinline]] void ranOffCode(uint32_t* status) {
+    SCRerror(ScriptErrorCause::RanOffCode, SCRrunningScriptName(), {});
+    *status = StatusFatal;
+}
+
 }  // namespace
 
 uint32_t VMrun(uint32_t pc, uint32_t* status) {
@@ -121,7 +128,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         // with the fatal status; the decoded code of a slot ends in an entry
         // that stops the operand run.
         if (!slot || pc % GsxInstructionSize != 0 || pc / GsxInstructionSize >= slot->code.count) {
-            *status = StatusFatal;
+            ranOffCode(status);
             return pc;
         }
         const ScriptCode& code = slot->code;
@@ -215,7 +222,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         const VmEntry* e = code.entries.data() + pc / GsxInstructionSize;
         for (; e->kind >= KindOperand; ++e) VMpush(*e);
         if (e->kind == DecodedEnd) {
-            *status = StatusFatal;
+            ranOffCode(status);
             return pc;
         }
         gVm.VmStatus = 0;

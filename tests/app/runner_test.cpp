@@ -354,14 +354,14 @@ TEST(Program, RunsTheGameFolderItIsGiven) {
     const fs::path err = runtime.path() / "err.txt";
     EXPECT_EQ(runProgram(runtime.path(), game.path().string(), err), 0x13) << "no main script there";
     EXPECT_NE(readFile(err).find(game.path().string()), std::string::npos) << readFile(err);
-    // A main script that ends at once ends the program normally; a relative
-    // path names the same folder.
+    // A main script that asks to quit at once ends the program normally; a
+    // relative path names the same folder.
     writeRefusedScript(game.path(), "system", "@100 = 1\n");
     EXPECT_EQ(runProgram(runtime.path(), game.path().string(), err), 0x13);
     EXPECT_NE(readFile(err).find("\"system.gks\": its compiled form was refused: it was compiled for another"),
               std::string::npos)
         << readFile(err);
-    writeGameScript(game.path(), "system", "@100 = 1\n");
+    writeGameScript(game.path(), "system", ":start\n@10 = 1\n:idle\nWait 1\nJump \"idle\"\n");
     EXPECT_EQ(runProgram(runtime.path(), game.path().string(), err), 0) << readFile(err);
     EXPECT_EQ(runCommand("cd " + game.path().parent_path().string() + " && env -u VELMORA_HOST SDL_VIDEODRIVER=dummy "
                          "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + runtime.path().string() + " " + kBin + "/velmora " +

@@ -141,10 +141,13 @@ TEST_F(Startup, SecondInstanceOnTheSameFolderExits1AndDoesNothingElse) {
 TEST(ExitStatus, CodesMapToDistinctStatuses) {
     struct Case {
         int32_t code;
+        bool scriptError;
         int status;
     };
-    const Case cases[] = {{0x6820, 0}, {1, 1}, {0x8010, 0x10}, {0xE812, 0x12}, {0xE813, 0x13}};
-    for (const Case& c : cases) EXPECT_EQ(APPexitStatus(c.code), c.status) << c.code;
+    const Case cases[] = {{0x6820, false, 0}, {1, false, 1},          {0x8010, false, 0x10},
+                          {0xE812, false, 0x12}, {0xE813, false, 0x13}, {0x6820, true, 0x14},
+                          {0xE813, true, 0x13}};
+    for (const Case& c : cases) EXPECT_EQ(APPexitStatus(c.code, c.scriptError), c.status) << c.code;
 }
 
 TEST_F(Startup, ProgramFolderIsTheInvokedExecutablesFolder) {

@@ -14,6 +14,7 @@
 #include "platform/window/os_cursor.h"
 #include "platform/window/window.h"
 #include "script/replay_guard.h"
+#include "script/script_error.h"
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
@@ -27,6 +28,7 @@ void cmd::KeyJump(ArgCursor* cursor) {
     // A jump in the running script, as the flow commands jump.
     const uint32_t at = LBLfind(gVm.CurrentScriptSlot, label, 1);
     if (at == NoCodeOffset) {
+        SCRerror(ScriptErrorCause::LabelNotFound, SCRrunningScriptName(), label);
         gVm.VmStatus |= StatusFatal;  // the error box has been shown; the program ends
         return;
     }

@@ -17,6 +17,7 @@
 #include "script/call_stacks.h"
 #include "script/commands/register_commands.h"
 #include "script/replay_guard.h"
+#include "script/script_error.h"
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
@@ -87,6 +88,33 @@ uint32_t findLabel(const LabelArg& label, int showErrors) {
 
 void fatal() { gVm.VmStatus |= StatusFatal; }
 
+// A script error of the running thread ends the program: recorded, then fatal.
+void fail(ScriptErrorCause cause, std::string_view label = {}) {
+    SCRerror(cause, SCRrunningScriptName(), label);
+    fatal();
+}
+
+// A jump or call into `file` found no script or no label there.
+void failJump(std::string_view file, std::string_view label) {
+    SCRerrorJump(gVm.RunningThread, file, label);
+    fatal();
+}
+
+// The text of a label argument; a cached literal, whose text was not read,
+// is read again from the pool (only an error needs it), cut as the argument
+// reader cuts it.
+std::string labelText(const LabelArg& label) {
+    if (label.cached == LabelNotCached) return label.text.data();
+    const ScriptSlot* slot = SCRslotGet(gVm.CurrentScriptSlot);
+    const char* text = slot ? SCRpoolText(*slot, label.poolOffset) : nullptr;
+    if (!text) return {};
+    const std::string_view whole(text);
+    return std::string(whole.substr(0, HOSTsafeCut(whole, NameBufferSize - 1)));
+}
+
+// The label is not in the running script.
+void labelNotFound(const LabelArg& label) { fail(ScriptErrorCause::LabelNotFound, labelText(label)); }
+
 void jumpTo(uint32_t offset) {
     gVm.VmPc = offset;
     gVm.VmStatus |= StatusJump;
@@ -110,33 +138,35 @@ int chooseStack() {
 }
 
 // The push of the call commands: the running script's name and the group
-// after this command. At 32 frames: Call and ExtCall end the program with the
+// after this command; false at 32 frames.
+bool pushReturn() {
+    const int stack = chooseStack();
+    return STKpush(stack, STKgivenName(gVm.RunningSprite), gVm.NextGroupPc);
+}
+
+// A call to `label` at 32 frames: Call and ExtCall end the program with the
 // overflow box; the others are refused (their overflow text goes to the
 // diagnostic sink, which shows nothing).
-bool pushReturn(bool fatalWhenFull) {
-    const int stack = chooseStack();
-    if (STKpush(stack, STKgivenName(gVm.RunningSprite), gVm.NextGroupPc)) return true;
-    if (fatalWhenFull) {
-        WNDmessageBox("Call stack over.\n");
-        fatal();
-    }
-    return false;
+void refuseCall(bool fatalWhenFull, std::string_view label) {
+    if (!fatalWhenFull) return;
+    WNDmessageBox("Call stack over.\n");
+    fail(ScriptErrorCause::CallStackOver, label);
 }
 
 void callLabel(const LabelArg& label, bool fatalWhenFull) {
-    if (!pushReturn(fatalWhenFull)) return;
+    if (!pushReturn()) return refuseCall(fatalWhenFull, labelText(label));
     const uint32_t at = findLabel(label, 1);
-    if (at == NoCodeOffset) return fatal();
+    if (at == NoCodeOffset) return labelNotFound(label);
     jumpTo(at);
 }
 
 void extCall(const char* file, const char* label, bool fatalWhenFull) {
-    if (!pushReturn(fatalWhenFull)) return;
+    if (!pushReturn()) return refuseCall(fatalWhenFull, label);
     const std::string name = STKscriptName(file, false);
     setPath(name);
     int id = 0;
     const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
-    if (at == NoCodeOffset) return fatal();
+    if (at == NoCodeOffset) return failJump(name, label);
     setRunningScript(id);
     jumpTo(at);
 }
@@ -216,15 +246,17 @@ void cmd::Connect(ArgCursor* cursor) {
 }
 
 void cmd::Jump(ArgCursor* cursor) {
-    const uint32_t at = findLabel(readLabel(cursor), 1);
-    if (at == NoCodeOffset) return fatal();
+    const LabelArg label = readLabel(cursor);
+    const uint32_t at = findLabel(label, 1);
+    if (at == NoCodeOffset) return labelNotFound(label);
     jumpTo(at);
 }
 
 void cmd::ExtJump(ArgCursor* cursor) {
     const Name file = argText(cursor);
     const Name label = argText(cursor);
-    if (VMjumpThread(gVm.RunningThread, file.data(), label.data()) == NoCodeOffset) return fatal();
+    if (VMjumpThread(gVm.RunningThread, file.data(), label.data()) == NoCodeOffset)
+        return failJump(file.data(), label.data());
     gVm.VmStatus |= StatusJump;
 }
 
@@ -260,7 +292,7 @@ void cmd::Return(ArgCursor*) {
     CallFrame frame{};
     if (!STKpop(stack, &frame)) {
         WNDmessageBox("Call stack under.\n");
-        return fatal();
+        return fail(ScriptErrorCause::CallStackUnder);
     }
     const std::string name(STKframeName(frame));
     const int id = SCRload(-1, name.c_str());
@@ -382,9 +414,11 @@ void cmd::WaitR(ArgCursor* cursor) {
         const std::string label(HOSTfieldText(taken.label, sizeof taken.label));
         // An empty label names the script's entry.
         const char* name = label.empty() ? nullptr : label.c_str();
+        const bool stackFull = gCallStacks.CallStacks[static_cast<size_t>(STKindexOf(gVm.RunningThread))].depth >= CallStackDepthMax;
         const uint32_t at = taken.type == 1 ? VMjumpThread(gVm.RunningThread, file.c_str(), name)
                                             : STKextCallThread(gVm.RunningThread, file.c_str(), name);
-        if (at == NoCodeOffset) return fatal();
+        if (at == NoCodeOffset && taken.type == 2 && stackFull) return fail(ScriptErrorCause::CallStackOver, label);
+        if (at == NoCodeOffset) return failJump(taken.type == 1 ? file : STKscriptName(file, true), label);
         gVm.VmStatus |= StatusJump;
         return;
     }
@@ -394,8 +428,9 @@ void cmd::WaitR(ArgCursor* cursor) {
 void cmd::If(ArgCursor* cursor) {
     const int32_t cond = argInt(cursor);
     if (!cond) return;  // the label is not looked up
-    const uint32_t at = findLabel(readLabel(cursor), 1);
-    if (at == NoCodeOffset) return fatal();
+    const LabelArg label = readLabel(cursor);
+    const uint32_t at = findLabel(label, 1);
+    if (at == NoCodeOffset) return labelNotFound(label);
     jumpTo(at);
 }
 
@@ -407,7 +442,7 @@ void cmd::On(ArgCursor* cursor) {
     const LabelArg label = readLabel(cursor);
     if (isEmpty(label)) return;
     const uint32_t at = findLabel(label, 1);
-    if (at == NoCodeOffset) return fatal();
+    if (at == NoCodeOffset) return labelNotFound(label);
     jumpTo(at);
 }
 
@@ -452,7 +487,8 @@ void cmd::Loop(ArgCursor* cursor) {
         s->loopCounter = 0;
         return;
     }
-    const uint32_t at = findLabel(readLabel(cursor), 1);
+    const LabelArg label = readLabel(cursor);
+    const uint32_t at = findLabel(label, 1);
     if (s->loopOffset != at) {
         s->loopOffset = at;
         s->loopCounter = n;
@@ -462,7 +498,7 @@ void cmd::Loop(ArgCursor* cursor) {
         s->loopOffset = 0;
         return;
     }
-    if (at == NoCodeOffset) return fatal();
+    if (at == NoCodeOffset) return labelNotFound(label);
     jumpTo(at);
 }
 
