@@ -7,6 +7,7 @@
 
 #include "time_reporter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,6 +92,7 @@ void setUpEngine() {
     FLOWinit();
     SCRsystemInit();
     gWindow.EngineRunning = 1;
+    gVm.VmSliceCommandLimit = UINT32_MAX;  // each loop runs whole in one frame, far past the runaway bound
     std::vector<uint8_t> image;
     std::vector<CompileError> errors;
     if (!SCRcompileImage({reinterpret_cast<const uint8_t*>(OurSource.data()), OurSource.size()}, image, &errors)) {

@@ -140,6 +140,8 @@ public:
             return;
         }
         if (st.end == FusedEnd::Open) st.depth = depth();
+        const bool closed = st.end != FusedEnd::StatementEnd && st.end != FusedEnd::Open;
+        st.commandCount = pureGroups + (closed ? 1 : 0);
         st.stepCount = static_cast<uint32_t>(out_.steps.size()) - st.firstStep;
         st.firstImage = static_cast<uint32_t>(out_.images.size());
         st.firstPatch = static_cast<uint32_t>(out_.patches.size());

@@ -72,6 +72,7 @@ struct FusedStatement {
                                       // closing command's arguments are taken)
     uint32_t lastGroup;               // first instruction of the last (or closing) group
     uint32_t lastCommand;             // instruction of the last (or closing) command
+    uint32_t commandCount;            // the commands it runs, the closing one included
     FusedEnd end;
     FusedOperand condition;           // JumpIf: the condition
     uint32_t labelOffset;             // JumpIf, Jump: the label text's pool offset

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "display/sprite.h"
+#include "host/debug.h"
 #include "host/numeric.h"
 #include "host/text.h"
 #include "platform/window/window.h"
@@ -35,6 +37,22 @@ namespace {
 // VMrun (0x04 .. 0x20) only return to the scheduler, which runs it again.
 constexpr uint32_t SliceEndMask = StatusYield | StatusThreadEnded | StatusFatal;
 constexpr size_t RegisterBytes = sizeof(int32_t) * RegisterCount;
+
+// The slice's command count, kept in a local while VMrun runs and stored
+// back however the run ends.
+struct SliceCount {
+    uint32_t ran = gVm.SliceCommands;
+    ~SliceCount() { gVm.SliceCommands = ran; }
+};
+
+// The runaway bound was met: the thread yields with a line on the debug output.
+[[gnu::cold, gnu::noinline]] void ranAway(uint32_t ran, uint32_t* status) {
+    char line[96];
+    std::snprintf(line, sizeof line, "VMframe: thread %d ran %u commands in one frame; it yields\n",
+                  static_cast<int>(gVm.RunningThread), static_cast<unsigned>(ran));
+    HOSTdebugString(line);
+    *status = StatusYield;
+}
 
 // Copies text into buffer with its NUL, cut to fit without splitting a
 // double-byte character; limit bounds the bytes that may be read.
@@ -114,6 +132,10 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
     const uint16_t statementEnd = (fusedCommands & SCRstatementEndBit()) ? SCRstatementEndCommand() : DecodedEnd;
     std::array<int32_t, FusedMaxSteps> results;
     bool oneByOne = false;  // the group at pc runs without its fused statement
+    // Every command the thread runs counts toward the runaway bound, those of
+    // fused statements included; it yields once the bound is met.
+    SliceCount slice;
+    const uint32_t limit = gVm.VmSliceCommandLimit;
     for (;;) {
         if (!gWindow.EngineRunning) {
             *status = StatusFatal;
@@ -134,7 +156,8 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         const ScriptCode& code = slot->code;
         // Fused statements and lone statement ends run in place, one after
         // another; the commands that close statements are called between
-        // them, while the thread stays in this script and nothing stops it.
+        // them, while the thread stays in this script, nothing stops it and
+        // the runaway bound is not met.
         // The interpreter words are kept in locals and stored before a
         // handler runs and when the run leaves this loop.
         FusedView view(code);
@@ -142,9 +165,11 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         int32_t count = gVm.ValueStack.count;
         uint32_t lastGroup = gVm.VmPc, nextGroup = gVm.NextGroupPc, lastStatus = gVm.VmStatus;
         while (!oneByOne) {
+            if (slice.ran >= limit) break;
             const uint32_t index = pc / GsxInstructionSize;
             if (pc % GsxInstructionSize != 0 || index >= view.count) break;
             if (view.entries[index].kind == statementEnd) {
+                ++slice.ran;
                 count = 0;
                 lastGroup = pc;
                 nextGroup = pc += GsxInstructionSize;
@@ -157,6 +182,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                 oneByOne = true;
                 break;
             }
+            slice.ran += st->commandCount;
             const int32_t depth = count + static_cast<int32_t>(st->depth);
             lastGroup = st->lastGroup * GsxInstructionSize;
             nextGroup = (st->lastCommand + 1) * GsxInstructionSize;
@@ -213,6 +239,10 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         gVm.VmPc = lastGroup;
         gVm.NextGroupPc = nextGroup;
         gVm.VmStatus = lastStatus;
+        if (slice.ran >= limit) {
+            ranAway(slice.ran, status);
+            return pc;
+        }
         if (!oneByOne) continue;
 
         // One group by itself: its operands pushed (a push onto a full stack
@@ -228,8 +258,13 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         gVm.VmStatus = 0;
         gVm.NextGroupPc = static_cast<uint32_t>(e - code.entries.data() + 1) * GsxInstructionSize;
         pc = callCommand(*e, pc);
+        ++slice.ran;
         if (gVm.VmStatus & StatusStopMask) {
             *status = gVm.VmStatus;
+            return pc;
+        }
+        if (slice.ran >= limit) {
+            ranAway(slice.ran, status);
             return pc;
         }
     }
@@ -267,6 +302,7 @@ enum class SliceEnd { Yielded, Removed, ProgramEnd };
 // record went away.
 SliceEnd runSlice(int id) {
     Sprite* sprite = SPRget(id);
+    gVm.SliceCommands = 0;
     gVm.RunningThread = id;
     gVm.RunningSprite = sprite;
     gVm.CurrentScriptSlot = sprite ? sprite->scriptSlot : 0;

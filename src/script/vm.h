@@ -61,6 +61,14 @@ constexpr uint32_t StatusStopMask = 0xFD;    // any of these ends the slice
 
 constexpr uint32_t RequestLoadPending = 0x1000000;
 
+// A thread that runs this many commands in one frame yields there, with a
+// line on the debug output: a loop of zero-length waits and jumps would
+// otherwise never end its frame and the window would stop answering. Real
+// scenes run a few thousand commands in their busiest frame; a program
+// that runs millions in one frame on purpose (the interpreter benchmark) may
+// raise the word (gVm.VmSliceCommandLimit) after the engine reset.
+constexpr uint32_t VmSliceCommandLimitDefault = 1'000'000;
+
 constexpr int ValueStackSize = 256;
 struct ValueStackRecord {
     std::array<VmEntry, ValueStackSize> entries;
@@ -88,6 +96,8 @@ struct VmState {
     uint32_t VmStatus = 0;
     int32_t CallStackIndex = 0;
     uint32_t VmRequestWord = 0;
+    uint32_t SliceCommands = 0;  // commands the running thread ran in this frame
+    uint32_t VmSliceCommandLimit = VmSliceCommandLimitDefault;
     bool operator==(const VmState&) const = default;
 };
 extern VmState gVm;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/debug.h"
 #include "host/message_box.h"
 #include "script/call_stacks.h"
 #include "script/commands/flow_commands.h"
@@ -106,6 +107,43 @@ TEST_F(FlowTest, WaitCountsFramePeriods) {
         EXPECT_EQ(main->waitCounter, row.counterAfter);
         FLOWreset();
     }
+}
+
+// A loop of zero-length waits and jumps never yields by itself; the thread
+// is cut after gVm.VmSliceCommandLimit commands, so every frame ends, the other
+// threads still run in it, and the loop goes on in the next frame.
+TEST_F(FlowTest, AThreadThatNeverYieldsIsCutSoItsFrameEnds) {
+    struct Case {
+        const char* wait;
+        bool onThread;  // the loop runs on sprite thread 3, else on the main script
+    };
+    const std::string other = ":other\nDebugS 7\nDebugPrintf 0 0\nJump \"other\"\n";
+    for (const Case& c : {Case{"Wait 0", false}, Case{"Wait -1", true}}) {
+        SCOPED_TRACE(std::string(c.wait) + (c.onThread ? " on a sprite thread" : " on the main script"));
+        trace_.clear();
+        for (int id = 0; id < MainContextId; ++id) SPRfree(id);
+        const std::string spin = std::string(":spin\n@100 = @100 + 1\n") + c.wait + "\nJump \"spin\"\n";
+        start(c.onThread ? ":start\nCMake 3\nCAnime 3, \"spin\"\nCMake 4\nCAnime 4, \"other\"\n" + std::string(kIdle) +
+                               spin + other
+                         : ":start\nCMake 4\nCAnime 4, \"other\"\n" + spin + other);
+        gRegisters.Register[100] = 0;
+        const size_t debugBefore = HOSTdebugStrings().size();
+        EXPECT_EQ(run(2), 0);
+        EXPECT_EQ(trace_, (Trace{{1, 7}, {2, 7}}));  // the thread after it ran in each frame
+        EXPECT_GT(gRegisters.Register[100], 2 * static_cast<int32_t>(gVm.VmSliceCommandLimit / 8));
+        EXPECT_LT(gRegisters.Register[100], 2 * static_cast<int32_t>(gVm.VmSliceCommandLimit));
+        const auto debug = HOSTdebugStrings();
+        ASSERT_GT(debug.size(), debugBefore);
+        EXPECT_NE(debug.back().find(std::string("thread ") + (c.onThread ? "3" : "1500") + " ran"), std::string::npos)
+            << debug.back();
+    }
+    // A busy frame of a real scene is far below the bound and runs whole.
+    trace_.clear();
+    for (int id = 0; id < MainContextId; ++id) SPRfree(id);
+    start(":start\n@1 = 0\n:round\n@1 = @1 + 1\nLoop 20000, \"round\"\nDebugS 9\n" + std::string(kIdle));
+    EXPECT_EQ(run(1), 0);
+    EXPECT_EQ(trace_, (Trace{{1, 9}}));
+    EXPECT_EQ(gRegisters.Register[1], 20000);
 }
 
 TEST_F(FlowTest, WaitOfAnotherThreadThanTheReplayingOneStillWaits) {
