@@ -92,7 +92,7 @@ void setUpEngine() {
     FLOWinit();
     SCRsystemInit();
     gWindow.EngineRunning = 1;
-    gVm.VmSliceCommandLimit = UINT32_MAX;  // each loop runs whole in one frame, far past the runaway bound
+    VmSliceCommandLimit = UINT32_MAX;  // each loop runs whole in one frame, far past the runaway bound
     std::vector<uint8_t> image;
     std::vector<CompileError> errors;
     if (!SCRcompileImage({reinterpret_cast<const uint8_t*>(OurSource.data()), OurSource.size()}, image, &errors)) {

@@ -20,6 +20,7 @@
 #include "script/shared/registers.h"
 
 VmState gVm;
+uint32_t VmSliceCommandLimit = VmSliceCommandLimitDefault;
 
 void (*VmPendingLoadHook)() = nullptr;
 int (*VmForceJumpHook)() = nullptr;
@@ -135,7 +136,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
     // Every command the thread runs counts toward the runaway bound, those of
     // fused statements included; it yields once the bound is met.
     SliceCount slice;
-    const uint32_t limit = gVm.VmSliceCommandLimit;
+    const uint32_t limit = VmSliceCommandLimit;
     for (;;) {
         if (!gWindow.EngineRunning) {
             *status = StatusFatal;

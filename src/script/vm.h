@@ -64,10 +64,12 @@ constexpr uint32_t RequestLoadPending = 0x1000000;
 // A thread that runs this many commands in one frame yields there, with a
 // line on the debug output: a loop of zero-length waits and jumps would
 // otherwise never end its frame and the window would stop answering. Real
-// scenes run a few thousand commands in their busiest frame; a program
-// that runs millions in one frame on purpose (the interpreter benchmark) may
-// raise the word (gVm.VmSliceCommandLimit) after the engine reset.
+// scenes run a few thousand commands in their busiest frame. Programs that
+// run many scripts quickly (the fuzz target) may lower the word; one that
+// runs millions of commands in one frame on purpose (the interpreter
+// benchmark) may raise it. A setting of the program, kept across engine resets.
 constexpr uint32_t VmSliceCommandLimitDefault = 1'000'000;
+extern uint32_t VmSliceCommandLimit;
 
 constexpr int ValueStackSize = 256;
 struct ValueStackRecord {
@@ -97,7 +99,6 @@ struct VmState {
     int32_t CallStackIndex = 0;
     uint32_t VmRequestWord = 0;
     uint32_t SliceCommands = 0;  // commands the running thread ran in this frame
-    uint32_t VmSliceCommandLimit = VmSliceCommandLimitDefault;
     bool operator==(const VmState&) const = default;
 };
 extern VmState gVm;

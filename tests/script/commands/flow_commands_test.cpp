@@ -110,7 +110,7 @@ TEST_F(FlowTest, WaitCountsFramePeriods) {
 }
 
 // A loop of zero-length waits and jumps never yields by itself; the thread
-// is cut after gVm.VmSliceCommandLimit commands, so every frame ends, the other
+// is cut after VmSliceCommandLimit commands, so every frame ends, the other
 // threads still run in it, and the loop goes on in the next frame.
 TEST_F(FlowTest, AThreadThatNeverYieldsIsCutSoItsFrameEnds) {
     struct Case {
@@ -130,8 +130,8 @@ TEST_F(FlowTest, AThreadThatNeverYieldsIsCutSoItsFrameEnds) {
         const size_t debugBefore = HOSTdebugStrings().size();
         EXPECT_EQ(run(2), 0);
         EXPECT_EQ(trace_, (Trace{{1, 7}, {2, 7}}));  // the thread after it ran in each frame
-        EXPECT_GT(gRegisters.Register[100], 2 * static_cast<int32_t>(gVm.VmSliceCommandLimit / 8));
-        EXPECT_LT(gRegisters.Register[100], 2 * static_cast<int32_t>(gVm.VmSliceCommandLimit));
+        EXPECT_GT(gRegisters.Register[100], 2 * static_cast<int32_t>(VmSliceCommandLimit / 8));
+        EXPECT_LT(gRegisters.Register[100], 2 * static_cast<int32_t>(VmSliceCommandLimit));
         const auto debug = HOSTdebugStrings();
         ASSERT_GT(debug.size(), debugBefore);
         EXPECT_NE(debug.back().find(std::string("thread ") + (c.onThread ? "3" : "1500") + " ran"), std::string::npos)
