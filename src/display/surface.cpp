@@ -29,6 +29,10 @@ struct BitmapBlock {
 namespace {
 
 constexpr int32_t MaxSurfaceBytes = 0x7FFFFFFF;
+// The most pixel bytes a script (or a save) may ask of one surface: far above
+// any picture of an 800x600 game, far below what would exhaust the memory in
+// a few calls.
+constexpr int64_t SurfaceMaxBytes = 64 * 1024 * 1024;
 
 uint8_t* allocPixels(size_t bytes) {
     const size_t rounded = (bytes + 63u) & ~size_t{63};
@@ -196,7 +200,7 @@ int DXGLcreateSurf(uint32_t index, int32_t width, int32_t height, uint32_t kind)
     const int n = static_cast<int>(index & 0xFFFFFFu);
     if (n >= SurfaceCount) return 0;
     if (width <= 0 || height <= 0) return 0;
-    if (static_cast<int64_t>(width) * 4 * height > MaxSurfaceBytes) return 0;
+    if (static_cast<int64_t>(width) * 4 * height > SurfaceMaxBytes) return 0;
     uint32_t flags = kind & ~SurfDirectDraw;
     if (!(kind & (SurfHeap | SurfDib | SurfDirectDraw))) flags |= SurfDib;
     if (index & 0x80000000u) flags |= SurfVideoMemory;
