@@ -23,6 +23,7 @@
 #include "host/process.h"
 #include "host/text.h"
 #include "host/video.h"
+#include "host/window.h"
 #include "platform/media/sound.h"
 #include "script/script_error.h"
 #include "script/shared/global_data.h"
@@ -162,7 +163,10 @@ void applyEvents(int32_t frame) {
         if (e.frame != frame) continue;
         switch (e.target) {
             case ScriptedEvent::Target::Window:
-                if (e.event.kind == HostEventKind::ActivateApp) HOSTpostEvent({HostEventKind::Activate, e.event.a});
+                if (e.event.kind == HostEventKind::ActivateApp) {
+                    HOSTwindowSetFocus(e.event.a != 0);
+                    HOSTpostEvent({HostEventKind::Activate, e.event.a});
+                }
                 HOSTpostEvent(e.event);
                 break;
             case ScriptedEvent::Target::Device: HOSTqueueInputEvent(e.event); break;

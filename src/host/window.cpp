@@ -46,6 +46,12 @@ void HOSTwindowShow(bool visible) {
     HOSTlogCall(visible ? "window show" : "window hide");
     if (isSdl()) sdlWindowShow(visible);
     state.visible = visible;
+    state.focused = visible;
+}
+
+void HOSTwindowSetFocus(bool focused) {
+    HostWindowState& state = gHostWindow;
+    if (state.exists && !isSdl()) state.focused = focused && state.visible;
 }
 
 void HOSTwindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -11,6 +11,7 @@ struct HostWindowState {
     bool exists = false;
     bool visible = false;
     bool fullScreen = false;
+    bool focused = false;                         // the active window: it has the input focus
     int32_t x = 0, y = 0, width = 0, height = 0;  // outer position and client size
     std::string title;                            // UTF-8
     std::string identity;                         // the class name it was made with
@@ -34,6 +35,10 @@ void HOSTwindowSetPointer(int32_t x, int32_t y);
 void HOSTdesktopSize(int32_t& width, int32_t& height);
 // The window's current state.
 HostWindowState HOSTwindowState();
+// Headless: the window gains or loses the focus, as the runner's activation
+// events say (showing the window gives it the focus, hiding takes it away).
+// Under SDL the window manager decides and this does nothing.
+void HOSTwindowSetFocus(bool focused);
 // Test hook: the next HOSTwindowCreate fails.
 void HOSTwindowFailNextCreate();
 // Destroys the window and forgets its state (between in-process runs).

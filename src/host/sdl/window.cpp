@@ -87,5 +87,6 @@ void sdlWindowUpdateState(HostWindowState& state) {
     if (!gSdlWindow) return;
     const uint32_t flags = SDL_GetWindowFlags(gSdlWindow);
     state.visible = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
+    state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
     state.title = SDL_GetWindowTitle(gSdlWindow);
 }

@@ -167,13 +167,16 @@ void poll() {
         for (int c = 1; c < 256; ++c)
             if (host.keys[static_cast<size_t>(c)]) set(gInput.InputCurrent, c);
     }
-    gInput.mouseRecord.buttons = host.mouseButtons & 0x1Fu;
+    // Mouse buttons count only while the window is the active one: a click
+    // into another program's window is not the game's.
+    const bool active = HOSTwindowState().focused;
+    gInput.mouseRecord.buttons = active ? host.mouseButtons & 0x1Fu : 0u;
     for (int b = 0; b < 5; ++b)
         if (gInput.mouseRecord.buttons & (1u << b)) set(gInput.InputCurrent, InputMouseLeft + b);
     edgesAgainstPrevious(InputMouseLeft, InputMouseLeft + 15);
     for (const HostEvent& e : events) {
         // Clicks shorter than a frame are latched from the button events.
-        if (e.kind == HostEventKind::MouseButton && e.a >= 0 && e.a < 5)
+        if (active && e.kind == HostEventKind::MouseButton && e.a >= 0 && e.a < 5)
             set(e.b ? gInput.InputPressed : gInput.InputReleased, InputMouseLeft + e.a);
         if (e.kind == HostEventKind::Wheel && e.a != 0 && gInput.mouseMade) {
             const int code = e.a > 0 ? InputWheelForward : InputWheelBackward;
@@ -233,7 +236,11 @@ void skipAndAutoKeys() {
             SKIPsetFlags(PlayModeAutoRequest, 1);
         }
     }
-    if (gPlayMode.PlayModeFlags & PlayModeRequestMark) {
+    // The mark as the frame found it: one that this frame's toggle has just
+    // set waits for the keys to be seen released in a later frame. It is
+    // cleared in place, not through SKIPsetFlags, which would set it again
+    // at once while a request stands, so that no key-held mode could start.
+    if (mode & PlayModeRequestMark) {
         const bool letGo = ((keys & MsgKeySkipToggle) && !(down & skipToggleKey)) ||
                            ((keys & MsgKeyAutoToggle) && !(down & autoToggleKey)) ||
                            ((keys & MsgKeySkipHeld) && !(down & skipHeldKey)) ||

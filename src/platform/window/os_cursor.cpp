@@ -105,14 +105,14 @@ void INPupdateCursor(int32_t force) {
         shown = gCursor.CursorVisibility.shown != 0 && (gTextServices.CursorHide & CursorHideMouse) == 0 &&
             gTextServices.MsgHideState == 0 && gOsCursor.OsCursor != 0;
     }
-    if (!force && shown == gOsCursor.CursorLastChoice.shown && overFrame == gOsCursor.CursorLastChoice.overFrame)
+    const int32_t wanted = overFrame ? HostCursorArrow : shown ? gOsCursor.OsCursor : HostCursorNone;
+    // An unchanged choice is applied again when the pointer shows another
+    // cursor: a newly loaded file replaces the one that was shown.
+    if (!force && shown == gOsCursor.CursorLastChoice.shown && overFrame == gOsCursor.CursorLastChoice.overFrame &&
+        HOSTcursorCurrent() == wanted)
         return;
     gOsCursor.CursorLastChoice = {shown, overFrame};
-    if (overFrame) {
-        HOSTcursorSet(HostCursorArrow);
-    } else {
-        HOSTcursorSet(shown ? gOsCursor.OsCursor : HostCursorNone);
-    }
+    HOSTcursorSet(wanted);
 }
 
 int32_t INPwarpCursor(int32_t x, int32_t y) {

@@ -234,4 +234,40 @@ TEST_F(InputCommandTest, CursorNamesAreSearchedInOrder) {
     EXPECT_EQ(gOsCursor.CursorName[0], 0);
 }
 
+// Loading another cursor while one shows (Mouse 1, "b" after "a") shows the
+// new one at once: the unchanged choice is applied again, so the pointer is
+// not left with the arrow the freed cursor gave way to.
+TEST_F(InputCommandTest, ANewlyLoadedCursorShowsAtOnce) {
+    HOSTsetProgramDir(game.path().string());
+    for (const char* name : {"a.CUR", "b.CUR"}) {
+        const std::vector<uint8_t> cursor = cursorbytes::cur32(2, 2, 0xFFFFFFFFu, 0, 0);
+        std::ofstream(game.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(cursor.data()), static_cast<std::streamsize>(cursor.size()));
+    }
+    GBLflagSet(11);
+    struct Case {
+        const char* first;
+        const char* second;
+        bool shown;
+        bool osCursorAfter;  // the pointer shows OsCursor; else nothing
+    };
+    const Case cases[] = {
+        {"a", "b", true, true},
+        {"_arrow_", "b", true, true},
+        {"a", "_arrow_", true, true},
+        {"a", "missing", true, false},  // no file: the software cursor takes over
+        {"a", "b", false, false},
+    };
+    for (const Case& c : cases) {
+        INPdropCursors();
+        gCursor.CursorVisibility = {c.shown ? 1 : 0, 0};
+        INPloadCursor(c.first);
+        INPupdateCursor(1);
+        INPloadCursor(c.second);
+        INPupdateCursor(0);  // as Mouse does
+        EXPECT_EQ(HOSTcursorCurrent(), c.osCursorAfter ? gOsCursor.OsCursor : HostCursorNone) << c.first << " " << c.second;
+        EXPECT_EQ(gOsCursor.OsCursor != 0, std::string(c.second) != "missing") << c.second;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// A fresh input layer on the headless host: devices made, the pointer inside
-// the page, and helpers that queue device events and run logic frames.
+// A fresh input layer on the headless host: devices made, the window shown
+// (and so the active one), the pointer inside the page, and helpers that
+// queue device events and run logic frames.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "display/display_device.h"
 #include "host/backend.h"
 #include "host/events.h"
+#include "host/window.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "script/shared/play_mode.h"
@@ -21,6 +23,8 @@ protected:
         gDisplay.DesktopWidth = 1024;
         gDisplay.DesktopHeight = 768;
         gInput.InputDeviceEnables = {1, 1, 1};
+        HOSTwindowCreate("input", WindowClassName);
+        HOSTwindowShow(true);
         INPinit(1);
         mouse(100, 100);
         frame();

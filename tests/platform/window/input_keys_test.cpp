@@ -56,6 +56,34 @@ TEST_F(InputTest, SkipAndAutoKeysChangeThePlayMode) {
     }
 }
 
+// The mark that a toggle sets in a frame stays for that frame, whatever the
+// keys do: only a later frame that finds it and sees a key up clears it.
+TEST_F(InputTest, ARequestMarkSetByThisFramesToggleStaysForTheFrame) {
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        int key;
+        uint32_t request;
+    };
+    const Case cases[] = {
+        {"skip toggle", 0x1000000, kE, 0x10000},
+        {"auto toggle", 0x2000000, kD, 0x20000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gTextServices.MessageKeyState = 0x4 | 0x40 | 0x8 | 0x80;
+        gPlayMode.PlayModeFlags = c.flags;
+        keyDown(c.key);
+        frame();
+        keyUp(c.key);  // released: the toggle acts, and no key of masks 2 to 5 is down
+        frame();
+        EXPECT_EQ(gPlayMode.PlayModeFlags & (c.request | 0x10u), c.request | 0x10u) << c.name;
+        frame();  // the next frame finds the mark with the keys up
+        EXPECT_EQ(gPlayMode.PlayModeFlags & 0x10u, 0u) << c.name;
+        EXPECT_EQ(gPlayMode.PlayModeFlags & c.request, c.request) << c.name;
+    }
+}
+
 TEST_F(InputTest, RequestMarkClearsOnceAnEnabledKeyIsUp) {
     gPlayMode.PlayModeFlags = SkipRunning;
     keyDown(kE);

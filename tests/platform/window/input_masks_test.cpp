@@ -40,6 +40,35 @@ TEST_F(InputTest, HeldKeyRepeatsOnBothSchedules) {
     }
 }
 
+// A click, or a button held, counts only while the game's window is the
+// active one.
+TEST_F(InputTest, MouseButtonsCountOnlyWhileTheWindowIsActive) {
+    struct Case {
+        const char* name;
+        bool focused;
+        bool visible;
+        uint32_t expected;  // buttons 4 and 16: the left button
+    };
+    const Case cases[] = {
+        {"active", true, true, (1u << 4) | (1u << 16)},
+        {"another window is active", false, true, 0},
+        {"hidden", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool held : {false, true}) {
+            SetUp();
+            HOSTwindowShow(c.visible);
+            HOSTwindowSetFocus(c.focused);
+            event(HostEventKind::MouseButton, 0, 1);
+            if (!held) event(HostEventKind::MouseButton, 0, 0);
+            frame();
+            EXPECT_EQ(gInput.ButtonMaskUnfiltered.held & ((1u << 4) | (1u << 16)), c.expected) << c.name << held;
+            EXPECT_EQ(gInput.ButtonMaskUnfiltered.pressed & ((1u << 4) | (1u << 16)), c.expected) << c.name << held;
+            EXPECT_EQ(gInput.MouseButtonMasks.held & 1u, c.expected ? 1u : 0u) << c.name << held;
+        }
+    }
+}
+
 TEST_F(InputTest, PressAndReleaseInsideOneFrameAreBothSeen) {
     struct Case {
         const char* name;
