@@ -241,9 +241,26 @@ int32_t PCMstop(int32_t channel) {
 }
 
 namespace {
+// The channel's buffer is about to be replaced by a sound effect or voice:
+// music streaming there stops (its record with it) and its stream and sink
+// are released first, so the decode thread never writes into the new buffer.
+void releaseStream(int32_t channel) {
+    if (gSound.CurrentBgm.kind == SoundFormatOgg && gSound.CurrentBgm.params[SoundFormatOgg].channel == channel) BGMstop();
+    if (OGSstream(channel)) {
+        OGSstop(channel);
+        OGSclose(channel);
+    }
+}
+
+// Stops the channel and makes it ready for a new static buffer.
+void stopForBuffer(int32_t channel) {
+    PCMstop(channel);
+    releaseStream(channel);
+}
+
 // Stops the channel and decodes an Ogg sound whole into its static buffer.
 bool decodeWhole(int32_t channel, const std::string& candidate) {
-    PCMstop(channel);
+    stopForBuffer(channel);
     const bool decoded = OGSopen(channel, candidate.c_str()) && OGSdecodeAll(channel) == 1;
     OGSclose(channel);
     return decoded;
@@ -267,7 +284,7 @@ int32_t PCMplay(const char* file, int32_t channel, int32_t p1, int32_t p2, int32
             return DSLplay(channel, p1 >= 0 ? 1u : 0u) ? SoundFormatWav : 0;
         },
         [&] {
-            PCMstop(channel);
+            stopForBuffer(channel);
             if (!DSLloadTable(channel, candidate.c_str())) return 0;
             return playStatic(channel, p1, p2, sl, sr) ? SoundFormatWav : 0;
         },
@@ -286,7 +303,7 @@ int32_t PCMload(const char* file, int32_t channel) {
         kind, limit, candidate, kNeverSame,
         [&] { return decodeWhole(channel, candidate) ? SoundFormatWav : 0; },
         [&] {
-            PCMstop(channel);
+            stopForBuffer(channel);
             return DSLloadTable(channel, candidate.c_str()) ? SoundFormatWav : 0;
         },
         [&] { PCMstop(channel); });
@@ -310,7 +327,7 @@ int32_t PCMplayLoaded(const char* file, int32_t channel, int32_t p1, int32_t p2,
     kind = cascade(
         kind, limit, candidate, kNeverSame, [] { return 0; },
         [&] {
-            PCMstop(channel);
+            stopForBuffer(channel);  // a stream started since the load holds the buffer
             return playStatic(channel, p1, p2, sl, sr) ? SoundFormatWav : 0;
         },
         [&] { PCMstop(channel); });

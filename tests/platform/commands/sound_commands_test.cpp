@@ -5,6 +5,7 @@
 #include "platform/commands/sound_commands.h"
 #include "platform/media/sound.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -217,6 +218,52 @@ TEST_F(SoundCommandsTest, MusicStreamsRecordsItsPageCopyAndIsNotRestartedWhenCur
     EXPECT_EQ(OGSgetPos(6), -1);
     call(cmd::MGetPos, {num(6), num(300)});
     EXPECT_EQ(gRegisters.Register[300], -1);
+}
+
+// A sound effect on the channel where the music streams: the music stops and
+// its stream is released before the channel's buffer is replaced, so what the
+// channel plays is the effect alone and no decode thread writes into it.
+TEST_F(SoundCommandsTest, AnEffectOnTheMusicsChannelStopsAndReleasesTheStreamFirst) {
+    put("SEa.wav", "wav");
+    writeOgg("SEb.ogg", 3000, 1);
+    struct Case {
+        const char* what;
+        void (*play)();
+        bool constantSamples;  // the WAV's samples are all one value
+    };
+    const Case cases[] = {
+        {"PcmPlay of a WAV", [] { call(cmd::PcmPlay, {num(6), text("SEa"), num(-1), num(0), num(100), num(100)}); }, true},
+        {"PcmPlay of an Ogg effect", [] { call(cmd::PcmPlay, {num(6), text("SEb"), num(-1), num(0), num(100), num(100)}); },
+         false},
+        {"PcmLoad, then PcmLPlay", [] {
+             call(cmd::PcmLoad, {num(6), text("SEa")});
+             call(cmd::PcmLPlay, {num(6), text("SEa"), num(-1), num(0), num(100), num(100)});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeOgg("Theme.ogg", 40000, 2);
+        call(cmd::MPlay, {num(6), text("Theme"), num(0), num(-1), num(100), num(100)});
+        ASSERT_TRUE(OGSsink(6) && OGSsink(6)->playing());
+        c.play();
+        EXPECT_EQ(OGSstream(6), nullptr);
+        EXPECT_EQ(OGSsink(6), nullptr);
+        EXPECT_STREQ(gSound.CurrentBgm.name, "") << "the music's record goes with it";
+        EXPECT_EQ(gSound.BgmCatalogId, 0);
+        EXPECT_EQ(gSound.PcmChannel[6].kind, 3);
+        EXPECT_TRUE(plays(6));
+        if (c.constantSamples) {
+            HOSTaudioClearCaptured();
+            HOSTaudioPullFrames(2000);
+            const std::vector<int16_t> heard = HOSTaudioCaptured();
+            ASSERT_FALSE(heard.empty());
+            EXPECT_NE(heard[0], 0);
+            EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [&](int16_t v) { return v == heard[0]; }))
+                << "only the effect is heard";
+        }
+        PCMstop(6);
+    }
 }
 
 TEST_F(SoundCommandsTest, LoadedMusicPlaysLoopingFromItsStart) {
