@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/compositor.h"
+#include "display/picture_load.h"
 #include "display/surface.h"
 
 DisplayDeviceState gDisplay;
@@ -148,6 +149,9 @@ void DXGLrelease() {
 
 int32_t DXGLbackupAll() {
     if (gDisplay.DisplayDev.backedUp) return 0;
+    // The loader thread stays paused until everything is restored: a queued
+    // load served meanwhile would write into blocks the backup frees.
+    DXGLpauseLoader(1);
     for (int n = 0; n < DisplayShadowFirst; ++n) DXGLbackupSurf(n);
     for (int k = 0; k < DisplayShadowCount; ++k) {
         const int n = DisplayShadowFirst + k;
@@ -198,6 +202,7 @@ int32_t DXGLrestoreAll() {
         shadow = Surface{};
     }
     gDisplay.DisplayDev.backedUp = 0;
+    DXGLpauseLoader(0);
     return 1;
 }
 

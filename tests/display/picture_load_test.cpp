@@ -2,6 +2,7 @@
 // file layer, failures, the recorded build steps of kept surfaces, the two
 // compositing loads, and the loader's queue, budget and pause, on the virtual
 // clock and on the loader thread.
+#include "display/display_device.h"
 #include "display/picture_load.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,23 @@ TEST_F(PictureLoad, TheLoaderThreadAcknowledgesAPauseAndStops) {
     EXPECT_EQ(DXGLgetSurf(100), nullptr);
     EXPECT_EQ(gPictureLoader.LoaderPending.load(), 1);
     HOSTselectBackend(HostBackend::Headless);
+}
+
+// A display-mode change holds the loader from the backup of every surface to
+// their restore: a queued load is served only afterwards.
+TEST_F(PictureLoad, ADisplayModeChangePausesTheLoaderForItsWholeLength) {
+    put("q.png", solidPng(16, 16, 0xFF123456u));
+    DXGLsetLoaderBudget(100);
+    ASSERT_EQ(DXGLloadSurf(120, "q", LoadQueuedKind), 1);
+    ASSERT_EQ(DXGLbackupAll(), 1);
+    EXPECT_EQ(gPictureLoader.LoaderHandshake.load(), 2) << "paused";
+    loaderPass();
+    EXPECT_FALSE(flagged(120, SurfLoadDone)) << "held while the surfaces are backed up";
+    EXPECT_EQ(DXGLreset(0, 800, 600, 32, 0x300), 1);  // the device re-made inside the same pause
+    EXPECT_EQ(gPictureLoader.LoaderHandshake.load(), 0) << "resumed by the restore";
+    loaderPass();
+    ASSERT_TRUE(flagged(120, SurfLoadDone));
+    EXPECT_EQ(pixelAt(120, 0, 0), 0xFF123456u);
 }
 
 TEST_F(PictureLoad, PicturesLoadFromAnArchiveScrambledAndPacked) {
