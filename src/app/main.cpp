@@ -35,6 +35,7 @@ int commandLineError(const std::string& why) {
 
 int main(int argc, char** argv) {
     HOSTsetExecutablePath(argv[0] ? argv[0] : "velmora");
+    HOSTcatchTerminationSignals();
     if (argc > 2) return commandLineError("more than one game folder");
     if (argc == 2) {
         const std::string arg = argv[1];

@@ -5,6 +5,7 @@
 
 #include "host/backend.h"
 #include "host/input.h"
+#include "host/process.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
@@ -19,6 +20,7 @@ HostEventState gHostEvents;
 void HOSTpostEvent(const HostEvent& event) { gHostEvents.windowEvents.push_back(event); }
 
 bool HOSTpeekEvent() {
+    if (HOSTtakeTerminationSignal()) HOSTpostEvent({HostEventKind::Close});  // as the window is told to close
     if (HOSTbackend() == HostBackend::Sdl) sdlPumpEvents();
     return !gHostEvents.windowEvents.empty();
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,9 @@ std::string gExecutable;
 // reset, so that a test may arm it before a run; the start uses it up).
 bool gFailNextComponentStart = false;
 std::string gGameFolder;
+volatile std::sig_atomic_t gTerminationSignal = 0;
+
+extern "C" void onTerminationSignal(int) { gTerminationSignal = 1; }
 
 std::string currentDir() {
     char buffer[PATH_MAX];
@@ -72,6 +76,22 @@ std::string HOSTinstanceLockName(const std::string& mutexName) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(hash));
     return mutexName + suffix;
+}
+
+void HOSTcatchTerminationSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;  // the next one takes the default way out
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool HOSTtakeTerminationSignal() {
+    if (!gTerminationSignal) return false;
+    gTerminationSignal = 0;
+    return true;
 }
 
 void HOSTprocessEnd() {

@@ -34,3 +34,10 @@ bool HOSTcomponentsStart();
 void HOSTcomponentsEnd();
 // Test hook: the next HOSTcomponentsStart fails.
 void HOSTcomponentsFailNextStart();
+// Routes SIGINT and SIGTERM to the window's close path: the handler only
+// marks that one came (async-signal-safe), and the event poll turns the mark
+// into a close event, so the shutdown runs and writes what it writes. A
+// second signal ends the process at once. SDL installs no handlers of its own.
+void HOSTcatchTerminationSignals();
+// True once after a termination signal came (the event poll asks).
+bool HOSTtakeTerminationSignal();

@@ -184,6 +184,7 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"gBackend", "the backend, chosen once per process"},
     {"gExecutable", "the program's path as it was invoked"},
     {"gGameFolder", "the game folder given on the command line"},
+    {"gTerminationSignal", "a termination signal came: set by its handler, taken by the event poll"},
     {"VmSliceCommandLimit", "the runaway bound, a setting the fuzz target and the benchmark choose for the process"},
     {"VirtualClockSteps", "the workers' steps, filled by start-up"},
     {"VirtualClockBeforeStep", "a hold a test puts before every step of the virtual clock"},

@@ -1,7 +1,12 @@
 // The headless runner: the input file format, the state it reports, and the
 // two command lines (velmora-run and the program itself under SDL's dummy driver).
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -387,6 +392,36 @@ TEST(Program, HelpAndCommandLineErrors) {
     for (const Case& c : cases) {
         EXPECT_EQ(runProgram(runtime.path(), c.arguments, err), 2) << c.arguments;
         EXPECT_NE(readFile(err).find(c.why), std::string::npos) << readFile(err);
+    }
+}
+
+// SIGTERM and SIGINT close the program as its window would be closed: the
+// shutdown runs and the process ends normally, not killed by the signal.
+TEST(Program, TerminationSignalsRunTheShutdown) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        TempDir game, runtime;
+        writeGameScript(game.path(), "system", ":start\n:idle\nWait 1\nJump \"idle\"\n");
+        const std::string program = kBin + "/velmora", folder = game.path().string();
+        const std::string host = "VELMORA_HOST=headless", xdg = "XDG_RUNTIME_DIR=" + runtime.path().string();
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
+        char* envp[] = {const_cast<char*>(host.c_str()), const_cast<char*>(xdg.c_str()), nullptr};
+        // The program runs its engine once its instance lock appears in the
+        // runtime folder; its handlers are set before.
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, runtime.path().c_str(), IN_CREATE), 0);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp), 0);
+        pollfd lockMade{watch, POLLIN, 0};
+        const bool running = poll(&lockMade, 1, 60000) == 1;
+        close(watch);
+        EXPECT_TRUE(running) << "no instance lock within a minute";
+        ASSERT_EQ(kill(child, running ? sig : SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "killed by the signal" : "exit status " + std::to_string(WEXITSTATUS(status)));
     }
 }
 

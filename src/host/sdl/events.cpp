@@ -116,7 +116,7 @@ void sdlPumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: HOSTpostEvent({HostEventKind::Close}); break;  // a signal or session end
+            case SDL_QUIT: HOSTpostEvent({HostEventKind::Close}); break;  // the session ends
             case SDL_WINDOWEVENT: windowEvent(e.window); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
