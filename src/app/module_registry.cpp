@@ -78,6 +78,7 @@ constexpr ModuleState kModules[] = {
     {"gHostCursors", HOSTcursorReset, nullptr},
     {"gHostVideo", HOSTvideoReset, nullptr},
     {"gHostWindow", HOSTwindowReset, nullptr},
+    {"gHeadlessDesktop", HOSTheadlessDesktopReset, nullptr},
     {"gHostBoxes", HOSTboxesReset, nullptr},
     {"gHostFiles", HOSTfilesReset, nullptr},
     {"gHeadlessAudio", HOSTheadlessAudioReset, nullptr},

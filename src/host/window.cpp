@@ -4,6 +4,7 @@
 
 #include "host/backend.h"
 #include "host/call_log.h"
+#include "host/events.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
@@ -12,6 +13,14 @@ HostWindowState gHostWindow;
 // A test armed the next create to fail (kept across the engine reset, so that
 // a test may arm it before a run; the create it fails uses it up).
 bool gFailNextCreate = false;
+
+// The desktop the headless backend stands for: its work area and the frame
+// a window manager would draw (tests and the runner choose them).
+struct HeadlessDesktop {
+    HostRect workArea{0, 0, 1024, 768};
+    HostFrame frame;
+};
+HeadlessDesktop gHeadlessDesktop;
 
 bool isSdl() { return HOSTbackend() == HostBackend::Sdl; }
 }  // namespace
@@ -27,6 +36,7 @@ bool HOSTwindowCreate(const std::string& utf8Title, const std::string& identity)
     if (isSdl() && !sdlWindowCreate(utf8Title, identity)) return false;
     state = HostWindowState{};
     state.exists = true;
+    state.frame = gHeadlessDesktop.frame;
     state.title = utf8Title;
     state.identity = identity;
     return true;
@@ -91,6 +101,25 @@ void HOSTdesktopSize(int32_t& width, int32_t& height) {
     }
 }
 
+HostRect HOSTdesktopWorkArea() {
+    if (isSdl()) return sdlDesktopWorkArea();
+    return gHeadlessDesktop.workArea;
+}
+
+void HOSTsetHeadlessDesktop(const HostRect& workArea, const HostFrame& frame) {
+    gHeadlessDesktop.workArea = workArea;
+    gHeadlessDesktop.frame = frame;
+    gHostWindow.frame = frame;
+}
+
+void HOSTwindowUserMove(int32_t x, int32_t y) {
+    HostWindowState& state = gHostWindow;
+    if (!state.exists || isSdl()) return;
+    state.x = x;
+    state.y = y;
+    HOSTpostEvent({HostEventKind::Move, x, y});
+}
+
 HostWindowState HOSTwindowState() {
     HostWindowState state = gHostWindow;
     if (isSdl() && state.exists) sdlWindowUpdateState(state);
@@ -103,3 +132,5 @@ void HOSTwindowReset() {
     HOSTwindowDestroy();
     gHostWindow = {};
 }
+
+void HOSTheadlessDesktopReset() { gHeadlessDesktop = {}; }

@@ -210,6 +210,7 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"gSdlRenderer", "the SDL renderer"},
     {"gSdlTexture", "the SDL texture"},
     {"gSdlWindow", "the SDL window"},
+    {"gSdlFrame", "the SDL window's borders, as last reported while windowed"},
     {"gSdlVideoStarted", "the SDL video subsystem is started"},
     // Scratch space and the runner's in-progress record.
     {"textBuffer()::buffer", "the text commands' scratch buffer, holding nothing between calls"},

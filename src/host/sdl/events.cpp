@@ -97,7 +97,11 @@ void windowEvent(const SDL_WindowEvent& e) {
             HOSTpostEvent({HostEventKind::ActivateApp, 0});
             break;
         case SDL_WINDOWEVENT_EXPOSED: HOSTpostEvent({HostEventKind::Paint, 0, 0, 800, 600}); break;
-        case SDL_WINDOWEVENT_MOVED: HOSTpostEvent({HostEventKind::Move, e.data1, e.data2}); break;
+        case SDL_WINDOWEVENT_MOVED: {  // SDL reports the client area; the engine keeps the outer corner
+            const HostFrame frame = sdlWindowFrame();
+            HOSTpostEvent({HostEventKind::Move, e.data1 - frame.left, e.data2 - frame.top});
+            break;
+        }
         case SDL_WINDOWEVENT_ENTER: HOSTpostEvent({HostEventKind::SetCursor}); break;
         case SDL_WINDOWEVENT_LEAVE: HOSTqueueInputEvent({HostEventKind::MouseMove, -1, -1}); break;  // outside the page
         default: break;

@@ -22,6 +22,10 @@ void sdlWindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_
 void sdlWindowSetTitle(const std::string& utf8Title);
 void sdlWindowSetPointer(int32_t x, int32_t y);
 void sdlDesktopSize(int32_t& width, int32_t& height);
+HostRect sdlDesktopWorkArea();
+// The frame of the windowed window: the window manager's borders when it
+// reports them (kept from the last time they were seen), else none.
+HostFrame sdlWindowFrame();
 void sdlWindowUpdateState(HostWindowState& state);
 
 // Opens the attached joysticks and game controllers (two at most).

@@ -9,6 +9,7 @@
 namespace {
 SDL_Window* gSdlWindow = nullptr;
 bool gSdlVideoStarted = false;
+HostFrame gSdlFrame;  // the borders last reported while windowed
 
 bool startVideo() {
     if (gSdlVideoStarted) return true;
@@ -57,7 +58,26 @@ void sdlWindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_
     }
     SDL_SetWindowFullscreen(gSdlWindow, 0);
     SDL_SetWindowSize(gSdlWindow, width, height);
-    SDL_SetWindowPosition(gSdlWindow, x, y);
+    // SDL places the client area: the outer corner lies one frame further out.
+    const HostFrame frame = sdlWindowFrame();
+    SDL_SetWindowPosition(gSdlWindow, x + frame.left, y + frame.top);
+}
+
+HostFrame sdlWindowFrame() {
+    if (!gSdlWindow || (SDL_GetWindowFlags(gSdlWindow) & SDL_WINDOW_FULLSCREEN)) return gSdlFrame;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(gSdlWindow, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0)
+        gSdlFrame = HostFrame{left, top, right, bottom};
+    return gSdlFrame;
+}
+
+HostRect sdlDesktopWorkArea() {
+    SDL_Rect usable;
+    if (startVideo() && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        return HostRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    int32_t width = 0, height = 0;
+    sdlDesktopSize(width, height);
+    return HostRect{0, 0, width, height};
 }
 
 void sdlWindowSetTitle(const std::string& utf8Title) {
@@ -88,5 +108,12 @@ void sdlWindowUpdateState(HostWindowState& state) {
     const uint32_t flags = SDL_GetWindowFlags(gSdlWindow);
     state.visible = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
     state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    state.frame = sdlWindowFrame();
+    if (!(flags & SDL_WINDOW_FULLSCREEN)) {  // where the player may have moved it
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(gSdlWindow, &x, &y);
+        state.x = x - state.frame.left;
+        state.y = y - state.frame.top;
+    }
     state.title = SDL_GetWindowTitle(gSdlWindow);
 }

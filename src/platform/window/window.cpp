@@ -1,6 +1,7 @@
 // The main window on the host window service, and its window procedure.
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -189,25 +190,22 @@ void WNDplace() {
 }
 
 int32_t WNDcalcPos(int32_t* x, int32_t* y) {
-    // The host places client areas: the outer size is the client size, with no
-    // frame or caption to measure.
-    const int32_t width = 800, height = 600, frame = 0, caption = 0;
+    // The outer size of an 800 x 600 client inside the frame the window
+    // manager draws: f its side width, c the caption above the client.
+    const HostFrame frame = HOSTwindowState().frame;
+    const int32_t width = 800 + frame.left + frame.right, height = 600 + frame.top + frame.bottom;
+    const int32_t f = frame.left, caption = std::max(0, frame.top - frame.left);
     if (GBLvalGet(GvalWindowX) == 0 || GBLvalGet(GvalWindowY) == 0)
         WNDsavePos((gDisplay.DesktopWidth - width) / 2, (gDisplay.DesktopHeight - height) / 2);
     int32_t px = GBLvalGet(GvalWindowX) - GvalWindowBias;
     int32_t py = GBLvalGet(GvalWindowY) - GvalWindowBias;
-    const int32_t left = 0, top = 0, right = gDisplay.DesktopWidth, bottom = gDisplay.DesktopHeight;
+    const HostRect work = HOSTdesktopWorkArea();
+    const int32_t left = work.left, top = work.top, right = work.right, bottom = work.bottom;
     bool moved = false;
-    if (px + frame + gDisplay.ScreenWidth / 2 <= left) {
-        px = left;
-        moved = true;
-    }
-    if (px + frame + gDisplay.ScreenWidth / 2 >= right) {
-        px = right - width;
-        moved = true;
-    }
-    if (py + frame + caption - caption / 2 <= top) { py = top; moved = true; }
-    if (py + frame + caption / 2 >= bottom) { py = bottom - height; moved = true; }
+    if (px + f + gDisplay.ScreenWidth / 2 <= left) { px = left; moved = true; }
+    if (px + f + gDisplay.ScreenWidth / 2 >= right) { px = right - width; moved = true; }
+    if (py + f + caption - caption / 2 <= top) { py = top; moved = true; }
+    if (py + f + caption / 2 >= bottom) { py = bottom - height; moved = true; }
     if (moved) WNDsavePos(px, py);
     *x = px;
     *y = py;

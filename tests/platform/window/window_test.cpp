@@ -190,4 +190,57 @@ TEST_F(WindowTest, WindowedPositionIsStoredAndPulledBackOnScreen) {
     EXPECT_EQ(GBLvalGet(GvalWindowX), 123 + GvalWindowBias);
 }
 
+// With a window manager: its frame widens the outer window and its panels
+// narrow the work area; the pull-back tests measure against both.
+TEST_F(WindowTest, PlacementUsesTheWorkAreaAndTheFrame) {
+    const HostFrame frame{4, 28, 4, 4};  // sides of 4, a caption of 24 above the client
+    const HostRect work{0, 32, 1024, 768};  // a panel of 32 at the top
+    struct Case {
+        const char* name;
+        int32_t value11, value12;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"first start: the outer window centred", 0, 0, (1024 - 808) / 2, (768 - 632) / 2},
+        {"caption under the panel", 0x10000 + 50, 0x10000 + 10, 50, 32},
+        {"caption's middle just below the panel", 0x10000 + 50, 0x10000 + 17, 50, 17},
+        {"below the work area", 0x10000 + 50, 0x10000 + 760, 50, 768 - 632},
+        {"client's middle right of the work area", 0x10000 + 620, 0x10000 + 40, 1024 - 808, 40},
+    };
+    HOSTsetHeadlessDesktop(work, frame);
+    for (const Case& c : cases) {
+        GBLvalSet(11, c.value11);
+        GBLvalSet(12, c.value12);
+        int32_t x = 0, y = 0;
+        ASSERT_EQ(WNDcalcPos(&x, &y), 1);
+        EXPECT_EQ(x, c.x) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+    }
+    HOSTsetHeadlessDesktop(HostRect{0, 0, 1024, 768}, HostFrame{});
+}
+
+// A window the player moved comes back where the player left it after
+// Alt+Enter twice, whether or not its move event was seen first.
+TEST_F(WindowTest, FullScreenAndBackKeepsWhereThePlayerMovedTheWindow) {
+    for (const bool moveSeen : {true, false}) {
+        if (!moveSeen) {  // a fresh engine for the second run
+            TearDown();
+            SetUp();
+        }
+        startEngine(0);
+        dispatch();
+        HOSTwindowUserMove(300, 200);
+        if (moveSeen) dispatch();
+        else HOSTclearEvents();
+        WNDproc({HostEventKind::SysKey, kScanReturn});
+        dispatch();
+        ASSERT_EQ(gWindow.FullScreen, 1);
+        WNDproc({HostEventKind::SysKey, kScanReturn});
+        dispatch();
+        ASSERT_EQ(gWindow.FullScreen, 0);
+        EXPECT_EQ(HOSTwindowState().x, 300) << moveSeen;
+        EXPECT_EQ(HOSTwindowState().y, 200) << moveSeen;
+    }
+}
+
 }  // namespace
