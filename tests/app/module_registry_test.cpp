@@ -211,6 +211,7 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"gSdlTexture", "the SDL texture"},
     {"gSdlWindow", "the SDL window"},
     {"gSdlFrame", "the SDL window's borders, as last reported while windowed"},
+    {"gSdlCoverDesktop", "the SDL window covers the desktop by hand (full screen no window manager granted)"},
     {"gSdlVideoStarted", "the SDL video subsystem is started"},
     // Scratch space and the runner's in-progress record.
     {"textBuffer()::buffer", "the text commands' scratch buffer, holding nothing between calls"},

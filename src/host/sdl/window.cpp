@@ -1,6 +1,8 @@
 // The SDL backend's window: an SDL window titled by the engine, identified by
 // the engine's window class where the platform offers an application id.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -10,6 +12,57 @@ namespace {
 SDL_Window* gSdlWindow = nullptr;
 bool gSdlVideoStarted = false;
 HostFrame gSdlFrame;  // the borders last reported while windowed
+bool gSdlCoverDesktop = false;  // full screen made by hand: a borderless window over the desktop
+
+// The size the X server really gave the window, which SDL's own idea may not
+// be: asked for full screen with no window manager to grant it, SDL takes the
+// desktop size while the window keeps its old one. False when not on X11.
+bool realWindowSize(int& width, int& height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!gSdlWindow || !SDL_GetWindowWMInfo(gSdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    XSync(info.info.x11.display, False);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+// Where nobody manages the window, X puts it exactly where it is told; SDL's
+// own moves do not always reach it then.
+void moveResize(int32_t x, int32_t y, int32_t width, int32_t height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(gSdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(info.info.x11.display, False);
+}
+
+// The borderless window over the whole desktop (showing the window puts it
+// back where SDL last placed it, so showing repeats this).
+void coverDesktop() {
+    int32_t desktopW = 0, desktopH = 0;
+    sdlDesktopSize(desktopW, desktopH);
+    SDL_SetWindowSize(gSdlWindow, desktopW, desktopH);
+    SDL_SetWindowPosition(gSdlWindow, 0, 0);
+    moveResize(0, 0, desktopW, desktopH);
+}
+
+// Full screen as the window manager grants it; without one, a borderless
+// window that covers the desktop, so the page is letterboxed into the size
+// the window really has.
+void enterFullScreen() {
+    SDL_SetWindowFullscreen(gSdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int32_t desktopW = 0, desktopH = 0, realW = 0, realH = 0;
+    sdlDesktopSize(desktopW, desktopH);
+    if (!realWindowSize(realW, realH) || (realW == desktopW && realH == desktopH)) return;
+    SDL_SetWindowFullscreen(gSdlWindow, 0);
+    SDL_SetWindowBordered(gSdlWindow, SDL_FALSE);
+    gSdlCoverDesktop = true;
+    coverDesktop();
+}
 
 bool startVideo() {
     if (gSdlVideoStarted) return true;
@@ -39,12 +92,14 @@ void sdlWindowDestroy() {
     sdlVideoClose();
     if (gSdlWindow) SDL_DestroyWindow(gSdlWindow);
     gSdlWindow = nullptr;
+    gSdlCoverDesktop = false;
 }
 
 void sdlWindowShow(bool visible) {
     if (!gSdlWindow) return;
     if (visible) {
         SDL_ShowWindow(gSdlWindow);
+        if (gSdlCoverDesktop) coverDesktop();
     } else {
         SDL_HideWindow(gSdlWindow);
     }
@@ -53,18 +108,22 @@ void sdlWindowShow(bool visible) {
 void sdlWindowPlace(bool fullScreen, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!gSdlWindow) return;
     if (fullScreen) {
-        SDL_SetWindowFullscreen(gSdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!gSdlCoverDesktop) enterFullScreen();
         return;
     }
     SDL_SetWindowFullscreen(gSdlWindow, 0);
+    const bool covered = gSdlCoverDesktop;
+    if (covered) SDL_SetWindowBordered(gSdlWindow, SDL_TRUE);
+    gSdlCoverDesktop = false;
     SDL_SetWindowSize(gSdlWindow, width, height);
     // SDL places the client area: the outer corner lies one frame further out.
     const HostFrame frame = sdlWindowFrame();
     SDL_SetWindowPosition(gSdlWindow, x + frame.left, y + frame.top);
+    if (covered) moveResize(x + frame.left, y + frame.top, width, height);
 }
 
 HostFrame sdlWindowFrame() {
-    if (!gSdlWindow || (SDL_GetWindowFlags(gSdlWindow) & SDL_WINDOW_FULLSCREEN)) return gSdlFrame;
+    if (!gSdlWindow || gSdlCoverDesktop || (SDL_GetWindowFlags(gSdlWindow) & SDL_WINDOW_FULLSCREEN)) return gSdlFrame;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(gSdlWindow, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0)
         gSdlFrame = HostFrame{left, top, right, bottom};
@@ -109,7 +168,7 @@ void sdlWindowUpdateState(HostWindowState& state) {
     state.visible = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
     state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
     state.frame = sdlWindowFrame();
-    if (!(flags & SDL_WINDOW_FULLSCREEN)) {  // where the player may have moved it
+    if (!(flags & SDL_WINDOW_FULLSCREEN) && !gSdlCoverDesktop) {  // where the player may have moved it
         int x = 0, y = 0;
         SDL_GetWindowPosition(gSdlWindow, &x, &y);
         state.x = x - state.frame.left;
