@@ -32,6 +32,7 @@
 #include "platform/file_layer.h"
 #include "platform/fpk.h"
 #include "platform/frame_clock.h"
+#include "platform/message_box.h"
 #include "platform/media/sound.h"
 #include "platform/media/voices.h"
 #include "platform/ogg_facade.h"
@@ -91,6 +92,7 @@ constexpr ModuleState kModules[] = {
     {"gFpk", FPKunmountAll, atStart<gFpk>},
     {"gFileLayer", FILEreset, atStart<gFileLayer>},
     {"gFrameClock", FRAMEreset, atStart<gFrameClock>},
+    {"gMessageBox", WNDmessageBoxReset, atStart<gMessageBox>},
     {"gDsl", DSLreset, nullptr},
     {"gOggStreams", OGLreset, atStart<gOggStreams>},
     {"gOggFacade", [] { OGSterm(); }, atStart<gOggFacade>},

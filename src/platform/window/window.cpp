@@ -40,6 +40,7 @@ uint32_t deviceFlags(int32_t fullScreen) { return fullScreen ? 0x304u : 0x300u; 
 // The common steps of both switches; `toFull` is the mode switched to.
 void switchMode(int32_t toFull) {
     gWindow.ModeSwitchGuard = 1;
+    gWindow.SwitchFocusPending = 1;
     gDisplay.DisplaySwitching = 1;
     MOVIEpushState();
     DXGLbackupAll();
@@ -90,6 +91,15 @@ constexpr struct {
     {0x1000, true, "", 0}, {0x1100, true, "", 0}, {0x1200, true, "", 0}, {0x1300, true, "", 0}, {0x1400, true, "", 0},
 };
 static_assert(std::size(kAppInfoDefaults) == AppInfoFieldCount);
+
+// A loss of activation that the program caused itself: a switch under way or
+// one whose hidden window has not had the focus back yet (the host reports
+// the loss only after the switch has completed), a device re-creation, or a
+// message box of ours. It never drops full screen.
+bool ownFocusLoss() {
+    return gWindow.ModeSwitchGuard || gWindow.SwitchFocusPending || gDisplay.DisplayDev.reinit ||
+           gMessageBox.MessageBoxTookFocus;
+}
 
 void closeCommand() {
     if (REGget(RegQuitRequest) != 0) return;
@@ -144,7 +154,12 @@ int32_t WNDproc(const HostEvent& message) {
         }
         case HostEventKind::ActivateApp:
             gWindow.AppActive = message.a;
-            if (gWindow.FullScreen && message.a == 0 && !gWindow.QuitInProgress) APPtoWindowed();
+            if (message.a != 0) {
+                gWindow.SwitchFocusPending = 0;
+                gMessageBox.MessageBoxTookFocus = 0;
+            } else if (gWindow.FullScreen && !gWindow.QuitInProgress && !ownFocusLoss()) {
+                APPtoWindowed();
+            }
             return 0;
         case HostEventKind::SysKey:
             if (message.a == kScanReturn) {

@@ -69,6 +69,7 @@ struct WindowState {
     int32_t MainWindow = 0;                              // 1 while the window exists, 0 none
     int32_t FullScreen = 0;                              // 1 in full-screen mode
     int32_t ModeSwitchGuard = 0;                         // a switch waits for its completion message
+    int32_t SwitchFocusPending = 0;  // a switch hid the window: the focus loss that follows is its own
     int32_t WheelAccumulator = 0;                        // signed sum of wheel steps, read by the input poll
     int32_t WheelMessageId = 0;                          // the registered wheel message, 0 until registered
     std::array<char, CursorNameSize> savedCursorName{};  // reloaded when a switch completes

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
+#include "host/message_box.h"
 #include "host/window.h"
+#include "platform/message_box.h"
 #include "platform/window/input.h"
 #include "script/shared/global_data.h"
 #include "script/shared/registers.h"
@@ -188,6 +190,47 @@ TEST_F(WindowTest, WindowedPositionIsStoredAndPulledBackOnScreen) {
     gWindow.FullScreen = 1;
     WNDproc({HostEventKind::Move, 0, 0});
     EXPECT_EQ(GBLvalGet(GvalWindowX), 123 + GvalWindowBias);
+}
+
+// A loss of activation the program caused itself never drops full screen:
+// the late one from hiding the window during a switch (a window manager
+// reports it after the switch has completed), and the one to a message box
+// of ours. Once the window is active again, a real loss drops it as before.
+TEST_F(WindowTest, OwnFocusLossesKeepFullScreen) {
+    struct Case {
+        const char* name;
+        void (*cause)();
+    };
+    const Case cases[] = {
+        {"the switch's own hide",
+         [] {
+             WNDproc({HostEventKind::SysKey, kScanReturn});  // to windowed
+             dispatch();
+             WNDproc({HostEventKind::ActivateApp, 1});
+             WNDproc({HostEventKind::SysKey, kScanReturn});  // and back to full screen
+             dispatch();
+         }},
+        {"a message box of ours",
+         [] {
+             HOSTqueueBoxAnswer(BoxAnswer::Ok);
+             HOSTwindowSetFocus(false);  // the box has it
+             WNDmessageBox("Label label not found.\n");
+         }},
+    };
+    for (const Case& c : cases) {
+        startEngine(1);
+        c.cause();
+        ASSERT_EQ(gWindow.FullScreen, 1) << c.name;
+        WNDproc({HostEventKind::ActivateApp, 0});
+        dispatch();
+        EXPECT_EQ(gWindow.FullScreen, 1) << c.name;
+        WNDproc({HostEventKind::ActivateApp, 1});
+        WNDproc({HostEventKind::ActivateApp, 0});  // another program now
+        dispatch();
+        EXPECT_EQ(gWindow.FullScreen, 0) << c.name;
+        TearDown();
+        SetUp();
+    }
 }
 
 // With a window manager: its frame widens the outer window and its panels
