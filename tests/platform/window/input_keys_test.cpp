@@ -66,20 +66,20 @@ TEST_F(InputTest, ARequestMarkSetByThisFramesToggleStaysForTheFrame) {
         uint32_t request;
     };
     const Case cases[] = {
-        {"skip toggle", 0x1000000, kE, 0x10000},
-        {"auto toggle", 0x2000000, kD, 0x20000},
+        {"skip toggle", PlayModeSkipToggleKey, kE, PlayModeSkipRequest},
+        {"auto toggle", PlayModeAutoToggleKey, kD, PlayModeAutoRequest},
     };
     for (const Case& c : cases) {
         SetUp();
-        gTextServices.MessageKeyState = 0x4 | 0x40 | 0x8 | 0x80;
+        gTextServices.MessageKeyState = MsgKeySkipToggle | MsgKeyAutoToggle | MsgKeySkipHeld | MsgKeyAutoHeld;
         gPlayMode.PlayModeFlags = c.flags;
         keyDown(c.key);
         frame();
         keyUp(c.key);  // released: the toggle acts, and no key of masks 2 to 5 is down
         frame();
-        EXPECT_EQ(gPlayMode.PlayModeFlags & (c.request | 0x10u), c.request | 0x10u) << c.name;
+        EXPECT_EQ(gPlayMode.PlayModeFlags & (c.request | PlayModeRequestMark), c.request | PlayModeRequestMark) << c.name;
         frame();  // the next frame finds the mark with the keys up
-        EXPECT_EQ(gPlayMode.PlayModeFlags & 0x10u, 0u) << c.name;
+        EXPECT_EQ(gPlayMode.PlayModeFlags & PlayModeRequestMark, 0u) << c.name;
         EXPECT_EQ(gPlayMode.PlayModeFlags & c.request, c.request) << c.name;
     }
 }
