@@ -111,18 +111,30 @@ TEST_F(FlowTest, WaitCountsFramePeriods) {
 
 // A loop of zero-length waits and jumps never yields by itself; the thread
 // is cut after VmSliceCommandLimit commands, so every frame ends, the other
-// threads still run in it, and the loop goes on in the next frame.
+// threads still run in it, and the loop goes on in the next frame. A loop of
+// nothing but expressions and a conditional jump runs as fused statements
+// that call no handler: its commands count all the same, so a loop longer
+// than the bound is cut too.
 TEST_F(FlowTest, AThreadThatNeverYieldsIsCutSoItsFrameEnds) {
     struct Case {
-        const char* wait;
-        bool onThread;  // the loop runs on sprite thread 3, else on the main script
+        const char* what;
+        const char* loop;  // the statements after the increment of @100
+        bool onThread;     // the loop runs on sprite thread 3, else on the main script
     };
     const std::string other = ":other\nDebugS 7\nDebugPrintf 0 0\nJump \"other\"\n";
-    for (const Case& c : {Case{"Wait 0", false}, Case{"Wait -1", true}}) {
-        SCOPED_TRACE(std::string(c.wait) + (c.onThread ? " on a sprite thread" : " on the main script"));
+    constexpr const char* kFusedLoop = "If @100 < 1000000, \"spin\"\nDebugS 8\n:done\nDebugPrintf 0 0\nJump \"done\"\n";
+    const Case cases[] = {
+        {"Wait 0 and Jump on the main script", "Wait 0\nJump \"spin\"\n", false},
+        {"Wait -1 and Jump on a sprite thread", "Wait -1\nJump \"spin\"\n", true},
+        // A million rounds are millions of commands, unless the bound cuts them.
+        {"a fused If loop on the main script", kFusedLoop, false},
+        {"a fused If loop on a sprite thread", kFusedLoop, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         trace_.clear();
         for (int id = 0; id < MainContextId; ++id) SPRfree(id);
-        const std::string spin = std::string(":spin\n@100 = @100 + 1\n") + c.wait + "\nJump \"spin\"\n";
+        const std::string spin = std::string(":spin\n@100 = @100 + 1\n") + c.loop;
         start(c.onThread ? ":start\nCMake 3\nCAnime 3, \"spin\"\nCMake 4\nCAnime 4, \"other\"\n" + std::string(kIdle) +
                                spin + other
                          : ":start\nCMake 4\nCAnime 4, \"other\"\n" + spin + other);
