@@ -1,8 +1,6 @@
 // The recorded script error and its line.
 #include "script/script_error.h"
 
-#include <vector>
-
 #include "display/sprite.h"
 #include "host/text.h"
 #include "script/script_slots.h"
@@ -11,15 +9,12 @@
 namespace {
 ScriptError gScriptError;
 
-// Why a script name cannot be loaded: read again only on this fatal path.
+// Why a script cannot be loaded: the loader's own record of its last failure,
+// which the failed jump or call has just made.
 std::string loadProblem(std::string_view script) {
-    const std::string name(script);
-    std::vector<uint8_t> image;
-    uint32_t fileTime = 0;
-    if (!SCRreadCompiled(name.c_str(), image, fileTime)) return "script not found";
-    GsxSections sections{};
-    if (!GSXvalidate(image, sections)) return "script refused by the loader's checks (damaged or not a compiled script)";
-    return "script could not be loaded (no script slot free)";
+    const ScriptLoadError& e = SCRlastLoadError();
+    if (e.failure == ScriptLoadFailure::None || e.name != script) return "script could not be loaded";
+    return "script could not be loaded: " + SCRloadFailureText(e);
 }
 
 std::string causeText(ScriptErrorCause cause, std::string_view script) {

@@ -418,14 +418,18 @@ std::string SCRloadErrorText(const ScriptLoadError& e) {
     std::string name = "\"";  // built in steps: GCC 12 at -O3 misjudges "x" + std::string&& as overlapping
     name += HOSTcp932ToUtf8(e.name);
     name += '"';
+    return e.failure == ScriptLoadFailure::None ? name + " loaded" : name + ": " + SCRloadFailureText(e);
+}
+
+std::string SCRloadFailureText(const ScriptLoadError& e) {
     switch (e.failure) {
-        case ScriptLoadFailure::None: return name + " loaded";
-        case ScriptLoadFailure::NoSlot: return name + ": every script slot is in use";
-        case ScriptLoadFailure::NotFound: return name + ": no archive or loose file holds its compiled form";
-        case ScriptLoadFailure::Unreadable: return name + ": its compiled form could not be read (" + e.reason + ")";
-        case ScriptLoadFailure::Refused: return name + ": its compiled form was refused: " + e.reason;
+        case ScriptLoadFailure::None: return "loaded";
+        case ScriptLoadFailure::NoSlot: return "every script slot is in use";
+        case ScriptLoadFailure::NotFound: return "no archive or loose file holds its compiled form";
+        case ScriptLoadFailure::Unreadable: return "its compiled form could not be read (" + e.reason + ")";
+        case ScriptLoadFailure::Refused: return "its compiled form was refused: " + e.reason;
     }
-    return name;
+    return {};
 }
 
 namespace {

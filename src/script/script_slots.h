@@ -155,6 +155,8 @@ int SCRloadImage(int id, std::span<const uint8_t> image, std::string* why = null
 const ScriptLoadError& SCRlastLoadError();
 // The failure in plain UTF-8 words, starting with the quoted name.
 std::string SCRloadErrorText(const ScriptLoadError& error);
+// The same words without the name.
+std::string SCRloadFailureText(const ScriptLoadError& error);
 // Frees every slot and the global defines (between in-process runs).
 void SCRslotsReset();
 

@@ -40,6 +40,7 @@ void makeGame(const fs::path& dir, const std::string& source) {
 }
 
 constexpr const char* kIdle = "\n:idle\nWait 1\nJump \"idle\"\n";
+constexpr const char* kNotFound = "script could not be loaded: no archive or loose file holds its compiled form";
 
 TEST(ScriptError, EachCauseEndsTheGameWithItsOwnStatus) {
     using C = ScriptErrorCause;
@@ -56,19 +57,20 @@ TEST(ScriptError, EachCauseEndsTheGameWithItsOwnStatus) {
         {"Jump \"nowhere\"", true, C::LabelNotFound, 1500, "system.gks", "nowhere", "label not found"},
         {"If 1, \"nowhere\"", true, C::LabelNotFound, 1500, "system.gks", "nowhere", "label not found"},
         {"Call \"nowhere\"", true, C::LabelNotFound, 1500, "system.gks", "nowhere", "label not found"},
-        {"ExtCall \"absent\", \"x\"", true, C::ScriptNotLoaded, 1500, "absent.gks", "x", "script not found"},
-        {"ExtJump \"absent.gks\", \"x\"", true, C::ScriptNotLoaded, 1500, "absent.gks", "x", "script not found"},
+        {"ExtCall \"absent\", \"x\"", true, C::ScriptNotLoaded, 1500, "absent.gks", "x", kNotFound},
+        {"ExtJump \"absent.gks\", \"x\"", true, C::ScriptNotLoaded, 1500, "absent.gks", "x", kNotFound},
         {"ExtJump \"other.gks\", \"nowhere\"", true, C::LabelNotFound, 1500, "other.gks", "nowhere", "label not found"},
-        {"ExtCall \"damaged\", \"x\"", true, C::ScriptNotLoaded, 1500, "damaged.gks", "x", "refused"},
+        {"ExtCall \"damaged\", \"x\"", true, C::ScriptNotLoaded, 1500, "damaged.gks", "x",
+         "script could not be loaded: its compiled form was refused: "},
         {"CMake 4\nCAnime 4, \"t\"\nJump \"idle\"\n:t\nJump \"nowhere\"", true, C::LabelNotFound, 4, "system.gks",
          "nowhere", "label not found"},
         {"CMake 4\nCAnime 4, \"t\"\nJump \"idle\"\n:t\nExtCall \"absent\", \"x\"", true, C::ScriptNotLoaded, 4,
-         "absent.gks", "x", "script not found"},
+         "absent.gks", "x", kNotFound},
         {"Return", true, C::CallStackUnder, 1500, "system.gks", "", "call stack under"},
         {":deep\nCall \"deep\"", true, C::CallStackOver, 1500, "system.gks", "deep", "call stack over"},
         {"@5 = 1", false, C::RanOffCode, 1500, "system.gks", "", "ran off the end of its code"},
         {"ForceJump 1, 0, 0, \"absent.gks\", \"x\", 1\nForceJump 0, 0", true, C::ScriptNotLoaded, 1500, "absent.gks",
-         "x", "script not found"},
+         "x", kNotFound},
         {"ReserveJump 1, -1, \"other.gks\", \"nowhere\"\nWaitR 1", true, C::LabelNotFound, 1500, "other.gks",
          "nowhere", "label not found"},
     };
