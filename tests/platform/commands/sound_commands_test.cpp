@@ -266,6 +266,33 @@ TEST_F(SoundCommandsTest, AnEffectOnTheMusicsChannelStopsAndReleasesTheStreamFir
     }
 }
 
+// The same under the SDL backend, where the music decodes on its own thread
+// into the channel's ring: the effect replaces the buffer only once that
+// thread is gone (ThreadSanitizer and AddressSanitizer watch this one).
+TEST_F(SoundCommandsTest, AnEffectOnTheMusicsChannelNeverMeetsItsDecodeThread) {
+    put("SEa.wav", "wav");
+    writeOgg("Theme.ogg", 40000, 2);
+    OGSterm();
+    DSLrelease();
+    HOSTselectBackend(HostBackend::Sdl);
+    const bool device = DSLcreate(1, 0x800) == 1 && OGSinit(0) == 1;
+    for (int round = 0; device && round < 20; ++round) {
+        SCOPED_TRACE(round);
+        call(cmd::MPlay, {num(6), text("Theme"), num(0), num(-1), num(100), num(100)});
+        ASSERT_NE(OGSstream(6), nullptr);
+        call(cmd::PcmPlay, {num(6), text("SEa"), num(-1), num(0), num(100), num(100)});
+        EXPECT_EQ(OGSstream(6), nullptr);
+        EXPECT_EQ(OGSsink(6), nullptr);
+        EXPECT_EQ(gSound.PcmChannel[6].kind, 3);
+    }
+    OGSterm();
+    DSLrelease();
+    HOSTselectBackend(HostBackend::Headless);
+    ASSERT_EQ(DSLcreate(1, 0x800), 1);  // the fixture's device again
+    ASSERT_EQ(OGSinit(0), 1);
+    if (!device) GTEST_SKIP() << "no SDL audio driver";
+}
+
 TEST_F(SoundCommandsTest, LoadedMusicPlaysLoopingFromItsStart) {
     const auto image = writeOgg("Field.ogg", 30000, 2);
     const int32_t total = static_cast<int32_t>(referenceDecode(image).size() / 2);
