@@ -53,6 +53,7 @@
 #include "script/shared/random.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
+#include "simulation/calendar.h"
 #include "simulation/simulation_services.h"
 #include "text/fonts.h"
 #include "text/glyphs.h"
@@ -135,6 +136,7 @@ constexpr ModuleState kModules[] = {
     {"gMessageText", MSGreset, atStart<gMessageText>},
     // simulation
     {"gSimulation", SIMresetServices, atStart<gSimulation>},
+    {"CalendarModule", CALresetState, nullptr},
     // commands
     {"gSurfaceCommands", SCMDreset, atStart<gSurfaceCommands>},
     {"gSpriteCommands", SPRCMDreset, atStart<gSpriteCommands>},

@@ -18,6 +18,8 @@ void freeChip(ChipRecord& chip) {
 
 void CHIPupdateAll() {}
 
+void EVTclearDefinitions() {}
+
 void CHIPfree(int32_t id) {
     if (id == 0) {
         for (ChipRecord& chip : gSimulation.ChipTable) freeChip(chip);

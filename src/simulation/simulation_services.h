@@ -79,5 +79,8 @@ int32_t CAMapplyView(const float target[4], float distance, const float angles[4
 // Applies the stored field of view and view again (after the display device
 // was re-created for a new mode).
 void CAMrestore();
+// Empties the event actor, place and event definition tables; none exist until
+// the event definitions are built, so there is nothing to empty yet.
+void EVTclearDefinitions();
 // Every table back to its start values (between in-process runs).
 void SIMresetServices();
