@@ -21,6 +21,7 @@
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
+#include "simulation/commands/event_commands.h"
 #include "text/commands/font_commands.h"
 #include "text/commands/message_commands.h"
 
@@ -434,7 +435,7 @@ inline const FrozenCommandRow FrozenCommandRows[] = {
     {"SetAppInfo", CommandEmitter::Command, FROZEN_EXEC(SetAppInfo), 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 392
     {"MenuCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 3, 999, 0},  // 393
     {"IMMCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 394
-    {"EvtCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 395
+    {"EvtCtrl", CommandEmitter::Command, FROZEN_EXEC(EvtCtrl), 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 395
     {"FreeDBCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 3, 999, 0},  // 396
     {"SLGPrmCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 397
     {nullptr, CommandEmitter::Command, FROZEN_EXEC(SCRnop), 0, -1, 0, 0, 0, 0, 0, 0},  // terminator

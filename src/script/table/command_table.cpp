@@ -17,6 +17,7 @@
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
 #include "script/commands/unbuilt_handlers.h"
+#include "simulation/commands/event_commands.h"
 #include "text/commands/font_commands.h"
 #include "text/commands/message_commands.h"
 
@@ -420,7 +421,7 @@ std::array<CommandRecord, CommandCount + 1> CommandRows{{
     {"SetAppInfo", SetAppInfo, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 2, 0},  // 392
     {"MenuCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, AnyArgs, 0},  // 393
     {"IMMCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, AnyArgs, 0},  // 394
-    {"EvtCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, AnyArgs, 0},  // 395
+    {"EvtCtrl", EvtCtrl, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, AnyArgs, 0},  // 395
     {"FreeDBCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, AnyArgs, 0},  // 396
     {"SLGPrmCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, AnyArgs, 0},  // 397
     {nullptr, SCRnop, 0, TokNone, 0, 0, 0, 0, 0, 0},  // terminator
