@@ -30,6 +30,18 @@ void stepMonthForward(int32_t& year, int32_t& month) {
     }
 }
 
+// Moves a day outside its month into the months before or after it.
+void settleDay(int32_t& year, int32_t& month, int32_t& day) {
+    while (day < 1) {
+        stepMonthBack(year, month);
+        day += monthLength(year, month);
+    }
+    while (day > monthLength(year, month)) {
+        day -= monthLength(year, month);
+        stepMonthForward(year, month);
+    }
+}
+
 // Moves `value` into 0..unit-1 by whole units, carrying into `carry`.
 void carryInto(int32_t& value, int32_t unit, int32_t& carry) {
     while (value < 0) {
@@ -80,14 +92,7 @@ int CALnormalize(CalDate* date) {
     carryInto(second, 60, minute);
     carryInto(minute, 60, hour);
     carryInto(hour, 24, day);
-    while (day < 1) {
-        stepMonthBack(year, month);
-        day += monthLength(year, month);
-    }
-    while (day > monthLength(year, month)) {
-        day -= monthLength(year, month);
-        stepMonthForward(year, month);
-    }
+    settleDay(year, month, day);
     if (year < 1) {
         year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0, ms = 0;
     } else if (year > 9999) {
@@ -105,14 +110,7 @@ int CALaddDays(CalDate* date, int32_t days) {
 
     int32_t year = date->year, month = date->month;
     int32_t day = wrapAdd(date->day, days);
-    while (day < 1) {
-        stepMonthBack(year, month);
-        day += monthLength(year, month);
-    }
-    while (day > monthLength(year, month)) {
-        day -= monthLength(year, month);
-        stepMonthForward(year, month);
-    }
+    settleDay(year, month, day);
     date->year = low16(year);
     date->month = low16(month);
     date->day = low16(day);

@@ -12,25 +12,11 @@
 
 namespace {
 
-class CompilerRunTest : public ScriptTest {
-protected:
-    // Compiles the source, ends it with a yield (DebugPrintf stands in for a
-    // wait) and runs one frame of the main context.
-    void runSource(const std::string& source) {
-        on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
-        std::vector<uint8_t> image;
-        std::vector<CompileError> errors;
-        const std::string full = source + "\nDebugPrintf 0 0\n";
-        ASSERT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(full.data()), full.size()}, image, &errors), 1)
-            << (errors.empty() ? "" : errors[0].message + " line " + std::to_string(errors[0].line));
-        startMain(image);
-        ASSERT_EQ(VMframe(), 0);
-    }
-};
+using CompilerRunTest = ScriptTest;
 
 TEST_F(CompilerRunTest, ExpressionsEvaluatedAtRunTime) {
     // Operands come from registers, so nothing folds and every handler runs.
-    runSource(
+    runMain(
         "@100 = 7\n@101 = -2\n@102 = 0\n@103 = -2147483648\n@104 = -1\n@105 = 200\n@201 = 55\n@106 = 3\n@108 = 9\n"
         "@1 = @100 / @101\n"
         "@2 = -@100 % @101\n"
@@ -57,7 +43,7 @@ TEST_F(CompilerRunTest, ExpressionsEvaluatedAtRunTime) {
 TEST_F(CompilerRunTest, BuiltInsGiveTheirExactValues) {
     gRandom.RandomState2 = 0;
     RNDmtSeed(5489);
-    runSource(
+    runMain(
         "@1 = %Random(100)\n@2 = %Random(100)\n@3 = %Random(0)\n"
         "@4 = %Random2(1000)\n"
         "@50 = 0\n@51 = 16384\n@52 = 32768\n@53 = 49152\n"

@@ -20,6 +20,7 @@
 #include "host/text.h"
 #include "platform/window/window.h"
 #include "script/command_table.h"
+#include "script/compiler.h"
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
@@ -86,6 +87,20 @@ protected:
     void startMain(const std::vector<uint8_t>& image, const std::string& base = "system") {
         writeCompiled(base, image);
         ASSERT_EQ(VMstartMain((base + ".gks").c_str()), 1);
+    }
+
+    // Compiles the source as the main script, ends it with a yield (DebugPrintf
+    // stands in for a wait) and runs one frame of the main context.
+    void runMain(const std::string& source) {
+        on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
+        const std::string full = source + "\nDebugPrintf 0 0\n";
+        std::vector<uint8_t> image;
+        std::vector<CompileError> errors;
+        ASSERT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(full.data()), full.size()}, image, &errors), 1)
+            << source << ": " << (errors.empty() ? "" : errors[0].message + " line " + std::to_string(errors[0].line));
+        SCRslotsReset();
+        startMain(image);
+        ASSERT_EQ(VMframe(), 0) << source;
     }
 
     // Starts sprite id's thread at a code offset of the script in slot.

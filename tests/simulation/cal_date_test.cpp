@@ -4,21 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "simulation/cal_date_support.h"
 
 namespace {
-
-CalDate dateOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
-    const auto field = [](int v) { return static_cast<uint16_t>(v); };
-    return {field(year), field(month), 0, field(day), field(hour), field(minute), field(second), field(ms)};
-}
-
-std::string text(const CalDate& d) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d w%d", d.year, d.month, d.day, d.hour,
-                  d.minute, d.second, d.millisecond, d.weekday);
-    return buffer;
-}
 
 TEST(CalDate, MonthLengths) {
     struct Case {
@@ -45,7 +33,7 @@ TEST(CalDate, DayNumbersAndWeekdays) {
     for (const Case& c : cases) {
         CalDate date = dateOf(c.year, c.month, c.day);
         ASSERT_EQ(CALnormalize(&date), 1);
-        EXPECT_EQ(date.weekday, c.weekday) << text(date);
+        EXPECT_EQ(date.weekday, c.weekday) << dateText(date);
     }
 }
 
@@ -75,7 +63,7 @@ TEST(CalDate, Normalisation) {
         ASSERT_EQ(CALnormalize(&date), 1);
         CalDate expected = c.out;
         expected.weekday = static_cast<uint16_t>(CALdayNumber(expected) % 7);
-        EXPECT_EQ(text(date), text(expected)) << "from " << text(c.in);
+        EXPECT_EQ(dateText(date), dateText(expected)) << "from " << dateText(c.in);
     }
     EXPECT_EQ(CALnormalize(nullptr), 0);
 }
@@ -105,10 +93,10 @@ TEST(CalDate, AddingDaysKeepsTheWeekdayInStep) {
         CALnormalize(&date);
         const uint16_t weekday = date.weekday;
         ASSERT_EQ(CALaddDays(&date, c.days), 1);
-        EXPECT_EQ(date.year, c.to.year) << text(c.from) << " + " << c.days;
-        EXPECT_EQ(date.month, c.to.month) << text(c.from) << " + " << c.days;
-        EXPECT_EQ(date.day, c.to.day) << text(c.from) << " + " << c.days;
-        EXPECT_EQ(date.weekday, ((weekday + c.days) % 7 + 7) % 7) << text(c.from) << " + " << c.days;
+        EXPECT_EQ(date.year, c.to.year) << dateText(c.from) << " + " << c.days;
+        EXPECT_EQ(date.month, c.to.month) << dateText(c.from) << " + " << c.days;
+        EXPECT_EQ(date.day, c.to.day) << dateText(c.from) << " + " << c.days;
+        EXPECT_EQ(date.weekday, ((weekday + c.days) % 7 + 7) % 7) << dateText(c.from) << " + " << c.days;
     }
     CalDate sunday = dateOf(2005, 3, 13);
     CALnormalize(&sunday);

@@ -8,17 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "simulation/cal_date_support.h"
 #include "support/fresh_engine.h"
 
 namespace {
 
-CalDate dateOf(int year, int month, int day, int hour = 0, int minute = 0) {
-    CalDate date;
-    date.year = static_cast<uint16_t>(year);
-    date.month = static_cast<uint16_t>(month);
-    date.day = static_cast<uint16_t>(day);
-    date.hour = static_cast<uint16_t>(hour);
-    date.minute = static_cast<uint16_t>(minute);
+// A normalised date (its weekday set).
+CalDate dayOf(int year, int month, int day, int hour = 0, int minute = 0) {
+    CalDate date = dateOf(year, month, day, hour, minute);
     CALnormalize(&date);
     return date;
 }
@@ -57,50 +54,50 @@ std::string text(const CalDate& d) {
 }
 
 TEST(Calendar, RecurrenceKinds) {
-    const CalDate ref = dateOf(2005, 3, 15);  // a Tuesday, the third week of its month
+    const CalDate ref = dayOf(2005, 3, 15);  // a Tuesday, the third week of its month
     struct Case {
         ScheduleEntry entry;
         CalDate day;
         bool matches;
     };
     const Case cases[] = {
-        {entryOf(0, ref), dateOf(2005, 3, 15), true},
-        {entryOf(0, ref), dateOf(2006, 3, 15), false},
-        {entryOf(16, ref), dateOf(2009, 3, 15), true},
-        {entryOf(16, ref), dateOf(2009, 4, 15), false},
-        {weekdayEntry(18, ref, 2), dateOf(2006, 3, 21), true},  // third Tuesday of March 2006
-        {weekdayEntry(18, ref, 2), dateOf(2006, 3, 14), false},
-        {weekdayEntry(18, ref, 2), dateOf(2006, 4, 18), false},
-        {entryOf(32, ref), dateOf(2007, 8, 15), true},
-        {entryOf(32, ref), dateOf(2007, 8, 16), false},
-        {entryOf(33, dateOf(2005, 3, 29)), dateOf(2005, 4, 28), true},  // two days before the end
-        {entryOf(33, dateOf(2005, 3, 29)), dateOf(2005, 4, 29), false},
-        {weekdayEntry(34, ref, 2), dateOf(2005, 5, 17), true},
-        {weekdayEntry(34, ref, 2), dateOf(2005, 5, 24), false},
-        {weekdayEntry(48, ref, 2), dateOf(2010, 1, 5), true},
-        {weekdayEntry(48, ref, 2), dateOf(2010, 1, 6), false},
-        {weekdayEntry(48, ref, 7), dateOf(2010, 1, 5), false},  // weekday 7 is no day
-        {weekdayEntry(34, ref, 7), dateOf(2005, 5, 17), false},
-        {weekdayEntry(49, ref, 2), dateOf(2005, 3, 29), true},
-        {weekdayEntry(49, ref, 2), dateOf(2005, 3, 22), false},
-        {weekdayEntry(63, ref, 2), dateOf(2005, 3, 15 + 112), true},  // every 16 weeks
-        {weekdayEntry(63, ref, 2), dateOf(2005, 3, 15 + 56), false},
-        {weekdayEntry(49, ref, 3), dateOf(2005, 3, 29), false},  // the stored weekday is compared
-        {entryOf(64, ref), dateOf(1999, 12, 31), true},
-        {entryOf(65, ref), dateOf(2005, 3, 17), true},
-        {entryOf(65, ref), dateOf(2005, 3, 16), false},
-        {entryOf(79, ref), dateOf(2005, 3, 31), true},  // every 16 days
-        {entryOf(79, ref), dateOf(2005, 3, 30), false},
-        {entryOf(81, ref), dateOf(2005, 3, 20), true},
-        {entryOf(81, ref), dateOf(2005, 3, 21), false},
-        {entryOf(82, ref), dateOf(2005, 9, 23), true},
-        {entryOf(82, ref), dateOf(2005, 9, 22), false},
-        {entryOf(1, ref), dateOf(2005, 3, 15), false},  // kinds without a rule never match
-        {entryOf(17, ref), dateOf(2005, 3, 15), false},
-        {entryOf(47, ref), dateOf(2005, 3, 15), false},
-        {entryOf(84, ref), dateOf(2005, 3, 15), false},
-        {entryOf(255, ref), dateOf(2005, 3, 15), false},
-        {entryOf(0x12345600, ref), dateOf(2005, 3, 15), true},  // only the low byte is the kind
+        {entryOf(0, ref), dayOf(2005, 3, 15), true},
+        {entryOf(0, ref), dayOf(2006, 3, 15), false},
+        {entryOf(16, ref), dayOf(2009, 3, 15), true},
+        {entryOf(16, ref), dayOf(2009, 4, 15), false},
+        {weekdayEntry(18, ref, 2), dayOf(2006, 3, 21), true},  // third Tuesday of March 2006
+        {weekdayEntry(18, ref, 2), dayOf(2006, 3, 14), false},
+        {weekdayEntry(18, ref, 2), dayOf(2006, 4, 18), false},
+        {entryOf(32, ref), dayOf(2007, 8, 15), true},
+        {entryOf(32, ref), dayOf(2007, 8, 16), false},
+        {entryOf(33, dayOf(2005, 3, 29)), dayOf(2005, 4, 28), true},  // two days before the end
+        {entryOf(33, dayOf(2005, 3, 29)), dayOf(2005, 4, 29), false},
+        {weekdayEntry(34, ref, 2), dayOf(2005, 5, 17), true},
+        {weekdayEntry(34, ref, 2), dayOf(2005, 5, 24), false},
+        {weekdayEntry(48, ref, 2), dayOf(2010, 1, 5), true},
+        {weekdayEntry(48, ref, 2), dayOf(2010, 1, 6), false},
+        {weekdayEntry(48, ref, 7), dayOf(2010, 1, 5), false},  // weekday 7 is no day
+        {weekdayEntry(34, ref, 7), dayOf(2005, 5, 17), false},
+        {weekdayEntry(49, ref, 2), dayOf(2005, 3, 29), true},
+        {weekdayEntry(49, ref, 2), dayOf(2005, 3, 22), false},
+        {weekdayEntry(63, ref, 2), dayOf(2005, 3, 15 + 112), true},  // every 16 weeks
+        {weekdayEntry(63, ref, 2), dayOf(2005, 3, 15 + 56), false},
+        {weekdayEntry(49, ref, 3), dayOf(2005, 3, 29), false},  // the stored weekday is compared
+        {entryOf(64, ref), dayOf(1999, 12, 31), true},
+        {entryOf(65, ref), dayOf(2005, 3, 17), true},
+        {entryOf(65, ref), dayOf(2005, 3, 16), false},
+        {entryOf(79, ref), dayOf(2005, 3, 31), true},  // every 16 days
+        {entryOf(79, ref), dayOf(2005, 3, 30), false},
+        {entryOf(81, ref), dayOf(2005, 3, 20), true},
+        {entryOf(81, ref), dayOf(2005, 3, 21), false},
+        {entryOf(82, ref), dayOf(2005, 9, 23), true},
+        {entryOf(82, ref), dayOf(2005, 9, 22), false},
+        {entryOf(1, ref), dayOf(2005, 3, 15), false},  // kinds without a rule never match
+        {entryOf(17, ref), dayOf(2005, 3, 15), false},
+        {entryOf(47, ref), dayOf(2005, 3, 15), false},
+        {entryOf(84, ref), dayOf(2005, 3, 15), false},
+        {entryOf(255, ref), dayOf(2005, 3, 15), false},
+        {entryOf(0x12345600, ref), dayOf(2005, 3, 15), true},  // only the low byte is the kind
     };
     for (const Case& c : cases) {
         const Calendar calendar = calendarOf({c.entry});
@@ -110,14 +107,14 @@ TEST(Calendar, RecurrenceKinds) {
 }
 
 TEST(Calendar, FromTheMonthsEndMatchesEveryLastDay) {
-    const Calendar calendar = calendarOf({entryOf(33, dateOf(2005, 1, 31))});
-    for (const CalDate day : {dateOf(2005, 2, 28), dateOf(2004, 2, 29), dateOf(2005, 4, 30), dateOf(2005, 12, 31)})
+    const Calendar calendar = calendarOf({entryOf(33, dayOf(2005, 1, 31))});
+    for (const CalDate day : {dayOf(2005, 2, 28), dayOf(2004, 2, 29), dayOf(2005, 4, 30), dayOf(2005, 12, 31)})
         EXPECT_EQ(evaluated(calendar, day).count(), 1) << text(day);
-    EXPECT_EQ(evaluated(calendar, dateOf(2004, 2, 28)).count(), 0);
+    EXPECT_EQ(evaluated(calendar, dayOf(2004, 2, 28)).count(), 0);
 }
 
 TEST(Calendar, EveryThreeWeeksBothWays) {
-    const CalDate ref = dateOf(2005, 3, 15);
+    const CalDate ref = dayOf(2005, 3, 15);
     const Calendar calendar = calendarOf({weekdayEntry(50, ref, ref.weekday)});
     for (int offset = -63; offset <= 63; offset += 7) {
         CalDate day = ref;
@@ -127,20 +124,20 @@ TEST(Calendar, EveryThreeWeeksBothWays) {
 }
 
 TEST(Calendar, FlagsMarksAndTheOrderOfADay) {
-    ScheduleEntry late = entryOf(64 | 0x100, dateOf(2005, 3, 15, 12, 0), "noon");
-    ScheduleEntry sameTime = entryOf(64 | 0x200000, dateOf(2005, 3, 15, 12, 0), "noon too");
-    ScheduleEntry eveOfDay = entryOf(64 | 0x400 | 0x800000, dateOf(2005, 3, 15, 23, 0), "eve");
-    ScheduleEntry early = entryOf(64 | 0x100 | 0x40000000, dateOf(2005, 3, 15, 0, 0), "midnight");
-    ScheduleEntry missed = entryOf(0 | 0x100 | 0x100000, dateOf(2006, 1, 1), "other day");
+    ScheduleEntry late = entryOf(64 | 0x100, dayOf(2005, 3, 15, 12, 0), "noon");
+    ScheduleEntry sameTime = entryOf(64 | 0x200000, dayOf(2005, 3, 15, 12, 0), "noon too");
+    ScheduleEntry eveOfDay = entryOf(64 | 0x400 | 0x800000, dayOf(2005, 3, 15, 23, 0), "eve");
+    ScheduleEntry early = entryOf(64 | 0x100 | 0x40000000, dayOf(2005, 3, 15, 0, 0), "midnight");
+    ScheduleEntry missed = entryOf(0 | 0x100 | 0x100000, dayOf(2006, 1, 1), "other day");
     const Calendar calendar = calendarOf({late, sameTime, eveOfDay, early, missed});
-    const DayRecord day = evaluated(calendar, dateOf(2005, 3, 15));
+    const DayRecord day = evaluated(calendar, dayOf(2005, 3, 15));
     EXPECT_EQ(day.list, (std::vector<int32_t>{2, 3, 0, 1}));
     EXPECT_EQ(day.flags, 0x200000u | 0x800000u);
     EXPECT_EQ(day.marked, 1);
 
     const Calendar unmarked = calendarOf({early, sameTime});
-    EXPECT_EQ(evaluated(unmarked, dateOf(2005, 3, 15)).marked, 0) << "0x40000000 overrides 0x100";
-    const DayRecord empty = evaluated(calendarOf({missed}), dateOf(2005, 3, 15));
+    EXPECT_EQ(evaluated(unmarked, dayOf(2005, 3, 15)).marked, 0) << "0x40000000 overrides 0x100";
+    const DayRecord empty = evaluated(calendarOf({missed}), dayOf(2005, 3, 15));
     EXPECT_EQ(empty.count(), 0);
     EXPECT_EQ(empty.flags, 0u);
     EXPECT_EQ(empty.marked, 0);
@@ -154,7 +151,7 @@ TEST(Calendar, KindsThatLookAtTheNeighbours) {
     DayRecord plain;
     DayRecord holidayAndMore;
     holidayAndMore.flags = 0x800000 | 0x200000;
-    const CalDate ref = dateOf(2005, 1, 1);
+    const CalDate ref = dayOf(2005, 1, 1);
     const ScheduleEntry substitute = entryOf(80 | 0x800000, ref);
     const ScheduleEntry between = entryOf(83 | 0x800000, ref);
     struct Case {
@@ -175,31 +172,31 @@ TEST(Calendar, KindsThatLookAtTheNeighbours) {
     };
     for (const Case& c : cases) {
         const Calendar calendar = calendarOf({c.entry});
-        EXPECT_EQ(evaluated(calendar, dateOf(2005, 5, 4), c.previous, c.next).count(), c.matches ? 1 : 0)
+        EXPECT_EQ(evaluated(calendar, dayOf(2005, 5, 4), c.previous, c.next).count(), c.matches ? 1 : 0)
             << (c.entry.kind & 0xFF);
     }
 
     // A day an earlier entry already flagged is not matched again by kind 80.
-    const Calendar flaggedFirst = calendarOf({entryOf(0 | 0x800000, dateOf(2005, 5, 4)), substitute});
-    const DayRecord day = evaluated(flaggedFirst, dateOf(2005, 5, 4), &holidaySunday, nullptr);
+    const Calendar flaggedFirst = calendarOf({entryOf(0 | 0x800000, dayOf(2005, 5, 4)), substitute});
+    const DayRecord day = evaluated(flaggedFirst, dayOf(2005, 5, 4), &holidaySunday, nullptr);
     EXPECT_EQ(day.list, (std::vector<int32_t>{0}));
     // The same entry placed after kind 80 lets it match first.
-    const Calendar flaggedLater = calendarOf({substitute, entryOf(0 | 0x800000, dateOf(2005, 5, 4))});
-    EXPECT_EQ(evaluated(flaggedLater, dateOf(2005, 5, 4), &holidaySunday, nullptr).list,
+    const Calendar flaggedLater = calendarOf({substitute, entryOf(0 | 0x800000, dayOf(2005, 5, 4))});
+    EXPECT_EQ(evaluated(flaggedLater, dayOf(2005, 5, 4), &holidaySunday, nullptr).list,
               (std::vector<int32_t>{0, 1}));
 }
 
 TEST(Calendar, EntriesKeepTheirNameAsText) {
     Calendar calendar;
     int32_t index = -1;
-    ScheduleEntry named = entryOf(0, dateOf(2005, 3, 15), "Holiday");
+    ScheduleEntry named = entryOf(0, dayOf(2005, 3, 15), "Holiday");
     ASSERT_EQ(CALaddEntry(&index, &calendar, named), 1);
     EXPECT_EQ(index, 0);
     ScheduleEntry texted = named;
     texted.text = "a text";
     ASSERT_EQ(CALaddEntry(&index, &calendar, texted), 1);
     EXPECT_EQ(index, 1);
-    ASSERT_EQ(CALaddEntry(&index, &calendar, entryOf(0, dateOf(2005, 3, 15))), 1);
+    ASSERT_EQ(CALaddEntry(&index, &calendar, entryOf(0, dayOf(2005, 3, 15))), 1);
     EXPECT_EQ(calendar.entries[0].text, std::optional<std::string>("Holiday"));
     EXPECT_EQ(calendar.entries[1].text, std::optional<std::string>("a text"));
     EXPECT_FALSE(calendar.entries[2].text.has_value());
@@ -213,12 +210,12 @@ class CalendarPage : public EngineTest {};
 TEST_F(CalendarPage, PageRokuyoCountsAcrossNewMoons) {
     Calendar calendar;
     calendar.page.resize(100);
-    calendar.page[0].date = dateOf(2023, 1, 10);
-    calendar.today.date = dateOf(2023, 3, 22);
+    calendar.page[0].date = dayOf(2023, 1, 10);
+    calendar.today.date = dayOf(2023, 3, 22);
     ASSERT_EQ(CALbuildPage(&calendar, 5), 1);
     EXPECT_EQ(text(calendar.page[0].date), "2023-1-15");
     for (size_t i = 0; i < calendar.page.size(); ++i) {
-        CalDate expected = dateOf(2023, 1, 15);
+        CalDate expected = dayOf(2023, 1, 15);
         CALaddDays(&expected, static_cast<int32_t>(i));
         const DayRecord& day = calendar.page[i];
         ASSERT_EQ(text(day.date), text(expected));
@@ -241,14 +238,14 @@ TEST_F(CalendarPage, PageDaysSeeTheirEvaluatedNeighbours) {
     // Mondays and Wednesdays are flagged 0x800000; kind 83 then falls on Tuesdays,
     // the page's first day included, whose previous day lies before the page.
     const Calendar entries = calendarOf({
-        weekdayEntry(48 | 0x800000, dateOf(2005, 3, 14), 1),
-        weekdayEntry(48 | 0x800000, dateOf(2005, 3, 16), 3),
-        entryOf(83 | 0x100, dateOf(2005, 3, 15)),
+        weekdayEntry(48 | 0x800000, dayOf(2005, 3, 14), 1),
+        weekdayEntry(48 | 0x800000, dayOf(2005, 3, 16), 3),
+        entryOf(83 | 0x100, dayOf(2005, 3, 15)),
     });
     Calendar calendar = entries;
     calendar.page.resize(8);
-    calendar.page[0].date = dateOf(2005, 3, 15);
-    calendar.today.date = dateOf(2005, 3, 22);
+    calendar.page[0].date = dayOf(2005, 3, 15);
+    calendar.today.date = dayOf(2005, 3, 22);
     ASSERT_EQ(CALbuildPage(&calendar, 0), 1);
     for (const DayRecord& day : calendar.page)
         EXPECT_EQ(day.marked, day.date.weekday == 2 ? 1 : 0) << text(day.date);
@@ -257,10 +254,10 @@ TEST_F(CalendarPage, PageDaysSeeTheirEvaluatedNeighbours) {
 }
 
 TEST_F(CalendarPage, FreeingEmptiesEverything) {
-    Calendar calendar = calendarOf({entryOf(64 | 0x100, dateOf(2005, 3, 15))});
+    Calendar calendar = calendarOf({entryOf(64 | 0x100, dayOf(2005, 3, 15))});
     calendar.page.resize(3);
-    calendar.page[0].date = dateOf(2005, 3, 15);
-    calendar.today.date = dateOf(2005, 3, 15);
+    calendar.page[0].date = dayOf(2005, 3, 15);
+    calendar.today.date = dayOf(2005, 3, 15);
     calendar.loaded = 1;
     ASSERT_EQ(CALbuildPage(&calendar, 0), 1);
     ASSERT_EQ(calendar.today.count(), 1);

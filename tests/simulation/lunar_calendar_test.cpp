@@ -8,19 +8,9 @@
 #include <cmath>
 #include <span>
 
-namespace {
+#include "simulation/cal_date_support.h"
 
-CalDate dateOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
-    CalDate date;
-    date.year = static_cast<uint16_t>(year);
-    date.month = static_cast<uint16_t>(month);
-    date.day = static_cast<uint16_t>(day);
-    date.hour = static_cast<uint16_t>(hour);
-    date.minute = static_cast<uint16_t>(minute);
-    date.second = static_cast<uint16_t>(second);
-    date.millisecond = static_cast<uint16_t>(ms);
-    return date;
-}
+namespace {
 
 LunarDate lunarOf(int year, int month, int day) {
     LunarDate lunar;

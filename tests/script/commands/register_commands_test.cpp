@@ -16,22 +16,8 @@ namespace {
 
 class RegisterCommandsTest : public ScriptTest {
 protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
-    }
-
     // Compiles the lines as the main script and runs one frame.
-    void run(const std::string& lines) {
-        const std::string source = ":start\n" + lines + "\nDebugPrintf 0 0\n";
-        std::vector<uint8_t> image;
-        std::vector<CompileError> errors;
-        ASSERT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(source.data()), source.size()}, image, &errors), 1)
-            << lines << ": " << (errors.empty() ? "" : errors[0].message);
-        SCRslotsReset();
-        startMain(image);
-        ASSERT_EQ(VMframe(), 0) << lines;
-    }
+    void run(const std::string& lines) { runMain(":start\n" + lines); }
 
     static std::string text(int n) { return std::string(REGtextAt(n)); }
     static int32_t bits(float f) { return std::bit_cast<int32_t>(f); }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "script/compiler.h"
 #include "script/commands/register_commands.h"
 #include "script/shared/play_mode.h"
 #include "script/script_fixture.h"
@@ -19,27 +18,12 @@ namespace {
 
 class EvtCtrlTest : public ScriptTest {
 protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        on(CmdA, [](ArgCursor*) { gVm.VmStatus = StatusYield; });
-    }
-
     void writePlan(const std::string& name, const std::string& text) {
         std::filesystem::create_directories(dir_.path() / "Dat");
         std::ofstream(dir_.path() / "Dat" / name, std::ios::binary) << text;
     }
 
-    // Compiles the lines as the main script and runs one frame.
-    void run(const std::string& lines) {
-        const std::string source = ":start\n" + lines + "\nDebugPrintf 0 0\n";
-        std::vector<uint8_t> image;
-        std::vector<CompileError> errors;
-        ASSERT_EQ(SCRcompileImage({reinterpret_cast<const uint8_t*>(source.data()), source.size()}, image, &errors), 1)
-            << lines << ": " << (errors.empty() ? "" : errors[0].message);
-        SCRslotsReset();
-        startMain(image);
-        ASSERT_EQ(VMframe(), 0) << lines;
-    }
+    void run(const std::string& lines) { runMain(lines); }
 
     static std::string text(int n) { return std::string(REGtextAt(n)); }
     static Calendar& calendar() { return CalendarModule.calendar; }
