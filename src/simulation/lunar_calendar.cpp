@@ -63,6 +63,8 @@ constexpr double NineHours = 0.375;
 constexpr double OneSecond = 1.1574074074074073e-5;
 constexpr double DaysPerSunDegree = 1.0144444444444445;
 constexpr double DaysPerElongationDegree = 0.08202941388888889;
+// The most steps a solar-term search takes; years 1 to 9999 converge within 6.
+constexpr int SolarTermSearchCap = 64;
 constexpr int NewMoonRestartPass = 15;
 constexpr int NewMoonLastPass = 30;
 
@@ -284,6 +286,8 @@ int CALlunar(double dayNumber, LunarDate* out) {
     size_t index = 4;
     for (size_t i = 0; i < 5; ++i) {
         if (months[i].start >= today) {
+            // A day before the window's first start (it cannot come from a
+            // converged search) takes the first month rather than none.
             index = months[i].start == today || i == 0 ? i : i - 1;
             break;
         }

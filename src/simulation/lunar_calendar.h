@@ -57,7 +57,3 @@ double CALnewMoon(double dayNumber);
 int CALlunar(double dayNumber, LunarDate* out);
 // The rokuyo index of a lunisolar month and day: (month + day - 2) mod 6, in 0..5.
 int32_t CALrokuyo(int32_t month, int32_t day);
-
-// The most iterations a solar-term search takes before it stops unconverged;
-// years 1 to 9999 converge in far fewer.
-constexpr int SolarTermSearchCap = 64;
