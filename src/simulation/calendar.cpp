@@ -38,25 +38,18 @@ bool matches(const ScheduleEntry& entry, const DayRecord& day, uint32_t gathered
     if (kind >= KindEveryTwoDays && kind <= KindEverySixteenDays)
         return dayDistance(ref, date) % static_cast<int32_t>(kind - 63) == 0;
     switch (kind) {
-        case KindOnDate:
-            return ref.year == date.year && ref.month == date.month && ref.day == date.day;
-        case KindYearly:
-            return ref.month == date.month && ref.day == date.day;
+        case KindOnDate: return ref.year == date.year && ref.month == date.month && ref.day == date.day;
+        case KindYearly: return ref.month == date.month && ref.day == date.day;
         case KindYearlyNthWeekday:
             return ref.month == date.month && weekOfMonth(ref) == weekOfMonth(date) && ref.weekday == date.weekday;
-        case KindMonthly:
-            return ref.day == date.day;
-        case KindMonthlyFromEnd:
-            return CALdaysInMonth(ref) - ref.day == CALdaysInMonth(date) - date.day;
-        case KindMonthlyNthWeekday:
-            return weekOfMonth(ref) == weekOfMonth(date) && ref.weekday == date.weekday;
-        case KindWeekly:
-            return ref.weekday == date.weekday;
-        case KindDaily:
-            return true;
+        case KindMonthly: return ref.day == date.day;
+        case KindMonthlyFromEnd: return CALdaysInMonth(ref) - ref.day == CALdaysInMonth(date) - date.day;
+        case KindMonthlyNthWeekday: return weekOfMonth(ref) == weekOfMonth(date) && ref.weekday == date.weekday;
+        case KindWeekly: return ref.weekday == date.weekday;
+        case KindDaily: return true;
         case KindAfterFlaggedDay:
             return previous != nullptr && hasAll(previous->flags, DayFlag4 | DayFlag3) &&
-                   (gathered & DayFlagsOfKinds80And83) == 0;
+                (gathered & DayFlagsOfKinds80And83) == 0;
         case KindMarchEquinox:
             return date.month == 3 && date.day >= 18 && date.day <= 24 && CALisTerm(CALtoJulian(date), 0) == 1;
         case KindSeptemberEquinox:
@@ -67,8 +60,7 @@ bool matches(const ScheduleEntry& entry, const DayRecord& day, uint32_t gathered
             };
             return flaggedAlone(previous) && flaggedAlone(next) && (gathered & DayFlagsOfKinds80And83) == 0;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -15,11 +15,11 @@
 #include "simulation/lunar_calendar.h"
 
 // Bits of a schedule entry's kind word.
-constexpr uint32_t EntryKindMask = 0xFF;              // the recurrence kind
-constexpr uint32_t EntryMarksDay = 0x100;             // the entry marks its days
-constexpr uint32_t EntrySortsAsPreviousDay = 0x400;   // sorts before every entry of the day
-constexpr uint32_t EntryDayFlagsMask = 0x00F00000;    // the day flags the entry gives
-constexpr uint32_t EntryDoesNotMark = 0x40000000;     // overrides EntryMarksDay
+constexpr uint32_t EntryKindMask = 0xFF;             // the recurrence kind
+constexpr uint32_t EntryMarksDay = 0x100;            // the entry marks its days
+constexpr uint32_t EntrySortsAsPreviousDay = 0x400;  // sorts before every entry of the day
+constexpr uint32_t EntryDayFlagsMask = 0x00F00000;   // the day flags the entry gives
+constexpr uint32_t EntryDoesNotMark = 0x40000000;    // overrides EntryMarksDay
 constexpr uint32_t DayFlag1 = 0x100000, DayFlag2 = 0x200000, DayFlag3 = 0x400000, DayFlag4 = 0x800000;
 
 // Recurrence kinds (the low byte of the kind word); their labels are the
@@ -34,13 +34,13 @@ enum RecurrenceKind : uint32_t {
     KindWeekly = 48,             // 毎週: weekday
     KindEveryTwoWeeks = 49,      // ２週毎 .. １６週毎 up to 63
     KindEverySixteenWeeks = 63,
-    KindDaily = 64,              // 毎日
-    KindEveryTwoDays = 65,       // ２日毎 .. １６日毎 up to 79
+    KindDaily = 64,         // 毎日
+    KindEveryTwoDays = 65,  // ２日毎 .. １６日毎 up to 79
     KindEverySixteenDays = 79,
-    KindAfterFlaggedDay = 80,    // the day after a day flagged 0x800000 and 0x400000
-    KindMarchEquinox = 81,       // the day the sun reaches 0 degrees
-    KindSeptemberEquinox = 82,   // the day the sun reaches 180 degrees
-    KindBetweenFlaggedDays = 83, // a day between two days flagged 0x800000 alone
+    KindAfterFlaggedDay = 80,     // the day after a day flagged 0x800000 and 0x400000
+    KindMarchEquinox = 81,        // the day the sun reaches 0 degrees
+    KindSeptemberEquinox = 82,    // the day the sun reaches 180 degrees
+    KindBetweenFlaggedDays = 83,  // a day between two days flagged 0x800000 alone
 };
 
 // One calendar entry.
@@ -56,8 +56,8 @@ struct ScheduleEntry {
 struct DayRecord {
     CalDate date;
     int32_t rokuyo = 0;
-    uint32_t flags = 0;           // OR of the day flags of the matching entries
-    std::vector<int32_t> list;    // indices of the matching entries, by time of day
+    uint32_t flags = 0;         // OR of the day flags of the matching entries
+    std::vector<int32_t> list;  // indices of the matching entries, by time of day
     int32_t marked = 0;
     int32_t count() const { return static_cast<int32_t>(list.size()); }
 };

@@ -24,6 +24,7 @@ struct SeriesTerm {
     double phase;
 };
 
+// clang-format off
 constexpr std::array<SeriesTerm, 14> SunTerms = {{
     {0.0004, 31557.0, 161.0}, {0.0004, 29930.0, 48.0},  {0.0005, 2281.0, 221.0},   {0.0005, 155.0, 118.0},
     {0.0006, 33718.0, 316.0}, {0.0007, 9038.0, 64.0},   {0.0007, 3035.0, 110.0},   {0.0007, 65929.0, 45.0},
@@ -55,6 +56,7 @@ constexpr std::array<SeriesTerm, 61> MoonTerms = {{
     {0.2136, 954397.74, 179.93}, {0.6583, 890534.22, 145.7},  {1.274, 413335.35, 10.74},
     {6.2888, 477198.868, 44.963},
 }};
+// clang-format on
 
 constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr double PerCentury = 2.7378507871321012e-5;  // 1 / 36525
@@ -72,7 +74,8 @@ double cosDegrees(double degrees) { return std::cos(CALnormDeg(degrees) * Degree
 
 double seriesSum(const SeriesTerm* terms, size_t count, double centuries) {
     double sum = 0.0;
-    for (size_t i = 0; i < count; ++i) sum += terms[i].amplitude * cosDegrees(terms[i].rate * centuries + terms[i].phase);
+    for (size_t i = 0; i < count; ++i)
+        sum += terms[i].amplitude * cosDegrees(terms[i].rate * centuries + terms[i].phase);
     return sum;
 }
 
@@ -103,10 +106,8 @@ SolarTerm lastMultipleOf(double dayNumber, double step, double inverseStep) {
     const double target = step * std::trunc(CALsunLongitude(at.centuries()) * inverseStep);
     for (int iteration = 0; iteration < SolarTermSearchCap; ++iteration) {
         double delta = CALsunLongitude(at.centuries()) - target;
-        if (delta > 180)
-            delta -= 360;
-        else if (delta < -180)
-            delta += 360;
+        if (delta > 180) delta -= 360;
+        else if (delta < -180) delta += 360;
         if (at.stepBack(delta * DaysPerSunDegree) <= OneSecond) break;
     }
     return {(at.fraction + at.whole) + NineHours, target};
@@ -226,12 +227,9 @@ double CALnewMoon(double dayNumber) {
         const double sun = CALsunLongitude(at.centuries());
         const double moon = CALmoonLongitude(at.centuries());
         double delta = moon - sun;
-        if (pass == 1 && delta < 0)
-            delta = CALnormDeg(delta);
-        else if (sun >= 0 && sun <= 20 && moon >= 300)
-            delta = 360 - CALnormDeg(delta);
-        else if (std::fabs(delta) > 40)
-            delta = CALnormDeg(delta);
+        if (pass == 1 && delta < 0) delta = CALnormDeg(delta);
+        else if (sun >= 0 && sun <= 20 && moon >= 300) delta = 360 - CALnormDeg(delta);
+        else if (std::fabs(delta) > 40) delta = CALnormDeg(delta);
         const double step = at.stepBack(delta * DaysPerElongationDegree);
         if (step <= OneSecond) break;
         if (pass == NewMoonRestartPass) {

@@ -55,12 +55,9 @@ const char* scanToken(const char* p, Sink&& sink) {
                     ++p;
                     break;
                 }
-                if (escaped == 'n' || escaped == 'N')
-                    sink("\r\n", 2, true);
-                else if (escaped == 't' || escaped == 'T')
-                    sink("\t", 1, false);
-                else
-                    sink(p + 1, 1, false);
+                if (escaped == 'n' || escaped == 'N') sink("\r\n", 2, true);
+                else if (escaped == 't' || escaped == 'T') sink("\t", 1, false);
+                else sink(p + 1, 1, false);
                 p += 2;
             } else {
                 const size_t length = charLength(p);

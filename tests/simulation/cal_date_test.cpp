@@ -12,9 +12,8 @@ TEST(CalDate, MonthLengths) {
     struct Case {
         int year, month, days;
     };
-    const Case cases[] = {{2000, 2, 29}, {1900, 2, 28}, {2004, 2, 29}, {2005, 2, 28}, {2400, 2, 29},
-                          {2100, 2, 28}, {2005, 1, 31}, {2005, 4, 30}, {2005, 12, 31}, {2005, 0, 31},
-                          {2005, 13, 31}};
+    const Case cases[] = {{2000, 2, 29}, {1900, 2, 28}, {2004, 2, 29},  {2005, 2, 28}, {2400, 2, 29}, {2100, 2, 28},
+                          {2005, 1, 31}, {2005, 4, 30}, {2005, 12, 31}, {2005, 0, 31}, {2005, 13, 31}};
     for (const Case& c : cases)
         EXPECT_EQ(CALdaysInMonth(dateOf(c.year, c.month, 1)), c.days) << c.year << "-" << c.month;
 }
@@ -28,8 +27,8 @@ TEST(CalDate, DayNumbersAndWeekdays) {
     struct Case {
         int year, month, day, weekday;
     };
-    const Case cases[] = {{1, 1, 1, 1}, {2005, 3, 15, 2}, {2005, 3, 31, 4}, {2000, 2, 29, 2}, {2024, 1, 1, 1},
-                          {9999, 12, 31, 5}};
+    const Case cases[] = {{1, 1, 1, 1},     {2005, 3, 15, 2}, {2005, 3, 31, 4},
+                          {2000, 2, 29, 2}, {2024, 1, 1, 1},  {9999, 12, 31, 5}};
     for (const Case& c : cases) {
         CalDate date = dateOf(c.year, c.month, c.day);
         ASSERT_EQ(CALnormalize(&date), 1);
@@ -48,7 +47,7 @@ TEST(CalDate, Normalisation) {
         {dateOf(2005, 3, 1, 0, 0, 0, -1), dateOf(2005, 2, 28, 23, 59, 59, 999)},
         {dateOf(2005, 3, 15, 0, 24 * 60 * 20), dateOf(2005, 4, 4)},
         {dateOf(2005, 3, 10, 0, -90), dateOf(2005, 3, 9, 22, 30)},
-        {dateOf(2005, -1, 31), dateOf(2004, 12, 1)},  // month first, then the 31st of November carries
+        {dateOf(2005, -1, 31), dateOf(2004, 12, 1)},      // month first, then the 31st of November carries
         {dateOf(2004, 2, 30 + 365), dateOf(2005, 3, 1)},  // across a leap February
         {dateOf(2005, 3, -59), dateOf(2004, 12, 31)},
         {dateOf(0, 6, 15), dateOf(1, 1, 1)},
@@ -76,16 +75,11 @@ TEST(CalDate, AddingDaysKeepsTheWeekdayInStep) {
     };
     const Case cases[] = {
         {dateOf(2005, 3, 13), -1, dateOf(2005, 3, 12)},  // a Sunday back to a Saturday
-        {dateOf(2005, 3, 13), 7, dateOf(2005, 3, 20)},
-        {dateOf(2005, 3, 13), -7, dateOf(2005, 3, 6)},
-        {dateOf(2005, 3, 13), -14, dateOf(2005, 2, 27)},
-        {dateOf(2004, 12, 31), 1, dateOf(2005, 1, 1)},
-        {dateOf(2005, 1, 1), -1, dateOf(2004, 12, 31)},
-        {dateOf(2004, 2, 28), 1, dateOf(2004, 2, 29)},
-        {dateOf(2005, 2, 28), 1, dateOf(2005, 3, 1)},
-        {dateOf(2005, 3, 15), 400, dateOf(2006, 4, 19)},
-        {dateOf(2005, 3, 15), -400, dateOf(2004, 2, 9)},
-        {dateOf(2005, 3, 15), 0, dateOf(2005, 3, 15)},
+        {dateOf(2005, 3, 13), 7, dateOf(2005, 3, 20)},   {dateOf(2005, 3, 13), -7, dateOf(2005, 3, 6)},
+        {dateOf(2005, 3, 13), -14, dateOf(2005, 2, 27)}, {dateOf(2004, 12, 31), 1, dateOf(2005, 1, 1)},
+        {dateOf(2005, 1, 1), -1, dateOf(2004, 12, 31)},  {dateOf(2004, 2, 28), 1, dateOf(2004, 2, 29)},
+        {dateOf(2005, 2, 28), 1, dateOf(2005, 3, 1)},    {dateOf(2005, 3, 15), 400, dateOf(2006, 4, 19)},
+        {dateOf(2005, 3, 15), -400, dateOf(2004, 2, 9)}, {dateOf(2005, 3, 15), 0, dateOf(2005, 3, 15)},
         {dateOf(9999, 12, 31), 1, dateOf(10000, 1, 1)},  // years are not clamped
     };
     for (const Case& c : cases) {

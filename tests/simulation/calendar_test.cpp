@@ -161,14 +161,10 @@ TEST(Calendar, KindsThatLookAtTheNeighbours) {
         bool matches;
     };
     const Case cases[] = {
-        {substitute, &holidaySunday, nullptr, true},
-        {substitute, &holiday, nullptr, false},
-        {substitute, nullptr, nullptr, false},
-        {between, &holiday, &holiday, true},
-        {between, &holiday, &plain, false},
-        {between, &holiday, nullptr, false},
-        {between, &holidaySunday, &holiday, false},
-        {between, &holiday, &holidayAndMore, false},
+        {substitute, &holidaySunday, nullptr, true}, {substitute, &holiday, nullptr, false},
+        {substitute, nullptr, nullptr, false},       {between, &holiday, &holiday, true},
+        {between, &holiday, &plain, false},          {between, &holiday, nullptr, false},
+        {between, &holidaySunday, &holiday, false},  {between, &holiday, &holidayAndMore, false},
     };
     for (const Case& c : cases) {
         const Calendar calendar = calendarOf({c.entry});
@@ -182,8 +178,7 @@ TEST(Calendar, KindsThatLookAtTheNeighbours) {
     EXPECT_EQ(day.list, (std::vector<int32_t>{0}));
     // The same entry placed after kind 80 lets it match first.
     const Calendar flaggedLater = calendarOf({substitute, entryOf(0 | 0x800000, dayOf(2005, 5, 4))});
-    EXPECT_EQ(evaluated(flaggedLater, dayOf(2005, 5, 4), &holidaySunday, nullptr).list,
-              (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(evaluated(flaggedLater, dayOf(2005, 5, 4), &holidaySunday, nullptr).list, (std::vector<int32_t>{0, 1}));
 }
 
 TEST(Calendar, EntriesKeepTheirNameAsText) {
@@ -247,8 +242,7 @@ TEST_F(CalendarPage, PageDaysSeeTheirEvaluatedNeighbours) {
     calendar.page[0].date = dayOf(2005, 3, 15);
     calendar.today.date = dayOf(2005, 3, 22);
     ASSERT_EQ(CALbuildPage(&calendar, 0), 1);
-    for (const DayRecord& day : calendar.page)
-        EXPECT_EQ(day.marked, day.date.weekday == 2 ? 1 : 0) << text(day.date);
+    for (const DayRecord& day : calendar.page) EXPECT_EQ(day.marked, day.date.weekday == 2 ? 1 : 0) << text(day.date);
     EXPECT_EQ(calendar.today.marked, 1);
     EXPECT_EQ(calendar.today.list, (std::vector<int32_t>{2}));
 }

@@ -89,11 +89,11 @@ TEST(LunarCalendar, EquinoxDays) {
         int isTerm;
     };
     const Case cases[] = {
-        {dateOf(2005, 3, 19), 0, 0},   {dateOf(2005, 3, 20), 0, 1},   {dateOf(2005, 3, 21), 0, 0},
-        {dateOf(2005, 9, 22), 180, 0}, {dateOf(2005, 9, 23), 180, 1}, {dateOf(2005, 9, 24), 180, 0},
-        {dateOf(2005, 3, 20), 360, 1},  // the target is normalised
+        {dateOf(2005, 3, 19), 0, 0},         {dateOf(2005, 3, 20), 0, 1},   {dateOf(2005, 3, 21), 0, 0},
+        {dateOf(2005, 9, 22), 180, 0},       {dateOf(2005, 9, 23), 180, 1}, {dateOf(2005, 9, 24), 180, 0},
+        {dateOf(2005, 3, 20), 360, 1},        // the target is normalised
         {dateOf(2005, 3, 20, 23, 59), 0, 1},  // only the day counts, not its time
-        {dateOf(2024, 3, 20), 0, 1},   {dateOf(2024, 9, 22), 180, 1},
+        {dateOf(2024, 3, 20), 0, 1},         {dateOf(2024, 9, 22), 180, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CALisTerm(CALtoJulian(c.date), c.degrees), c.isTerm)
@@ -136,8 +136,8 @@ TEST(LunarCalendar, KnownLunisolarDates) {
     };
     for (const Case& c : cases) {
         const LunarDate got = lunarOf(c.date.year, c.date.month, c.date.day);
-        const std::string at = std::to_string(c.date.year) + "-" + std::to_string(c.date.month) + "-" +
-                               std::to_string(c.date.day);
+        const std::string at =
+            std::to_string(c.date.year) + "-" + std::to_string(c.date.month) + "-" + std::to_string(c.date.day);
         EXPECT_EQ(got.year, c.lunar.year) << at;
         EXPECT_EQ(got.leap, c.lunar.leap) << at;
         EXPECT_EQ(got.month, c.lunar.month) << at;
@@ -176,9 +176,9 @@ struct PinnedStart {
     int32_t lunarMonth, leap, lunarDay;
 };
 const PinnedStart PinnedStarts[] = {
-    {1908, 9, 25, 8, 0, 30}, {2017, 2, 26, 1, 0, 30}, {2033, 8, 25, 7, 1, 1},  {2033, 9, 23, 8, 0, 1},
-    {2033, 10, 23, 9, 0, 1}, {2033, 11, 22, 10, 0, 1}, {2051, 11, 3, 9, 0, 30}, {2074, 8, 22, 6, 1, 30},
-    {2097, 1, 13, 11, 0, 30},
+    {1908, 9, 25, 8, 0, 30}, {2017, 2, 26, 1, 0, 30}, {2033, 8, 25, 7, 1, 1},
+    {2033, 9, 23, 8, 0, 1},  {2033, 10, 23, 9, 0, 1}, {2033, 11, 22, 10, 0, 1},
+    {2051, 11, 3, 9, 0, 30}, {2074, 8, 22, 6, 1, 30}, {2097, 1, 13, 11, 0, 30},
 };
 
 const PinnedStart* pinnedAt(const ReferenceMonth& row) {
@@ -202,8 +202,8 @@ TEST(LunarCalendar, MonthStartsAgreeWithTheEphemerisButThePinnedOnes) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const ReferenceMonth& row = rows[i];
         const LunarDate got = lunarOf(row.year, row.month, row.day);
-        const std::string at = std::to_string(row.year) + "-" + std::to_string(row.month) + "-" +
-                               std::to_string(row.day);
+        const std::string at =
+            std::to_string(row.year) + "-" + std::to_string(row.month) + "-" + std::to_string(row.day);
         if (const PinnedStart* pin = pinnedAt(row)) {
             EXPECT_EQ(got.month, pin->lunarMonth) << at;
             EXPECT_EQ(got.leap, pin->leap) << at;
@@ -217,7 +217,7 @@ TEST(LunarCalendar, MonthStartsAgreeWithTheEphemerisButThePinnedOnes) {
         if (i + 1 < rows.size() && pinnedAt(rows[i + 1]) == nullptr) {
             const ReferenceMonth& next = rows[i + 1];
             const double length = CALtoJulian(dateOf(next.year, next.month, next.day)) -
-                                  CALtoJulian(dateOf(row.year, row.month, row.day));
+                CALtoJulian(dateOf(row.year, row.month, row.day));
             EXPECT_EQ(got.monthLength, length) << at;
         }
     }

@@ -84,10 +84,18 @@ TEST(PlanFiles, EntriesParsedFromText) {
         {"0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"a\\tb\\\"c\\\\d\\qe\x83\\f\\Ng\"",
          {{0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, "n", "a\tb\"c\\dqe\x83\\f\r\ng"}}},
         // A word is one character, a double-byte one too, and the ASCII word bytes after it.
-        {"0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, \x83\x5c" "ab_9-x, t\x83\x5c",
-         {{0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, "\x83\x5c" "ab_9", "-x"}}},  // the text is the word "-x"
-        {"0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, \x83\x5c" "ab_9, t\x83\x5c",
-         {{0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, "\x83\x5c" "ab_9", "t"}}},
+        {"0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, \x83\x5c"
+         "ab_9-x, t\x83\x5c",
+         {{0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+           "\x83\x5c"
+           "ab_9",
+           "-x"}}},  // the text is the word "-x"
+        {"0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, \x83\x5c"
+         "ab_9, t\x83\x5c",
+         {{0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+           "\x83\x5c"
+           "ab_9",
+           "t"}}},
         // An unterminated quote runs to the end of the text.
         {"0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"open to the end",
          {{0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, "n", "open to the end"}}},
@@ -104,15 +112,12 @@ TEST(PlanFiles, BadFieldsDropTheirEntryAndTheRestOfTheLine) {
     const std::string bad[] = {
         "0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",      // year 0
         "0, 10000, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",  // year 10000
-        "0, 2005, 13, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
-        "0, 2005, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
-        "0, 2005, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
-        "0, 2005, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
-        "0, 2005, 1, 1, 8, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",   // weekday 8
+        "0, 2005, 13, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",  "0, 2005, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
+        "0, 2005, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",  "0, 2005, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
+        "0, 2005, 1, 1, 8, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",  // weekday 8
         "0, 2005, 1, 1, -1, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
         "0, 2005,, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",  // two commas
-        "x, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",
-        "0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, , n, \"\"\n",
+        "x, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",   "0, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, , n, \"\"\n",
         "0xg, 2005, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, n, \"\"\n",  // the 0 of "0x" is read, "xg" is no year
     };
     for (const std::string& line : bad) {
@@ -134,8 +139,7 @@ TEST(PlanFiles, DamagedAndTruncatedTextNeverReadsPastItsEnd) {
         std::string ending;
         size_t entries;
     } endings[] = {
-        {"\x83", 1}, {"\"\x83", 1}, {"\"ab\\", 1}, {"//\x83", 1},
-        {"N \"ab\\", 2}, {"\x83\x83\x83", 2}, {"N \x83", 2},
+        {"\x83", 1}, {"\"\x83", 1}, {"\"ab\\", 1}, {"//\x83", 1}, {"N \"ab\\", 2}, {"\x83\x83\x83", 2}, {"N \x83", 2},
     };
     for (const auto& c : endings) EXPECT_EQ(parse(line + line.substr(0, 40) + c.ending).size(), c.entries) << c.ending;
     std::string noise = line;
@@ -166,8 +170,11 @@ TEST(PlanFiles, TokenSizesAndLimitedReads) {
     };
     const std::string thirty(30, 'a');
     const ReadCase reads[] = {
-        {"\"" + thirty + "\x83\x5c" "b\"", 32, thirty + "b"},  // a character that does not fit is skipped whole
-        {"\"" + thirty + "\\nb\"", 32, thirty + "b"},            // and so is a CR LF
+        {"\"" + thirty +
+             "\x83\x5c"
+             "b\"",
+         32, thirty + "b"},                            // a character that does not fit is skipped whole
+        {"\"" + thirty + "\\nb\"", 32, thirty + "b"},  // and so is a CR LF
         {"\"" + thirty + "bcd\"", 32, thirty + "b"},
         {"\x83\x5cxyz", 2, ""},  // the double-byte first character of a word does not fit
         {"\x83\x5cxyz", 4, "\x83\x5cx"},
@@ -186,7 +193,7 @@ class PlanFileSearch : public ProgramFolder {
 protected:
     static std::string entryLine(uint32_t kind, int day, const char* name) {
         return std::to_string(kind) + ", 2005, 3, " + std::to_string(day) + ", 0, 0, 0, 0, 0, 0, 0, 0, " + name +
-               ", \"\"\n";
+            ", \"\"\n";
     }
     // The names of the calendar's entries in order, with the file bits of their kinds.
     std::vector<std::string> names() const {
