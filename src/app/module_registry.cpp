@@ -136,7 +136,7 @@ constexpr ModuleState kModules[] = {
     {"gMessageText", MSGreset, atStart<gMessageText>},
     // simulation
     {"gSimulation", SIMresetServices, atStart<gSimulation>},
-    {"CalendarModule", CALresetState, nullptr},
+    {"gCalendar", CALresetState, atStart<gCalendar>},
     // commands
     {"gSurfaceCommands", SCMDreset, atStart<gSurfaceCommands>},
     {"gSpriteCommands", SPRCMDreset, atStart<gSpriteCommands>},

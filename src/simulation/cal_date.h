@@ -17,6 +17,7 @@ struct CalDate {
     uint16_t minute = 0;
     uint16_t second = 0;
     uint16_t millisecond = 0;
+    bool operator==(const CalDate&) const = default;
 };
 static_assert(sizeof(CalDate) == 16, "eight 16-bit fields, as the host's local time fills them");
 

@@ -11,9 +11,9 @@
 
 #include "host/numeric.h"
 
-CalendarState CalendarModule;
+CalendarState gCalendar;
 
-void CALresetState() { CalendarModule = CalendarState{}; }
+void CALresetState() { gCalendar = CalendarState{}; }
 
 namespace {
 
@@ -167,7 +167,7 @@ int CALbuildPage(Calendar* calendar, int32_t shift) {
     CALaddDays(&date, -1);
     evaluateRun(work, date, calendar);
 
-    LunarDate& running = CalendarModule.running;
+    LunarDate& running = gCalendar.running;
     running.day = 0;
     running.monthLength = -1;
     date = pageStart;

@@ -50,6 +50,7 @@ struct ScheduleEntry {
     int32_t values[3] = {0, 0, 0};
     char name[32] = {};
     std::optional<std::string> text;  // none: no text
+    bool operator==(const ScheduleEntry&) const = default;
 };
 
 // One evaluated day.
@@ -60,6 +61,7 @@ struct DayRecord {
     std::vector<int32_t> list;  // indices of the matching entries, by time of day
     int32_t marked = 0;
     int32_t count() const { return static_cast<int32_t>(list.size()); }
+    bool operator==(const DayRecord&) const = default;
 };
 
 struct Calendar {
@@ -69,6 +71,7 @@ struct Calendar {
     std::vector<DayRecord> page;  // the first record's date is the page start
     int32_t entryCount() const { return static_cast<int32_t>(entries.size()); }
     int32_t pageDayCount() const { return static_cast<int32_t>(page.size()); }
+    bool operator==(const Calendar&) const = default;
 };
 
 // The calendar module's state: the one calendar, the plan-file folders and
@@ -78,8 +81,9 @@ struct CalendarState {
     std::string firstFolder;
     std::string secondFolder;
     LunarDate running;
+    bool operator==(const CalendarState&) const = default;
 };
-extern CalendarState CalendarModule;
+extern CalendarState gCalendar;
 // Back to the start values (between in-process runs).
 void CALresetState();
 

@@ -24,6 +24,7 @@ struct LunarDate {
     int32_t day = 0;          // 1..30
     int32_t monthLength = 0;  // days
     int32_t rokuyo = 0;       // 0..5
+    bool operator==(const LunarDate&) const = default;
 };
 
 // A moment found by a solar-term search and the longitude reached there.
@@ -32,7 +33,7 @@ struct SolarTerm {
     double longitude = 0.0;
 };
 
-// The six-day cycle's names (Shift-JIS), by rokuyo index.
+// The six-day cycle's names (CP932), by rokuyo index.
 extern const std::array<std::string_view, 6> RokuyoNames;
 
 // Day number with fraction of a date (2000-01-01 00:00 is 2451544.0).

@@ -167,8 +167,8 @@ std::optional<std::string> firstLoose(const std::string& path) {
 }
 
 std::optional<std::string> findPlanFile(const char* name, uint32_t mask) {
-    const std::string& first = CalendarModule.firstFolder;
-    const std::string& second = CalendarModule.secondFolder;
+    const std::string& first = gCalendar.firstFolder;
+    const std::string& second = gCalendar.secondFolder;
     const std::string underSecond = (second.empty() ? std::string() : second + "\\") + name;
     if (!first.empty()) {
         if (auto found = firstLoose(first + "\\" + underSecond)) return found;
@@ -275,8 +275,8 @@ int CALload(Calendar* calendar, const CalDate* pageStart, const CalDate* today) 
     } else {
         todayRecord.date = dateOf(HOSTlocalTime());
     }
-    CALlunar(CALtoJulian(todayRecord.date), &CalendarModule.running);
-    todayRecord.rokuyo = CalendarModule.running.rokuyo;
+    CALlunar(CALtoJulian(todayRecord.date), &gCalendar.running);
+    todayRecord.rokuyo = gCalendar.running.rokuyo;
 
     CalDate& start = calendar->page[0].date;
     if (pageStart != nullptr) {

@@ -1,6 +1,6 @@
 // The calendar's plan files: the search for each file under the calendar's
 // two folders (as named, as an FBX container, as CPD), the token reader of
-// their comma-separated Shift-JIS text, the parser that turns 14 fields into
+// their comma-separated CP932 text, the parser that turns 14 fields into
 // a schedule entry, and the loader that fills the calendar from the four files
 // and sets today and the page start.
 #pragma once

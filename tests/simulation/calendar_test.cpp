@@ -220,7 +220,7 @@ TEST_F(CalendarPage, PageRokuyoCountsAcrossNewMoons) {
         EXPECT_EQ(day.rokuyo, lunar.rokuyo) << text(day.date);
     }
     // Today's full lunisolar date stays in the running state: the leap month 2 of 2023.
-    const LunarDate& running = CalendarModule.running;
+    const LunarDate& running = gCalendar.running;
     EXPECT_EQ(running.year, 2023);
     EXPECT_EQ(running.leap, 1);
     EXPECT_EQ(running.month, 2);

@@ -198,11 +198,11 @@ protected:
     // The names of the calendar's entries in order, with the file bits of their kinds.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const ScheduleEntry& e : CalendarModule.calendar.entries)
+        for (const ScheduleEntry& e : gCalendar.calendar.entries)
             out.push_back(std::string(e.name) + "/" + std::to_string(e.kind >> 24));
         return out;
     }
-    Calendar& calendar() { return CalendarModule.calendar; }
+    Calendar& calendar() { return gCalendar.calendar; }
 };
 
 TEST_F(PlanFileSearch, FoldersAndVariants) {
@@ -211,14 +211,14 @@ TEST_F(PlanFileSearch, FoldersAndVariants) {
     put("Top/Dat/AS_PlanE.CPD", bytesOf(entryLine(0, 3, "firstE")));
     put("Dat/AS_PlanA.CPD", bytesOf(entryLine(0, 4, "secondA")));
 
-    CalendarModule.secondFolder = "Dat";
+    gCalendar.secondFolder = "Dat";
     EXPECT_EQ(CALloadFile(&calendar(), "AS_Plan.CPD", 0x08000000), 1);
     EXPECT_EQ(CALloadFile(&calendar(), "AS_PlanS.CPD", 0x01000000), 1) << "the FBX variant is read";
     EXPECT_EQ(CALloadFile(&calendar(), "AS_PlanE.CPD", 0x82000000), 0) << "not under the second folder";
     EXPECT_EQ(CALloadFile(&calendar(), "AS_Missing", 0), 0);
     EXPECT_EQ(names(), (std::vector<std::string>{"plain/8", "packed/1"}));
 
-    CalendarModule.firstFolder = "Top";
+    gCalendar.firstFolder = "Top";
     EXPECT_EQ(CALloadFile(&calendar(), "AS_PlanE.CPD", 0x82000000), 1);
     EXPECT_EQ(CALloadFile(&calendar(), "AS_PlanA.CPD", 0x84000000), 0)
         << "with bit 31 a file missing under the first folder is not looked for under the second";
@@ -234,7 +234,7 @@ TEST_F(PlanFileSearch, LoadReadsTheFourFilesInOrderAndSetsTheDates) {
     put("Dat/AS_Plan.CPD", bytesOf(entryLine(64, 1, "last") + entryLine(64, 1, "last2")));
     put("Dat/AS_PlanA.CPD", bytesOf(entryLine(0x100, 15, "third")));
     put("Dat/AS_PlanS.CPD", bytesOf("garbage \x83\n" + entryLine(0, 16, "first")));
-    CalendarModule.secondFolder = "Dat";
+    gCalendar.secondFolder = "Dat";
 
     CalDate today = {2005, 3, 0, 14, 24, 0, 0, 0};  // normalised to 2005-03-15 00:00
     CalDate start = {2005, 3, 0, 31, 0, 0, 0, 0};
@@ -253,8 +253,8 @@ TEST_F(PlanFileSearch, LoadReadsTheFourFilesInOrderAndSetsTheDates) {
     EXPECT_EQ(day.list, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(day.marked, 1);
     EXPECT_EQ(day.rokuyo, 0);  // lunisolar 2-6
-    EXPECT_EQ(CalendarModule.running.month, 2);
-    EXPECT_EQ(CalendarModule.running.day, 6);
+    EXPECT_EQ(gCalendar.running.month, 2);
+    EXPECT_EQ(gCalendar.running.day, 6);
 
     // A new load replaces every entry; without dates, today is the local time and
     // the page starts 15 days before the Sunday on or before it.

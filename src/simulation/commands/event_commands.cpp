@@ -38,7 +38,7 @@ int32_t argInt(ArgCursor* cursor) {
     return value;
 }
 
-Calendar& calendar() { return CalendarModule.calendar; }
+Calendar& calendar() { return gCalendar.calendar; }
 
 // The day record the mask names; null for the page start when there is no page.
 DayRecord* dayOf(uint32_t mask) {
@@ -130,8 +130,8 @@ void readFields(int32_t reg, uint32_t mask) {
 
 void loadCalendar() {
     EVTclearDefinitions();
-    CalendarModule.firstFolder.clear();
-    CalendarModule.secondFolder = StartSecondFolder;
+    gCalendar.firstFolder.clear();
+    gCalendar.secondFolder = StartSecondFolder;
     CALload(&calendar(), &StartPageDate, &StartToday);
 }
 

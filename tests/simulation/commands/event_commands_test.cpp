@@ -26,7 +26,7 @@ protected:
     void run(const std::string& lines) { runMain(lines); }
 
     static std::string text(int n) { return std::string(REGtextAt(n)); }
-    static Calendar& calendar() { return CalendarModule.calendar; }
+    static Calendar& calendar() { return gCalendar.calendar; }
 };
 
 const char* const Senshou = "\x90\xe6\x8f\x9f";     // 先勝
