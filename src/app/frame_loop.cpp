@@ -13,6 +13,7 @@
 #include "platform/window/ime.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "script/shared/global_data.h"
 #include "script/shared/registers.h"
 #include "script/system/system_events.h"
 #include "script/vm.h"
@@ -91,6 +92,7 @@ int32_t APPtick(int32_t frames) {
             GUIupdate();
             CHIPupdateAll();
         }
+        GBLflush();  // the frame's changes of the global data, in one write
         ++gFrameClock.TickFramesRun;
         ++gShell.LogicFrameTotal;
         gFrameClock.PresentedFlag = 0;

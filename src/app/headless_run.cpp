@@ -3,6 +3,7 @@
 #include "app/headless_run.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +199,11 @@ void captureState() {
     s.globalFlags.resize(GlobalFlagCount);
     for (int32_t n = 0; n < GlobalFlagCount; ++n) s.globalFlags[static_cast<size_t>(n)] = GBLflagGet(n);
     s.globalValues.assign(gGlobalData.GlobalValues.begin(), gGlobalData.GlobalValues.end());
+    s.readMarks = 0;
+    for (const uint32_t word : gGlobalData.ReadMarks) s.readMarks += std::popcount(word);
+    s.choiceRecords.clear();
+    for (const ChoiceRecord& r : gGlobalData.ChoiceRecords)
+        if (r.page != 0) s.choiceRecords.emplace_back(r.page, r.bits);
     s.sprites.clear();
     for (int32_t id = 0; id < SpriteCount; ++id)
         if (const Sprite* sp = SPRget(id)) {
@@ -360,6 +366,7 @@ bool HEADrun(const HeadlessRun& run, EngineRunState& state, std::string& error) 
     state.scriptError = SCRlastError();
     state.exitStatus = APPexitStatus(state.exitCode, state.scriptError.set);
     if (!gActive.captured) captureState();
+    state.globalWriteFailed = gGlobalData.GlobalFileWriteFailed != 0;  // the shutdown's write included
     if (state.exitCode != ExitNormal) state.runningAtLimit = false;
     // Frames the run did not reach, and "last", show the screen of the last tick.
     const std::vector<int32_t>& at = gActive.pngAt;
@@ -407,6 +414,11 @@ std::string HEADstateJson(const EngineRunState& s) {
     appendInts(out, s.globalFlags);
     out << ",\n  \"global_values\": ";
     appendInts(out, s.globalValues);
+    out << ",\n  \"read_marks\": " << s.readMarks << ",\n  \"choice_records\": [";
+    for (size_t i = 0; i < s.choiceRecords.size(); ++i)
+        out << (i ? ", " : "") << "{\"page\": " << s.choiceRecords[i].first << ", \"bits\": " << s.choiceRecords[i].second
+            << "}";
+    out << "],\n  \"global_write_failed\": " << (s.globalWriteFailed ? "true" : "false");
     out << ",\n  \"sprites\": [";
     for (size_t i = 0; i < s.sprites.size(); ++i) {
         const SpriteState& sp = s.sprites[i];

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/clock.h"
@@ -65,6 +66,9 @@ struct EngineRunState {
     std::vector<int32_t> registers;     // 5000 cells, as at the end of the last frame
     std::vector<int32_t> globalFlags;   // 3200 entries, 1 set, 0 clear
     std::vector<int32_t> globalValues;  // 400 values
+    int32_t readMarks = 0;              // pages marked read
+    std::vector<std::pair<uint32_t, uint32_t>> choiceRecords;  // {page, bits} of the used records
+    bool globalWriteFailed = false;     // the last write of the global data file failed
     std::vector<SpriteState> sprites;   // every live sprite, by id
     std::vector<MessageWindowState> messageWindows;  // the records in use, in table order
     std::vector<ShownBox> messageBoxes; // shown during the run

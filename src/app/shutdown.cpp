@@ -27,6 +27,7 @@ void APPshutdown() {
     }
     gOsCursor.OsCursor = 0;  // no screen-saver hooks are ever installed on this host
     APPterm();
+    GBLflush();  // what changed since the last logic frame
     gWindow.EngineAlive = 0;
 }
 

@@ -146,6 +146,8 @@ int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> by
     return 0;
 }
 
+void (*HostBeforeRenameHook)() = nullptr;
+
 HostAtomicWriter::~HostAtomicWriter() { discard(); }
 
 void HostAtomicWriter::discard() {
@@ -189,6 +191,7 @@ bool HostAtomicWriter::commit() {
     bool ok = !failed_ && fsync(fd_) == 0;
     ok = close(fd_) == 0 && ok;
     fd_ = -1;
+    if (ok && HostBeforeRenameHook) HostBeforeRenameHook();
     if (!ok || rename(temp_.c_str(), path_.c_str()) != 0) {
         unlink(temp_.c_str());
         return false;

@@ -57,6 +57,9 @@ private:
     int fd_ = -1;
     bool failed_ = false;
 };
+// Called (when set) after a temporary file is flushed and before its rename:
+// a test stops the process there to show the old file survives.
+extern void (*HostBeforeRenameHook)();
 // Creates every missing folder of a UTF-8 path; false when one cannot be made.
 bool HOSTmakeDirs(const std::string& utf8Path);
 

@@ -198,6 +198,7 @@ const std::map<std::string, const char*> kOutsideRecords = {
     {"gFailOnce", "failures a test arms for the next audio calls"},
     {"gFailNextCreate", "a failure a test arms for the next window"},
     {"gFailNextComponentStart", "a failure a test arms for the next start-up"},
+    {"HostBeforeRenameHook", "a stop a test arms between a file's write and its rename"},
     {"gDebugMutex", "the debug texts' lock"},
     {"gDebugTexts", "the debug texts, written from every thread under their lock"},
     {"gDebugCount", "how many debug texts were written, under their lock"},

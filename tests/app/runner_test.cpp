@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +296,29 @@ TEST(Runner, WavThatCannotBeWrittenFailsTheRunAndLeavesNothing) {
     EXPECT_EQ(error, "cannot write " + run.wavFile);
     EXPECT_EQ(state.registers.at(100), 1) << "the run itself ran";
     EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+TEST(Runner, GlobalFlagsValuesAndMarksSetInOneRunAreThereInTheNext) {
+    TempDir game;
+    // Each run reads what the last one left, then counts itself in value 50.
+    writeGameScript(game.path(), "system",
+                    ":start\nIGblFlgGet 200, 100\nIGblValGet 201, 50, 1\nISaveGbl\nIGblFlgSet 100\n"
+                    "@202 = @201 + 1\nIGblValSet 50, 202, 1\n:idle\nWait 1\nJump \"idle\"\n");
+    const EngineRunState first = runGame(game.path(), 3);
+    EXPECT_EQ(first.registers.at(200), 0);
+    EXPECT_EQ(first.registers.at(201), 0);
+    EXPECT_EQ(first.globalValues.at(50), 1);
+    EXPECT_EQ(std::count(first.filesWritten.begin(), first.filesWritten.end(), "ZOR_gbl.dat"), 1)
+        << "the changes of one frame are written once";
+    const EngineRunState second = runGame(game.path(), 3);
+    EXPECT_EQ(second.registers.at(200), 1);
+    EXPECT_EQ(second.registers.at(201), 1);
+    EXPECT_EQ(second.globalValues.at(50), 2);
+    EXPECT_EQ(second.globalFlags.at(100), 1);
+    EXPECT_EQ(second.globalFlags.at(21), 1) << "the start-up defaults were written with the rest";
+    const std::string json = HEADstateJson(second);
+    EXPECT_NE(json.find("\"read_marks\": 0,\n  \"choice_records\": [],\n  \"global_write_failed\": false"),
+              std::string::npos);
 }
 
 TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {

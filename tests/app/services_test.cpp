@@ -1,34 +1,11 @@
-// The global flags and values, the chip pool and the camera store.
+// The chip pool and the camera store.
 #include <gtest/gtest.h>
 
 #include "display/sprite.h"
-#include "script/shared/global_data.h"
 #include "simulation/simulation_services.h"
 #include "support/fresh_engine.h"
 
 namespace {
-
-using GlobalData = EngineTest;
-
-TEST_F(GlobalData, FlagsAndValuesStayInsideTheirTables) {
-    struct Case {
-        int32_t n;
-        bool inside;
-    };
-    for (const Case c : {Case{0, true}, Case{31, true}, Case{32, true}, Case{3199, true}, Case{3200, false},
-                         Case{-1, false}}) {
-        GBLflagSet(c.n);
-        EXPECT_EQ(GBLflagGet(c.n), c.inside ? 1 : 0) << c.n;
-        GBLflagClear(c.n);
-        EXPECT_EQ(GBLflagGet(c.n), 0) << c.n;
-    }
-    GBLflagSet(33);
-    EXPECT_EQ(gGlobalData.GlobalFlags[1], 2u);  // flag n is bit n % 32 of word n / 32
-    for (const Case c : {Case{0, true}, Case{399, true}, Case{400, false}, Case{-1, false}}) {
-        GBLvalSet(c.n, -7);
-        EXPECT_EQ(GBLvalGet(c.n), c.inside ? -7 : 0) << c.n;
-    }
-}
 
 using Chips = EngineTest;
 

@@ -33,7 +33,8 @@ void runDemo(const TempDir& game, const char* input, int frames, const TempDir& 
              EngineRunState& state) {
     ASSERT_TRUE(std::filesystem::exists(kDemoGame / "ZOR_Sys.fpk")) << "the build packs the demo";
     for (const auto& entry : std::filesystem::directory_iterator(kDemoGame))
-        if (entry.path().extension() == ".fpk") std::filesystem::copy_file(entry.path(), game.path() / entry.path().filename());
+        if (entry.path().extension() == ".fpk") std::filesystem::copy_file(entry.path(), game.path() / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
     HeadlessRun run;
     run.gameDir = game.path().string();
     run.frames = frames;
@@ -171,6 +172,16 @@ TEST_F(DemoGame, MusicAndVoicesAreHeard) {
 
 // The demo starts in full screen (global flag 21, the default); Alt+Enter
 // switches it to a window and the flag follows.
+TEST(DemoGameGlobalData, CountsItsStartsFromRunToRun) {
+    TempDir game, pngs;
+    for (const int32_t starts : {1, 2, 3}) {
+        EngineRunState state;
+        runDemo(game, "", 60, pngs, {}, state);
+        EXPECT_EQ(state.registers[250], starts);
+        EXPECT_EQ(state.globalValues[100], starts);
+    }
+}
+
 TEST(DemoGameWindow, AltEnterSwitchesToAWindow) {
     TempDir game, pngs;
     EngineRunState state;

@@ -17,6 +17,7 @@
 #include "platform/commands/voice_commands.h"
 #include "script/command_table.h"
 #include "script/commands/flow_commands.h"
+#include "script/commands/global_data_commands.h"
 #include "script/commands/operators.h"
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
@@ -356,15 +357,15 @@ inline const FrozenCommandRow FrozenCommandRows[] = {
     {"RegStrLen", CommandEmitter::Command, FROZEN_EXEC(RegStrLen), 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 313
     {"RegStrCut", CommandEmitter::Command, FROZEN_EXEC(RegStrCut), 0x10100, -1, 0x1, -997, 0, 6, 6, 0},  // 314
     {"RegCalc", CommandEmitter::Command, FROZEN_EXEC(RegCalc), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 315
-    {"IFNameSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 316
+    {"IFNameSet", CommandEmitter::Command, FROZEN_EXEC(IFNameSet), 0x10100, -1, 0x1, -997, 0, 5, 5, 0},  // 316
     {"IFileChk", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 317
-    {"ISaveGbl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 318
-    {"IGblFlgGet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 319
-    {"IGblFlgSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 2, 0},  // 320
-    {"IGblFlgMsk", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 321
-    {"IGblValGet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 322
-    {"IGblValSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 323
-    {"ILoadGbl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 324
+    {"ISaveGbl", CommandEmitter::Command, FROZEN_EXEC(ISaveGbl), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 318
+    {"IGblFlgGet", CommandEmitter::Command, FROZEN_EXEC(IGblFlgGet), 0x10100, -1, 0x1, -997, 0, 2, 2, 0},  // 319
+    {"IGblFlgSet", CommandEmitter::Command, FROZEN_EXEC(IGblFlgSet), 0x10100, -1, 0x1, -997, 0, 1, 2, 0},  // 320
+    {"IGblFlgMsk", CommandEmitter::Command, FROZEN_EXEC(IGblFlgMsk), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 321
+    {"IGblValGet", CommandEmitter::Command, FROZEN_EXEC(IGblValGet), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 322
+    {"IGblValSet", CommandEmitter::Command, FROZEN_EXEC(IGblValSet), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 323
+    {"ILoadGbl", CommandEmitter::Command, FROZEN_EXEC(ILoadGbl), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 324
     {"ISave", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 325
     {"ILoad", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 326
     {"ILoadCall", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 3, 0},  // 327

@@ -13,6 +13,7 @@
 #include "platform/commands/sound_commands.h"
 #include "platform/commands/voice_commands.h"
 #include "script/commands/flow_commands.h"
+#include "script/commands/global_data_commands.h"
 #include "script/commands/operators.h"
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
@@ -342,15 +343,15 @@ std::array<CommandRecord, CommandCount + 1> CommandRows{{
     {"RegStrLen", RegStrLen, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 2, 0},  // 313
     {"RegStrCut", RegStrCut, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 6, 6, 0},  // 314
     {"RegCalc", RegCalc, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 315
-    {"IFNameSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 5, 5, 0},  // 316
+    {"IFNameSet", IFNameSet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 5, 5, 0},  // 316
     {"IFileChk", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 2, 0},  // 317
-    {"ISaveGbl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 318
-    {"IGblFlgGet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 2, 0},  // 319
-    {"IGblFlgSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 2, 0},  // 320
-    {"IGblFlgMsk", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 321
-    {"IGblValGet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 322
-    {"IGblValSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 323
-    {"ILoadGbl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 324
+    {"ISaveGbl", ISaveGbl, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 318
+    {"IGblFlgGet", IGblFlgGet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 2, 0},  // 319
+    {"IGblFlgSet", IGblFlgSet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 2, 0},  // 320
+    {"IGblFlgMsk", IGblFlgMsk, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 321
+    {"IGblValGet", IGblValGet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 322
+    {"IGblValSet", IGblValSet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 323
+    {"ILoadGbl", ILoadGbl, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 324
     {"ISave", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 325
     {"ILoad", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 326
     {"ILoadCall", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 3, 0},  // 327
