@@ -155,6 +155,7 @@ TEST_F(PictureLoad, FailuresLeaveNoSurfaceOrAnUnfilledOne) {
 TEST_F(PictureLoad, KeptSurfacesRecordOneLoadStepAndOnePerComposite) {
     put("base.png", solidPng(4, 3, 0xFF0000FFu));
     put("over.png", solidPng(2, 2, 0xFF00FF00u));
+    catalog(9, 30, "base2.png");  // a longer name that begins the same is not the picture's
     catalog(10, 41, "base.png");
     catalog(11, 6, "over.png");
     const int position = STEPkeep(20);

@@ -16,6 +16,7 @@
 #include "platform/commands/sound_commands.h"
 #include "platform/commands/voice_commands.h"
 #include "script/command_table.h"
+#include "script/commands/file_catalog_commands.h"
 #include "script/commands/flow_commands.h"
 #include "script/commands/global_data_commands.h"
 #include "script/commands/operators.h"
@@ -376,11 +377,11 @@ inline const FrozenCommandRow FrozenCommandRows[] = {
     {"IPageInit", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 332
     {"IPageReset", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 333
     {"IMsgDisp", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 4, 0},  // 334
-    {"IFileSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 14, 0},  // 335
-    {"IFileNum", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 10, 0},  // 336
-    {"IFileVal", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 3, 11, 0},  // 337
-    {"IFileStr", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 4, 12, 0},  // 338
-    {"IFileReset", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 339
+    {"IFileSet", CommandEmitter::Command, FROZEN_EXEC(IFileSet), 0x10100, -1, 0x1, -997, 0, 2, 14, 0},  // 335
+    {"IFileNum", CommandEmitter::Command, FROZEN_EXEC(IFileNum), 0x10100, -1, 0x1, -997, 0, 2, 10, 0},  // 336
+    {"IFileVal", CommandEmitter::Command, FROZEN_EXEC(IFileVal), 0x10100, -1, 0x1, -997, 0, 3, 11, 0},  // 337
+    {"IFileStr", CommandEmitter::Command, FROZEN_EXEC(IFileStr), 0x10100, -1, 0x1, -997, 0, 4, 12, 0},  // 338
+    {"IFileReset", CommandEmitter::Command, FROZEN_EXEC(IFileReset), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 339
     {"ISurfSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 340
     {"ISSurfSet", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 341
     {"ISurfReset", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 342

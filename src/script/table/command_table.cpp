@@ -12,6 +12,7 @@
 #include "platform/commands/input_commands.h"
 #include "platform/commands/sound_commands.h"
 #include "platform/commands/voice_commands.h"
+#include "script/commands/file_catalog_commands.h"
 #include "script/commands/flow_commands.h"
 #include "script/commands/global_data_commands.h"
 #include "script/commands/operators.h"
@@ -362,11 +363,11 @@ std::array<CommandRecord, CommandCount + 1> CommandRows{{
     {"IPageInit", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 332
     {"IPageReset", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 333
     {"IMsgDisp", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 4, 0},  // 334
-    {"IFileSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 14, 0},  // 335
-    {"IFileNum", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 10, 0},  // 336
-    {"IFileVal", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 11, 0},  // 337
-    {"IFileStr", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 4, 12, 0},  // 338
-    {"IFileReset", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 339
+    {"IFileSet", IFileSet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 14, 0},  // 335
+    {"IFileNum", IFileNum, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, 10, 0},  // 336
+    {"IFileVal", IFileVal, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 11, 0},  // 337
+    {"IFileStr", IFileStr, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 4, 12, 0},  // 338
+    {"IFileReset", IFileReset, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 339
     {"ISurfSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 340
     {"ISSurfSet", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 341
     {"ISurfReset", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 342

@@ -190,6 +190,7 @@ TEST_F(SoundCommandsTest, MusicStreamsRecordsItsPageCopyAndIsNotRestartedWhenCur
         std::strncpy(gCatalog.CatalogNames[slot].data(), name, CatalogNameSize - 1);
     };
     enter(0, 4, "Them");
+    enter(1, 11, "Themes.gks");  // begins with the name played but is longer
     enter(2, 12, "THEME.gks");
     enter(3, 13, "theme2.gks");
     call(cmd::MPlay, {num(6), text("Theme"), num(-1), num(-1), num(100), num(100)});
