@@ -278,6 +278,7 @@ const char* boxButtonsName(BoxButtons b) {
         case BoxButtons::Ok: return "ok";
         case BoxButtons::OkCancel: return "ok_cancel";
         case BoxButtons::YesNo: return "yes_no";
+        case BoxButtons::YesNoCancel: return "yes_no_cancel";
     }
     return "ok";
 }
@@ -443,8 +444,10 @@ std::string HEADstateJson(const EngineRunState& s) {
         appendJsonString(out, HOSTcp932ToUtf8(box.text));
         out << ", \"caption\": ";
         appendJsonString(out, HOSTcp932ToUtf8(box.caption));
-        out << ", \"buttons\": \"" << boxButtonsName(box.buttons) << "\", \"answer\": \"" << boxAnswerName(box.answer)
-            << "\"}";
+        static const char* const icons[] = {"none", "information", "exclamation"};
+        out << ", \"buttons\": \"" << boxButtonsName(box.buttons) << "\", \"icon\": \""
+            << icons[static_cast<int>(box.icon)] << "\", \"default\": " << box.defaultButton << ", \"answer\": \""
+            << boxAnswerName(box.answer) << "\"}";
     }
     out << (s.messageBoxes.empty() ? "]" : "\n  ]") << ",\n  \"files_written\": ";
     appendStrings(out, s.filesWritten);

@@ -44,6 +44,7 @@
 #include "platform/window/os_cursor.h"
 #include "platform/window/window.h"
 #include "script/call_stacks.h"
+#include "script/commands/system_commands.h"
 #include "script/compiler.h"
 #include "script/script_error.h"
 #include "script/script_slots.h"
@@ -52,6 +53,7 @@
 #include "script/shared/play_mode.h"
 #include "script/shared/random.h"
 #include "script/shared/registers.h"
+#include "script/system/system_events.h"
 #include "script/vm.h"
 #include "simulation/calendar.h"
 #include "simulation/simulation_services.h"
@@ -137,10 +139,13 @@ constexpr ModuleState kModules[] = {
     // simulation
     {"gSimulation", SIMresetServices, atStart<gSimulation>},
     {"gCalendar", CALresetState, atStart<gCalendar>},
+    // system
+    {"gSystemEvents", EXCreset, atStart<gSystemEvents>},
     // commands
     {"gSurfaceCommands", SCMDreset, atStart<gSurfaceCommands>},
     {"gSpriteCommands", SPRCMDreset, atStart<gSpriteCommands>},
     {"gScreenCommands", SCRNreset, atStart<gScreenCommands>},
+    {"gSystemCommands", SYSCMDreset, atStart<gSystemCommands>},
     // app
     {"gShell", APPresetState, atStart<gShell>},
 };

@@ -5,8 +5,8 @@
 
 MessageBoxState gMessageBox;
 
-BoxAnswer WNDmessageBox(const char* text, BoxButtons buttons) {
-    const BoxAnswer answer = HOSTmessageBox(text ? text : "", ProductTitle, buttons);
+BoxAnswer WNDmessageBox(const char* text, BoxButtons buttons, BoxIcon icon, int defaultButton) {
+    const BoxAnswer answer = HOSTmessageBox(text ? text : "", ProductTitle, buttons, icon, defaultButton);
     // The focus comes back to the window later; its loss meanwhile was ours.
     if (HOSTwindowState().exists && !HOSTwindowState().focused) gMessageBox.MessageBoxTookFocus = 1;
     return answer;

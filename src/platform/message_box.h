@@ -19,4 +19,5 @@ extern MessageBoxState gMessageBox;
 void WNDmessageBoxReset();
 
 // Shows CP932 text in a box captioned with the product title.
-BoxAnswer WNDmessageBox(const char* text, BoxButtons buttons = BoxButtons::Ok);
+BoxAnswer WNDmessageBox(const char* text, BoxButtons buttons = BoxButtons::Ok, BoxIcon icon = BoxIcon::None,
+                        int defaultButton = 0);

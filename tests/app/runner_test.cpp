@@ -321,6 +321,23 @@ TEST(Runner, GlobalFlagsValuesAndMarksSetInOneRunAreThereInTheNext) {
               std::string::npos);
 }
 
+TEST(Runner, ScriptedAnswersAnswerTheScriptsMessageBoxes) {
+    TempDir game;
+    writeGameScript(game.path(), "system",
+                    ":start\nMsgBox 0x10303, 0, 310\nMsgBox 0x201, 0, 311\n:idle\nWait 1\nJump \"idle\"\n");
+    HeadlessRun run;
+    std::string error;
+    ASSERT_TRUE(HEADparseInput("0 box no\n", run.input, error)) << error;
+    const EngineRunState state = runGame(game.path(), 2, run);
+    EXPECT_EQ(state.registers.at(310), 0x4000000);  // No
+    EXPECT_EQ(state.registers.at(311), 0x1000000);  // unanswered: the default button, OK
+    const std::string json = HEADstateJson(state);
+    EXPECT_NE(json.find("\"caption\": \"Velmora\", \"buttons\": \"yes_no\", \"icon\": \"exclamation\", "
+                        "\"default\": 1, \"answer\": \"no\""),
+              std::string::npos)
+        << json;
+}
+
 TEST(Program, StartsUnderSdlFromALinkInTheGameFolderAndSaysWhyItEnds) {
     TempDir game;
     fs::create_symlink(kBin + "/velmora", game.path() / "velmora");

@@ -182,6 +182,24 @@ TEST(DemoGameGlobalData, CountsItsStartsFromRunToRun) {
     }
 }
 
+TEST(DemoGameWindow, TheTitleBarsCloseAsksWhetherToQuit) {
+    TempDir game, pngs;
+    EngineRunState state;
+    runDemo(game, "0 box cancel\n0 box ok\n80 close\n120 close\n", 300, pngs, {}, state);
+    ASSERT_EQ(state.messageBoxes.size(), 2u);
+    for (const ShownBox& box : state.messageBoxes) {
+        EXPECT_EQ(box.text, "\x83\x51\x81\x5B\x83\x80\x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\n"
+                            "\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81\x48\n");
+        EXPECT_EQ(box.caption, "Velmora");
+    }
+    EXPECT_EQ(state.messageBoxes[0].answer, BoxAnswer::Cancel);  // the game went on
+    EXPECT_EQ(state.messageBoxes[1].answer, BoxAnswer::Ok);
+    EXPECT_EQ(state.registers[RegQuitRequest], 1);
+    EXPECT_FALSE(state.runningAtLimit);
+    EXPECT_LT(state.framesRun, 300);
+    EXPECT_GE(state.framesRun, 120);
+}
+
 TEST(DemoGameWindow, AltEnterSwitchesToAWindow) {
     TempDir game, pngs;
     EngineRunState state;

@@ -22,6 +22,7 @@
 #include "script/commands/operators.h"
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
+#include "script/commands/system_commands.h"
 #include "script/commands/unbuilt_handlers.h"
 #include "simulation/commands/event_commands.h"
 #include "text/commands/font_commands.h"
@@ -342,11 +343,11 @@ inline const FrozenCommandRow FrozenCommandRows[] = {
     {"SysVoice", CommandEmitter::Command, FROZEN_EXEC(SysVoice), 0x10100, -1, 0x1, -997, 0, 1, 6, 0},  // 297
     {"ShellExit", CommandEmitter::Command, FROZEN_EXEC(SCRnop), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 298
     {"ExtGame", CommandEmitter::Command, FROZEN_EXEC(SCRnop), 0x10100, -1, 0x1, -997, 0, 7, 7, 0},  // 299
-    {"GameEnd", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 300
-    {"MsgBox", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 301
+    {"GameEnd", CommandEmitter::Command, FROZEN_EXEC(GameEnd), 0x10100, -1, 0x1, -997, 0, 1, 1, 0},  // 300
+    {"MsgBox", CommandEmitter::Command, FROZEN_EXEC(MsgBox), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 301
     {"WinMenu", CommandEmitter::Command, FROZEN_EXEC(WinMenu), 0x10100, -1, 0x1, -997, 0, 5, 9, 0},  // 302
-    {"CfgCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 303
-    {"ExCmdCtrl", CommandEmitter::Command, FROZEN_EXEC(SCRunbuilt), 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 304
+    {"CfgCtrl", CommandEmitter::Command, FROZEN_EXEC(CfgCtrl), 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 303
+    {"ExCmdCtrl", CommandEmitter::Command, FROZEN_EXEC(ExCmdCtrl), 0x10100, -1, 0x1, -997, 0, 2, 999, 0},  // 304
     {"SysReset", CommandEmitter::Command, FROZEN_EXEC(SCRnop), 0x10100, -1, 0x1, -997, 0, 0, 0, 0},  // 305
     {"RegSet", CommandEmitter::Command, FROZEN_EXEC(RegSet), 0x10100, -1, 0x1, -997, 0, 1, 999, 0},  // 306
     {"RegSetStr", CommandEmitter::Command, FROZEN_EXEC(RegSetStr), 0x10100, -1, 0x1, -997, 0, 3, 3, 0},  // 307

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/events.h"
 #include "host/text.h"
 #include "host/window.h"
 #include "platform/window/window.h"
@@ -14,6 +15,8 @@
 #include "script/vm.h"
 
 namespace {
+
+constexpr int32_t kSystemMenuClose = 6;  // the Close item of the system menu
 
 // Byte i of the register file from cell `first` on (little-endian cells).
 uint8_t registerByte(size_t first, size_t i) {
@@ -71,10 +74,19 @@ void cmd::SetAppInfo(ArgCursor* cursor) {
     if (key == 0) HOSTwindowSetTitle(HOSTcp932ToUtf8(field->text.data()));
 }
 
+// The window's system menu on this host is the standard one, by position:
+// 0 Restore, 1 Move, 2 Size, 3 Minimize, 4 Maximize, 5 a separator, 6 Close;
+// it has no sub-menus. The window is one fixed size and the desktop's own
+// controls restore, move and minimise it, so only Close has an effect here:
+// it is the title bar's close command (the window's close request, which the
+// scripts receive through the extended-command table). Any other position,
+// a sub-menu, a non-negative target or a query does nothing.
 void cmd::WinMenu(ArgCursor* cursor) {
-    std::array<int32_t, 9> args{};
+    std::array<int32_t, 9> args{};  // target, p1, p2, p3, query, four more without effect
+    args[2] = args[3] = -1;
     for (int32_t& a : args) cursor = VMargInt(cursor, &a);
-    // The item would be posted as a plain command message, which the window
-    // procedure leaves to the default handling: no item has an effect, and
-    // this host has no system menu to open.
+    if (SCRreplayGuard()) return;
+    const int32_t target = args[0], item = args[1], sub = args[2], query = args[4];
+    if (target >= 0 || query != 0 || sub >= 0) return;
+    if (item == kSystemMenuClose) HOSTpostEvent({HostEventKind::CloseCommand});
 }

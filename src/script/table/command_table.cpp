@@ -18,6 +18,7 @@
 #include "script/commands/operators.h"
 #include "script/commands/register_commands.h"
 #include "script/commands/scr_nop.h"
+#include "script/commands/system_commands.h"
 #include "script/commands/unbuilt_handlers.h"
 #include "simulation/commands/event_commands.h"
 #include "text/commands/font_commands.h"
@@ -328,11 +329,11 @@ std::array<CommandRecord, CommandCount + 1> CommandRows{{
     {"SysVoice", SysVoice, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 6, 0},  // 297
     {"ShellExit", SCRnop, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 298
     {"ExtGame", SCRnop, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 7, 7, 0},  // 299
-    {"GameEnd", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 300
-    {"MsgBox", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 301
+    {"GameEnd", GameEnd, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, 1, 0},  // 300
+    {"MsgBox", MsgBox, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 301
     {"WinMenu", WinMenu, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 5, 9, 0},  // 302
-    {"CfgCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, AnyArgs, 0},  // 303
-    {"ExCmdCtrl", SCRunbuilt, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, AnyArgs, 0},  // 304
+    {"CfgCtrl", CfgCtrl, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, AnyArgs, 0},  // 303
+    {"ExCmdCtrl", ExCmdCtrl, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 2, AnyArgs, 0},  // 304
     {"SysReset", SCRnop, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 0, 0, 0},  // 305
     {"RegSet", RegSet, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 1, AnyArgs, 0},  // 306
     {"RegSetStr", RegSetStr, CmdPushed | CmdNoFold, TokNone, ClassStatement, PrecOpener, 0, 3, 3, 0},  // 307
