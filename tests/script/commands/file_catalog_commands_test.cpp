@@ -5,23 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "script/shared/file_catalog.h"
+#include "support/fresh_engine.h"
 #include "support/handler_call.h"
 
 namespace {
 
 using namespace handler_call;
 
-class FileCatalogCommands : public ::testing::Test {
+class FileCatalogCommands : public EngineTest {
 protected:
-    void SetUp() override {
-        CATreset();
-        gRegisters.Register.fill(0);
-    }
-    void TearDown() override {
-        replaying(false);
-        CATreset();
-        gRegisters.Register.fill(0);
-    }
+    void TearDown() override { replaying(false); }
 };
 
 TEST_F(FileCatalogCommands, SetKeepsWhatAReusedEntryIsNotGiven) {

@@ -13,18 +13,7 @@ using namespace handler_call;
 
 class GlobalDataCommands : public ProgramFolder {
 protected:
-    void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
-        ProgramFolder::SetUp();
-        GBLreset();
-        gRegisters.Register.fill(0);
-    }
-    void TearDown() override {
-        replaying(false);
-        GBLreset();
-        gRegisters.Register.fill(0);
-        ProgramFolder::TearDown();
-    }
+    void TearDown() override { replaying(false); }
 };
 
 TEST_F(GlobalDataCommands, ValueRunsAreClippedToTheRegistersAndTheValues) {

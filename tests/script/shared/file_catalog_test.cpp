@@ -6,13 +6,11 @@
 
 #include <cstring>
 
+#include "support/fresh_engine.h"
+
 namespace {
 
-class FileCatalog : public ::testing::Test {
-protected:
-    void SetUp() override { CATreset(); }
-    void TearDown() override { CATreset(); }
-};
+using FileCatalog = EngineTest;
 
 TEST_F(FileCatalog, NamesAreFoundWholeOrUpToTheirDot) {
     CATadd(9, "BGM010.ogg");

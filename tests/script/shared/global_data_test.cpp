@@ -22,15 +22,6 @@ namespace {
 
 class GlobalData : public ProgramFolder {
 protected:
-    void SetUp() override {
-        HOSTselectBackend(HostBackend::Headless);
-        ProgramFolder::SetUp();
-        GBLreset();
-    }
-    void TearDown() override {
-        GBLreset();
-        ProgramFolder::TearDown();
-    }
     // Start-up's defaults, then some of everything, written.
     void fillAndWrite() {
         setDefaults();
