@@ -210,4 +210,16 @@ TEST(DemoGameWindow, AltEnterSwitchesToAWindow) {
     EXPECT_EQ(state.exitCode, 0x6820);
 }
 
+TEST(DemoGameWindow, TheNextStartOpensInTheModeThePlayerLeft) {
+    TempDir game, pngs;
+    EngineRunState state;
+    runDemo(game, "", 100, pngs, {}, state);
+    EXPECT_EQ(state.globalFlags[21], 1);  // the first start is full screen
+    runDemo(game, "70 syskey 0x1C\n", 100, pngs, {}, state);
+    ASSERT_EQ(state.globalFlags[21], 0);
+    runDemo(game, "", 100, pngs, {}, state);
+    EXPECT_EQ(state.globalFlags[21], 0) << "read back from the global data file";
+    EXPECT_EQ(state.registers[RegModeSwitched], 0) << "no switch was needed";
+}
+
 }  // namespace
