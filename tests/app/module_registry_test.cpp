@@ -273,8 +273,13 @@ TEST(ModuleRegistry, NoWritableObjectLivesOutsideARegisteredRecordUnlessListed) 
         if (!registered.count(name))
             ADD_FAILURE() << name << " is neither a registered state record nor listed with a reason";
     }
+#ifndef __OPTIMIZE__
+    // An optimised build drops the objects nothing reads or folds them into
+    // constants (a header's unused tables, flags only a static initialiser
+    // sets), so only an unoptimised build tells a listed name that is gone.
     for (const auto& [name, reason] : kOutsideRecords)
         EXPECT_TRUE(found.count(name)) << name << " (" << reason << ") is listed but no longer exists";
+#endif
     for (const std::string& name : registered)
         EXPECT_TRUE(found.count(name)) << name << " is registered but not defined";
 }
