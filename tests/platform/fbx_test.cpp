@@ -13,6 +13,14 @@
 #include "host/bytes.h"
 
 namespace {
+// GCC 12 at -O3 reports a false -Warray-bounds and -Wstringop-overread
+// inside libstdc++'s vector::insert of a range into the short vectors these
+// helpers build.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 // A tiny assembler of FBX operations, independent of the support encoder.
 struct Op {
     int code;
@@ -69,6 +77,9 @@ std::vector<uint8_t> container(uint32_t unpacked, const std::vector<uint8_t>& bo
     bytes.insert(bytes.end(), body.begin(), body.end());
     return bytes;
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 // Decodes into a buffer of exactly the unpacked size, so that any write past
 // it is caught by the address sanitizer.

@@ -7,6 +7,12 @@
 #include "host/message_box.h"
 #include "script_fixture.h"
 
+// GCC 12 at -O3 reports a false -Wrestrict inside libstdc++'s operator+ of a
+// literal and a temporary string ("s" + std::to_string(i)), inlined here.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace {
 
 using SlotTest = ScriptTest;

@@ -16,7 +16,16 @@ inline void u32(std::vector<uint8_t>& b, uint32_t v) {
     u16(b, v & 0xFFFF);
     u16(b, v >> 16);
 }
+// GCC 12 at -O2 reports a false -Wstringop-overflow inside libstdc++'s
+// vector::insert of these four bytes into an empty vector.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 inline void tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 // A 32-bit cursor of w x h pixels of one colour (alpha included), hot spot
 // (hx, hy); with alpha 0 everywhere the mask decides (`maskBits` set = clear).
