@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 
+#include "display/picture_limits.h"
 #include "display/pixel_convert.h"
 #include "host/bytes.h"
 
@@ -27,6 +28,8 @@ bool knownInfoHeader(uint32_t size) {
 uint64_t paddedRowBytes(int32_t width, int32_t bits) {
     const uint64_t w = static_cast<uint64_t>(width);
     switch (bits) {
+        case 1: return ((w + 31) / 32) * 4;
+        case 4: return ((w + 7) / 8) * 4;
         case 8: return (w + 3) & ~uint64_t{3};
         case 16: return (2 * w + 3) & ~uint64_t{3};
         case 24: return (3 * w + 3) & ~uint64_t{3};
@@ -58,7 +61,7 @@ int BMPinfo(const uint8_t* data, size_t size, BmpInfo* info) {
     if (!readU32At(file, 18, rawWidth) || !readU32At(file, 22, rawHeight) || !readU16At(file, 28, bits) ||
         !readU32At(file, 30, compression))
         return 0;
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return 0;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return 0;
     if (compression != CompressionNone &&
         !(compression == CompressionBitfields && plainMasks(file, bits)))
         return 0;
@@ -67,10 +70,7 @@ int BMPinfo(const uint8_t* data, size_t size, BmpInfo* info) {
     const int32_t signedHeight = static_cast<int32_t>(rawHeight);
     if (width <= 0 || signedHeight == 0 || signedHeight == std::numeric_limits<int32_t>::min()) return 0;
     const int32_t height = signedHeight < 0 ? -signedHeight : signedHeight;
-    // The surface keeps its byte size in an int.
-    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 >
-        static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-        return 0;
+    if (!PICwithinLimits(width, height)) return 0;
     const uint64_t rows = paddedRowBytes(width, bits) * static_cast<uint64_t>(height);
     if (dataOffset > size || size - dataOffset < rows) return 0;
 
@@ -91,6 +91,8 @@ int BMPdecode(uint8_t* pixels, int pitch, const uint8_t* data, size_t size) {
         step = -rowBytes;
     }
     switch (info.bits) {
+        case 1:
+        case 4: break;  // no converter: the picture keeps the pixels it was given
         case 8: {
             // 256 entries of B, G, R, reserved right after the info header;
             // entries the file does not hold read as 0.

@@ -1,7 +1,10 @@
 // Picture loading: PNG and BMP pictures of the "Graph" kind into surfaces, on
 // the calling thread or queued for the picture loader (its thread, or passes
 // on the virtual clock, with the pause handshake and budget), the two
-// compositing loads, and the build steps recorded for kept surfaces.
+// compositing loads, and the build steps recorded for kept surfaces. A picture
+// whose header claims more than the limits of display/picture_limits.h (16384
+// pixels a side, 64 MiB of pixels) fails its load before any surface is made
+// for it.
 #pragma once
 
 #include <array>

@@ -8,7 +8,8 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+
+#include "display/picture_limits.h"
 
 namespace {
 
@@ -42,14 +43,28 @@ bool hasSignature(const uint8_t* data, size_t size) {
     return data && size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-png_structp createReader() {
-    return png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+// libpng's allocations: none may exceed the chunk cap. libpng only warns of a
+// chunk longer than its own limit and then allocates for it, so the cap is
+// kept here; a refused allocation is a decoding error.
+png_voidp cappedAlloc(png_structp, png_alloc_size_t size) {
+    return size <= PngChunkMaxBytes ? std::malloc(size) : nullptr;
 }
+void cappedFree(png_structp, png_voidp block) { std::free(block); }
 
-// The surface keeps its byte size in an int.
-bool fitsSurface(png_uint_32 width, png_uint_32 height) {
-    return width > 0 && height > 0 &&
-           static_cast<uint64_t>(width) * height * 4 <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+// The ancillary chunks decoding never uses; skipped unread, never allocated for.
+constexpr png_byte UnusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                    "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
+// A reader that refuses, as a decoding error, a header wider or taller than
+// the picture limits before libpng allocates its rows.
+png_structp createReader() {
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning, nullptr,
+                                               cappedAlloc, cappedFree);
+    if (!png) return nullptr;
+    png_set_user_limits(png, static_cast<png_uint_32>(PictureMaxSide), static_cast<png_uint_32>(PictureMaxSide));
+    png_set_chunk_malloc_max(png, PngChunkMaxBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UnusedChunks, static_cast<int>(sizeof UnusedChunks / 5));
+    return png;
 }
 
 }  // namespace
@@ -91,7 +106,7 @@ int PNGinfo(const uint8_t* data, size_t size, int* bits, int* width, int* height
         png_read_info(png, info);
         w = png_get_image_width(png, info);
         h = png_get_image_height(png, info);
-        ok = fitsSurface(w, h) ? 1 : 0;
+        ok = PICwithinLimits(w, h) ? 1 : 0;
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) return 0;
@@ -120,7 +135,7 @@ int PNGdecode(uint8_t* pixels, int bytesPerPixel, int pitch, const uint8_t* data
         const png_uint_32 height = png_get_image_height(png, info);
         const int colourType = png_get_color_type(png, info);
         const int depth = png_get_bit_depth(png, info);
-        if (!fitsSurface(width, height) || static_cast<uint64_t>(pitch) < static_cast<uint64_t>(width) * 4)
+        if (!PICwithinLimits(width, height) || static_cast<uint64_t>(pitch) < static_cast<uint64_t>(width) * 4)
             png_error(png, "picture does not fit its rows");
         rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
         if (!rows) png_error(png, "no memory for the row table");

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // 1 when the `size` bytes at `data` start with the PNG signature and a header
-// libpng accepts; stores 32, the width and the height (each output may be null).
+// libpng accepts, within the picture limits; stores 32, the width and the
+// height (each output may be null).
 int PNGinfo(const uint8_t* data, size_t size, int* bits, int* width, int* height);
 // Decodes the picture into top-down rows at `pixels`, `pitch` bytes apart (at
 // least width x 4, height rows); bytesPerPixel must be 4. 1 on success; a

@@ -96,12 +96,13 @@ uint32_t pixelAt(const Bytes& pixels, int width, int x, int y) {
 
 TEST(PictureBmp, SuiteImagesMatchTheirRenderingsOrFailCleanly) {
     // The reference rendering each good image must match; "" = draws, but has
-    // no rendering of its own size here; "fail" = a variant this decoder
-    // refuses (1 and 4 bits, RLE, the OS/2 header, colour masks other than
-    // the plain 5:5:5 and 8:8:8 layouts).
+    // no rendering of its own size here; "blank" = loads at its size with no
+    // pixel written (1 and 4 bits have no converter); "fail" = a variant this
+    // decoder refuses (RLE, the OS/2 header, colour masks other than the
+    // plain 5:5:5 and 8:8:8 layouts).
     const std::map<std::string, std::string> expected = {
-        {"pal1.bmp", "fail"},         {"pal1bg.bmp", "fail"},       {"pal1wb.bmp", "fail"},
-        {"pal4.bmp", "fail"},         {"pal4gs.bmp", "fail"},       {"pal4rle.bmp", "fail"},
+        {"pal1.bmp", "blank"},        {"pal1bg.bmp", "blank"},      {"pal1wb.bmp", "blank"},
+        {"pal4.bmp", "blank"},        {"pal4gs.bmp", "blank"},      {"pal4rle.bmp", "fail"},
         {"pal8-0.bmp", "pal8.png"},   {"pal8.bmp", "pal8.png"},     {"pal8gs.bmp", "pal8gs.png"},
         {"pal8nonsquare.bmp", ""},    {"pal8os2.bmp", "fail"},      {"pal8rle.bmp", "fail"},
         {"pal8topdown.bmp", "pal8.png"}, {"pal8v4.bmp", "pal8.png"}, {"pal8v5.bmp", "pal8.png"},
@@ -131,6 +132,12 @@ TEST(PictureBmp, SuiteImagesMatchTheirRenderingsOrFailCleanly) {
         }
         ASSERT_EQ(got.ok, 1) << name;
         EXPECT_TRUE(got.gapsUntouched) << name << " wrote past a row";
+        if (it->second == "blank") {
+            EXPECT_EQ(got.info.width, 127) << name;
+            EXPECT_EQ(got.info.height, 64) << name;
+            EXPECT_TRUE(std::all_of(got.pixels.begin(), got.pixels.end(), [](uint8_t b) { return b == 0xCD; })) << name;
+            continue;
+        }
         // The suite's files keep 0 in every reserved palette and pixel byte,
         // so every drawn pixel has alpha 0 (the file's fourth byte).
         for (size_t i = 3; i < got.pixels.size(); i += 4) ASSERT_EQ(got.pixels[i], 0) << name << " alpha";
@@ -196,6 +203,49 @@ TEST(PictureBmp, RowOrderPaddingAndAlpha) {
     }
 }
 
+TEST(PictureBmp, OneAndFourBitPicturesHaveTheirSizeWithinTheChecks) {
+    // Rows of 1 and 4-bit pictures are padded to 4 bytes like the others:
+    // 33 pixels take 8 bytes at 1 bit and 20 at 4 bits. No pixel is written.
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        int32_t width, height;
+        size_t rowBytes;  // held by the file for each row
+        bool loads;
+    };
+    const Case cases[] = {
+        {"1 bit", 1, 33, 3, 8, true},
+        {"4 bits", 4, 33, 3, 20, true},
+        {"1 bit, top-down", 1, 8, -2, 4, true},
+        {"1 bit, rows cut short", 1, 33, 3, 7, false},
+        {"4 bits, rows cut short", 4, 33, 3, 19, false},
+        {"1 bit, wider than the limit", 1, 16385, 1, 2052, false},
+        {"4 bits, more bytes than the limit", 4, 8192, 2049, 4096, false},
+    };
+    for (const Case& c : cases) {
+        const int32_t rows = c.height < 0 ? -c.height : c.height;
+        const Bytes file = makeBmp(c.width, c.height, c.bits, {0x00FFFFFF, 0}, Bytes(c.rowBytes * static_cast<size_t>(rows), 0x5A));
+        const Decoded got = decode(file);
+        ASSERT_EQ(got.ok, c.loads ? 1 : 0) << c.name;
+        if (!c.loads) continue;
+        EXPECT_EQ(got.info.width, c.width) << c.name;
+        EXPECT_EQ(got.info.height, rows) << c.name;
+        EXPECT_TRUE(std::all_of(got.pixels.begin(), got.pixels.end(), [](uint8_t b) { return b == 0xCD; })) << c.name;
+    }
+}
+
+TEST(PictureBmp, HeadersBeyondThePictureLimitsFail) {
+    // The rows the header claims are all in the file (1 bit keeps it small),
+    // so only the limits refuse these.
+    struct Case { int32_t width, height; bool loads; };
+    const Case cases[] = {{16385, 1, false}, {1, 16385, false}, {4097, 4096, false}, {16384, 1, true}, {4096, 4096, true}};
+    for (const Case& c : cases) {
+        const size_t row = (static_cast<size_t>(c.width) + 31) / 32 * 4;
+        const Bytes file = makeBmp(c.width, c.height, 1, {0, 0}, Bytes(row * static_cast<size_t>(c.height), 0));
+        EXPECT_EQ(BMPinfo(file.data(), file.size(), nullptr), c.loads ? 1 : 0) << c.width << "x" << c.height;
+    }
+}
+
 TEST(PictureBmp, PaletteEntriesPastTheFileReadAsZero) {
     // The palette would start at 54, but the file ends with the one row there:
     // index 3 names an entry past the end of the file.
@@ -226,8 +276,6 @@ TEST(PictureBmp, DamagedOrUnsupportedHeadersFail) {
         {"height 0", {22, 0, 4}},
         {"lowest height", {22, 0x80000000u, 4}},
         {"huge height", {22, 0x40000000, 4}},
-        {"1 bit", {28, 1, 2}},
-        {"4 bits", {28, 4, 2}},
         {"15 bits", {28, 15, 2}},
         {"0 bits", {28, 0, 2}},
         {"RLE 8", {30, 1, 4}},

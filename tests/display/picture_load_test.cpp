@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -156,6 +157,32 @@ TEST_F(PictureLoad, FailuresLeaveNoSurfaceOrAnUnfilledOne) {
     EXPECT_EQ(DXGLloadSurf(3, "cut", 0), 0);
     ASSERT_NE(DXGLgetSurf(3), nullptr);
     EXPECT_EQ(DXGLgetSurf(3)->width, 8);
+}
+
+TEST_F(PictureLoad, PicturesBeyondTheLimitsMakeNoSurfaceAndOneAndFourBitBmpsTheirSize) {
+    // A few bytes of PNG claiming 23170 x 23170 (2 GiB of pixels): refused
+    // before any surface is made.
+    Bytes claiming = solidPng(2, 2, 0xFF112233u);
+    const auto storeBigEndian = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) claiming[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    storeBigEndian(16, 23170);
+    storeBigEndian(20, 23170);
+    storeBigEndian(29, static_cast<uint32_t>(crc32(0, claiming.data() + 12, 17)));  // the IHDR checksum
+    put("claiming.png", claiming);
+    EXPECT_EQ(DXGLloadSurf(3, "claiming", 0), 0);
+    EXPECT_EQ(DXGLgetSurf(3), nullptr);
+    EXPECT_STREQ(DXGLlastLoadError(), "DXGLloadSurf:Surface Load Error:[claiming]\n");
+
+    // 1 and 4-bit BMPs load into a surface of their size, left as created.
+    for (const char* name : {"pal1.bmp", "pal4.bmp"}) {
+        put(name, readFile(std::string(VELMORA_TESTDATA) + "/bmpsuite/g/" + name));
+        ASSERT_EQ(DXGLloadSurf(4, name, 0), 1) << name;
+        const Surface* s = DXGLgetSurf(4);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ((std::array{s->width, s->height}), (std::array{127, 64})) << name;
+        EXPECT_EQ(pixelAt(4, 0, 0), 0u) << name;
+    }
 }
 
 TEST_F(PictureLoad, KeptSurfacesRecordOneLoadStepAndOnePerComposite) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,8 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "display/picture_limits.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -267,5 +273,85 @@ TEST(PicturePng, DamagedPicturesFail) {
         int width = 0;
         EXPECT_EQ(PNGinfo(header.data(), header.size(), nullptr, &width, nullptr), 0) << c.width << "x" << c.height;
         EXPECT_EQ(PNGdecode(pixels.data(), 4, 32 * 4, header.data(), header.size()), 0) << c.width << "x" << c.height;
+    }
+}
+
+namespace {
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") return (status >> value) ? value : 0;
+        status.ignore(256, '\n');
+    }
+    return 0;
+}
+
+constexpr long NoChild = std::numeric_limits<long>::min();
+
+// How far the resident memory rises (kilobytes) while `work` runs in a
+// child process, so a decoder that allocates what a header claims shows;
+// NoChild when the child could not run or did not end normally.
+template <class F>
+long peakGrowthKb(F work) {
+    const long before = residentKb();
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return NoChild;
+    return usage.ru_maxrss - before;
+}
+
+// A chunk whose length field claims `claimed` bytes while the file then
+// holds only `held` of them and ends.
+Bytes withClaimingChunk(const Bytes& png, const char* type, uint32_t claimed, size_t held) {
+    Bytes out(png.begin(), png.begin() + 33);  // the signature and IHDR
+    putU32BE(out, claimed);
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), held, 0x11);
+    return out;
+}
+
+}  // namespace
+
+TEST(PicturePng, PicturesThatClaimMoreThanTheyHoldAreRefusedCheaply) {
+    // Headers beyond the picture limits are refused by the header query, so
+    // no surface is ever made for them; those at the limits are accepted.
+    struct Size { uint32_t width, height; bool accepted; };
+    const Size sizes[] = {
+        {23170, 23170, false}, {16385, 1, false}, {1, 16385, false}, {4097, 4096, false},
+        {16384, 1, true},      {1, 16384, true},  {4096, 4096, true},
+    };
+    for (const Size& c : sizes) {
+        const Bytes header = makePng({c.width, c.height, 8, 6, {}, {}, {}});
+        EXPECT_EQ(PNGinfo(header.data(), header.size(), nullptr, nullptr, nullptr), c.accepted ? 1 : 0)
+            << c.width << "x" << c.height;
+    }
+    static_assert(PICwithinLimits(4096, 4096) && !PICwithinLimits(4096, 4097));
+
+    // Chunks whose length claims gigabytes in a file of a few hundred bytes:
+    // refused without libpng allocating what they claim.
+    const Bytes small = makePng({4, 4, 8, 6, Bytes(64, 7), {}, {}});
+    struct Chunk { const char* type; uint32_t claimed; };
+    const Chunk chunks[] = {{"sPLT", 0x7FFFFFF0u}, {"tEXt", 0x7FFFFFF0u}, {"iCCP", 0x40000000u},
+                            {"vpAg", 0x7FFFFFF0u}, {"PLTE", 0x7FFFFFF0u}};
+    for (const Chunk& c : chunks) {
+        const Bytes file = withClaimingChunk(small, c.type, c.claimed, 500);
+        const long growth = peakGrowthKb([&] {
+            Bytes pixels(4 * 4 * 4);
+            PNGinfo(file.data(), file.size(), nullptr, nullptr, nullptr);
+            PNGdecode(pixels.data(), 4, 16, file.data(), file.size());
+        });
+        ASSERT_NE(growth, NoChild) << c.type;
+        EXPECT_LT(growth, 64 * 1024) << c.type << ": kilobytes allocated for a chunk the file does not hold";
+        Bytes pixels(4 * 4 * 4);
+        EXPECT_EQ(PNGdecode(pixels.data(), 4, 16, file.data(), file.size()), 0) << c.type;
     }
 }
