@@ -50,6 +50,14 @@ int lastStepSlot(int surf) {
     return std::clamp(count - 1, 0, KeptStepMax - 1);
 }
 
+// A compositing load's name, in the slot of the surface's last recorded step;
+// surfaces without a name entry keep none.
+void storeStepName(int32_t surf, const char* name) {
+    if (!namedSurface(surf)) return;
+    const int n = nameIndex(surf);
+    SCMDstoreName(n, lastStepSlot(n), name);
+}
+
 // The handler that a table record runs (the call-stack commands belong to the
 // flow-control module; the cell subroutine goes through them).
 void runRecord(const char* name, ArgCursor* cursor) {
@@ -127,10 +135,10 @@ void cmd::LoadPic(ArgCursor* cursor) {
     std::array<char, PathSize> file;
     argPath(cursor, file);
     const int32_t kind = argInt(cursor);
-    // Only script surfaces have a name entry; the others are refused.
-    if (SCRreplayGuard() || !namedSurface(surf)) return;
+    if (SCRreplayGuard()) return;
     DXGLloadSurf(static_cast<uint32_t>(surf), file.data(), static_cast<uint32_t>(kind));
-    SCMDstoreName(nameIndex(surf), 0, file.data());
+    // Only script surfaces have a name entry (the pages and the others load all the same).
+    if (namedSurface(surf)) SCMDstoreName(nameIndex(surf), 0, file.data());
 }
 
 void cmd::SAsyncCtrl(ArgCursor* cursor) {
@@ -166,10 +174,9 @@ void cmd::LoadPicAdd(ArgCursor* cursor) {
     argPath(cursor, file);
     argInt(cursor, static_cast<int32_t>(NoColourKey));  // read and not used
     const int32_t kind = argInt(cursor);
-    if (SCRreplayGuard() || !namedSurface(surf)) return;
+    if (SCRreplayGuard()) return;
     DXGLloadPicAdd(static_cast<uint32_t>(surf), x, y, file.data(), static_cast<uint32_t>(kind));
-    const int n = nameIndex(surf);
-    SCMDstoreName(n, lastStepSlot(n), file.data());
+    storeStepName(surf, file.data());
 }
 
 void cmd::LoadPicAddA(ArgCursor* cursor) {
@@ -181,12 +188,11 @@ void cmd::LoadPicAddA(ArgCursor* cursor) {
     argPath(cursor, fileA);
     argPath(cursor, fileB);
     const int32_t kind = argInt(cursor);
-    if (SCRreplayGuard() || !namedSurface(surfA) || !namedSurface(surfB)) return;
+    if (SCRreplayGuard()) return;
     DXGLloadPicAddA(static_cast<uint32_t>(surfA), static_cast<uint32_t>(surfB), x, y, fileA.data(), fileB.data(),
                     static_cast<uint32_t>(kind));
-    const int a = nameIndex(surfA), b = nameIndex(surfB);
-    SCMDstoreName(a, lastStepSlot(a), fileA.data());
-    SCMDstoreName(b, lastStepSlot(b), fileB.data());
+    storeStepName(surfA, fileA.data());
+    storeStepName(surfB, fileB.data());
 }
 
 void cmd::SMode(ArgCursor* cursor) {

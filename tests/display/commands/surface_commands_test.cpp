@@ -114,15 +114,13 @@ TEST_F(SurfaceCommands, LoadPicStoresTheNameAndLoadsAreCheckedByState) {
     std::snprintf(gCatalog.CatalogNames[1].data(), CatalogNameSize, "TITLE.PNG");
     const int kept = STEPkeep(6);
     run("LoadPic 6, \"Graph/title.png\"\nSChk 1, 6\nSChk 2, 6, \"title\"\nSChk 3, 7\nSChk 4, 5000\n"
-        "LoadPicAdd 6, 1, 1, \"over\"\nLoadPicAdd 6, 2, 2, \"over\"\n"
-        "LoadPic 1000, \"title\"\n");  // no name entry: refused
+        "LoadPicAdd 6, 1, 1, \"over\"\nLoadPicAdd 6, 2, 2, \"over\"\n");
     EXPECT_STREQ(gSurfaceCommands.SurfaceFileNames[6].data(), "title.png");  // without its folder
     EXPECT_EQ(gSurfaceSteps.SavedSurfaceOpCounts[kept], 3);
     EXPECT_STREQ(gSurfaceCommands.SurfaceFileNames[6].data() + 16, "over");  // step 1's name
     EXPECT_STREQ(gSurfaceCommands.SurfaceFileNames[6].data() + 32, "over");
     EXPECT_EQ((std::array{gRegisters.Register[1], gRegisters.Register[2], gRegisters.Register[3], gRegisters.Register[4]}), (std::array{1, 0, 0, 0}));
     EXPECT_EQ(pixelAt(6, 2, 2), 0xFF00FF00u);
-    EXPECT_EQ(DXGLgetSurf(1000), nullptr);
     // A queued load: not ready until a loader pass served it (budget released).
     again("LoadPic 8, \"title\", 0x10000\nSChk 1, 8\nSAsyncCtrl 2, 2, 8\n");
     EXPECT_EQ((std::array{gRegisters.Register[1], gRegisters.Register[2]}), (std::array{0, 0}));
@@ -130,6 +128,25 @@ TEST_F(SurfaceCommands, LoadPicStoresTheNameAndLoadsAreCheckedByState) {
     HOSTclockAdvance(VirtualLoaderPeriodMs);  // one pass
     again("SChk 1, 8\nSAsyncCtrl 2, 2, 8\nSAsyncCtrl 2, 3, 6\n");
     EXPECT_EQ((std::array{gRegisters.Register[1], gRegisters.Register[2], gRegisters.Register[3]}), (std::array{1, 1, 0}));  // 6 was never queued
+}
+
+TEST_F(SurfaceCommands, PictureLoadsReachThePagesWhichKeepNoName) {
+    // Surfaces from 1000 on have no name entry; they load all the same.
+    put("title.png", png(3, 2, 0xFF0000FFu));
+    put("over.png", png(1, 1, 0xFF00FF00u));
+    put("mask.png", png(1, 1, 0xFFFFFFFFu));
+    ASSERT_EQ(DXGLcreateSurf(1001, 8, 8, 0), 1);
+    ASSERT_EQ(DXGLcreateSurf(1002, 8, 8, 0), 1);
+    run("LoadPicAdd 1001, 2, 3, \"over\"\nLoadPicAddA 1001, 1002, 4, 4, \"over\", \"mask\"\n");
+    // The pair paints the colours of the page and the coverage of surface 1002.
+    EXPECT_EQ((std::array{pixelAt(1001, 2, 3), pixelAt(1001, 4, 4) & 0xFFFFFFu, pixelAt(1001, 0, 0)}),
+              (std::array{0xFF00FF00u, 0x00FF00u, 0u}));
+    EXPECT_EQ(pixelAt(1002, 4, 4) & 0xFFFFFFu, 0xFFFFFFu);
+    again("LoadPic 1001, \"title\"\n");  // the drawing page becomes the picture
+    ASSERT_NE(DXGLgetSurf(1001), nullptr);
+    EXPECT_EQ((std::array{DXGLgetSurf(1001)->width, DXGLgetSurf(1001)->height}), (std::array{3, 2}));
+    EXPECT_EQ(pixelAt(1001, 2, 1), 0xFF0000FFu);
+    for (const auto& entry : gSurfaceCommands.SurfaceFileNames) EXPECT_EQ(entry[0], '\0');
 }
 
 TEST_F(SurfaceCommands, CellTablesAreBuiltByASubroutine) {
