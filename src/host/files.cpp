@@ -229,10 +229,12 @@ void HostFile::close() {
 
 bool HOSTopenRead(const std::string& utf8Path, HostFile& file) {
     file.close();
-    int fd = open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so a FIFO or a device in a file's place can
+    // neither hang the open nor be read: only a regular file is kept.
+    int fd = open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_RDONLY) != 0) {
         ::close(fd);
         return false;
     }

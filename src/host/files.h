@@ -82,7 +82,8 @@ private:
     int fd_ = -1;
 };
 
-// Opens an existing regular file (a UTF-8 path) for reading.
+// Opens an existing regular file (a UTF-8 path) for reading; anything else in
+// its place (a FIFO, a device, a folder) is refused at once.
 bool HOSTopenRead(const std::string& utf8Path, HostFile& file);
 // Size in bytes and last-write time (nanoseconds since 1970, UTC) of an open file.
 bool HOSTfileInfo(const HostFile& file, uint64_t* size, int64_t* modifiedNs);

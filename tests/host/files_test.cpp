@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/fifo.h"
 #include "support/fresh_engine.h"
 #include "support/temp_dir.h"
 
@@ -76,4 +77,24 @@ TEST_F(HostFiles, FailedWriteKeepsTheOldFile) {
     const uint8_t bytes[] = {1};
     EXPECT_EQ(HOSTwriteFileAtomic((dir.path() / "nofolder" / "x.dat").string(), bytes), 48);
     EXPECT_FALSE(HOSTmakeDirs((dir.path() / "zor_ad9.FPK" / "sub").string()));  // a file in the way
+}
+
+TEST_F(HostFiles, OnlyRegularFilesOpenForReading) {
+    ASSERT_TRUE(makeFifo(dir.path() / "pipe.fpk"));
+    struct Case { fs::path path; bool opens; };
+    const Case cases[] = {
+        {dir.path() / "Graph" / "Title.PNG", true},
+        {dir.path() / "pipe.fpk", false},
+        {dir.path() / "Graph", false},
+        {"/dev/null", false},
+        {dir.path() / "missing", false},
+    };
+    for (const Case& c : cases) {
+        bool opened = !c.opens;
+        ASSERT_TRUE(returnsWithoutBlocking({dir.path() / "pipe.fpk"}, [&] {
+            HostFile file;
+            opened = HOSTopenRead(c.path.string(), file) && file.isOpen();
+        })) << c.path;
+        EXPECT_EQ(opened, c.opens) << c.path;
+    }
 }

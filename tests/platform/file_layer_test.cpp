@@ -14,6 +14,8 @@
 #include "fbx_encoder.h"
 #include "fixtures.h"
 #include "platform/fbx.h"
+#include "platform/fpk.h"
+#include "support/fifo.h"
 
 namespace fs = std::filesystem;
 
@@ -237,6 +239,29 @@ TEST_F(FileLayer, WideTwinsShareTheCp932Lookup) {
     EXPECT_EQ(FILEexistsW(tooLong.c_str()), 0);
     EXPECT_EQ(FILEloadW(tooLong.c_str(), &size, 0, 0), nullptr);
     EXPECT_EQ(FileErrorCode, 32);
+}
+
+TEST_F(FileLayer, AFifoInAFilesPlaceIsNeitherReadNorWaitedFor) {
+    // An archive, a picture and a container that are FIFOs: start-up and
+    // loads go on as if they were missing.
+    std::filesystem::create_directories(at("Graph"));
+    for (const char* name : {"ZOR_Sys.fpk", "Graph/title.png", "cur.fbx"}) ASSERT_TRUE(makeFifo(at(name))) << name;
+    struct Result { uint32_t slots; int32_t mountError, exists, loadError, fbxError; void* block; void* fbx; };
+    Result r{};
+    ASSERT_TRUE(returnsWithoutBlocking({at("ZOR_Sys.fpk"), at("Graph/title.png"), at("cur.fbx")}, [&] {
+        r.slots = FPKmount("ZOR_Sys.fpk", 0);
+        r.mountError = FileErrorCode;
+        r.exists = FILEexists("Graph\\title.png", nullptr);
+        r.block = FILEload("Graph\\title.png", nullptr, 0, 0);
+        r.loadError = FileErrorCode;
+        r.fbx = FILEload("cur.fbx", nullptr, 0, 0);
+        r.fbxError = FileErrorCode;
+    }));
+    EXPECT_EQ((std::array{r.slots, uint32_t(r.mountError)}), (std::array{0u, 240u}));
+    EXPECT_EQ(r.exists, 0);
+    EXPECT_EQ(r.block, nullptr);
+    EXPECT_EQ(r.fbx, nullptr);
+    EXPECT_EQ((std::array{r.loadError, r.fbxError}), (std::array{32, 32}));
 }
 
 TEST_F(FileLayer, ThreadsKeepTheirOwnErrorCodeAndDirectory) {
