@@ -12,6 +12,7 @@
 #include "display/surface.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "host/instance_lock.h"
 #include "host/process.h"
 #include "host/text.h"
 #include "host/window.h"
@@ -158,7 +159,13 @@ int32_t WinMain(int32_t instance, int32_t previousInstance, const char*, int32_t
     APPconnectLayers();
     gShell.startFailure.clear();
     SCRerrorReset();
-    if (!HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) || previousInstance != 0) {
+    const InstanceLock lock = HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName));
+    if (lock == InstanceLock::Failed) {
+        // Without the lock a second instance could not be kept out: refuse to start.
+        gShell.startFailure = "the single-instance lock could not be taken: " + HOSTinstanceLockError();
+        return ExitOtherInstance;
+    }
+    if (lock == InstanceLock::Held || previousInstance != 0) {
         gShell.startFailure = "another instance is running on this game folder";
         return ExitOtherInstance;
     }

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "host/call_log.h"
 #include "host/text.h"
 
 namespace {
@@ -24,7 +22,6 @@ struct HostFileState {
 };
 HostFileState gHostFiles;
 std::mutex gWrittenMutex;
-int gLockFd = -1;  // the single-instance lock file while it is held
 
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -268,28 +265,4 @@ const std::vector<std::string>& HOSTwrittenFiles() { return gHostFiles.written; 
 void HOSTfilesReset() {
     std::lock_guard<std::mutex> lock(gWrittenMutex);
     gHostFiles = {};
-}
-
-bool HOSTacquireInstanceLock(std::string_view name) {
-    if (gLockFd >= 0) return true;
-    HOSTlogCall("lock acquire");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir = runtime && *runtime ? runtime : "/tmp";
-    std::string path = dir + "/" + std::string(name) + ".lock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;  // no lock file possible: do not refuse to start
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
-    }
-    gLockFd = fd;
-    return true;
-}
-
-void HOSTreleaseInstanceLock() {
-    if (gLockFd < 0) return;
-    HOSTlogCall("lock release");
-    flock(gLockFd, LOCK_UN);
-    close(gLockFd);
-    gLockFd = -1;
 }

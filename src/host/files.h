@@ -1,9 +1,9 @@
 // The host's file services: the program folder, the mapping of the engine's
 // relative CP932 names ("Graph\title.png") onto Linux paths (backslashes become
 // slashes, each component is matched case-insensitively, trailing dots and
-// spaces are dropped as Windows does), atomic whole-file writes, folder
-// creation and the single-instance lock. Names that are absolute or climb out
-// of the program folder are never mapped.
+// spaces are dropped as Windows does), atomic whole-file writes and folder
+// creation. Names that are absolute or climb out of the program folder are
+// never mapped.
 #pragma once
 
 #include <cstdint>
@@ -97,9 +97,3 @@ const std::vector<std::string>& HOSTwrittenFiles();
 // The program folder back to "." and the list of written files emptied
 // (between in-process runs).
 void HOSTfilesReset();
-
-// Takes the process-wide single-instance lock named `name` (a lock file in the
-// user's runtime folder). False when another process holds it.
-bool HOSTacquireInstanceLock(std::string_view name);
-// Releases the lock taken by HOSTacquireInstanceLock, if any.
-void HOSTreleaseInstanceLock();

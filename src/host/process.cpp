@@ -11,7 +11,7 @@
 
 #include "host/backend.h"
 #include "host/call_log.h"
-#include "host/files.h"
+#include "host/instance_lock.h"
 #include "host/video.h"
 #include "host/window.h"
 

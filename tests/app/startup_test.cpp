@@ -9,6 +9,7 @@
 
 #include "fpk_writer.h"
 #include "host/files.h"
+#include "host/instance_lock.h"
 #include "host/text.h"
 #include "host/window.h"
 #include "platform/fpk.h"
@@ -113,9 +114,10 @@ TEST_F(Startup, SecondInstanceOnTheSameFolderExits1AndDoesNothingElse) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {  // the first instance: holds the folder's lock until told to end
-        char byte = HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) ? 'y' : 'n';
+        char byte = HOSTacquireInstanceLock(HOSTinstanceLockName(WindowClassName)) == InstanceLock::Taken ? 'y' : 'n';
         (void)!write(fromChild[1], &byte, 1);
         (void)!read(toChild[0], &byte, 1);
+        HOSTreleaseInstanceLock();
         _exit(0);
     }
     char held = 0;
