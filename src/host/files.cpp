@@ -132,10 +132,15 @@ bool HOSTmapForWrite(std::string_view cp932Name, std::string& utf8Path) {
     return true;
 }
 
-int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> bytes) {
+int HOSTreplaceFile(const std::string& utf8Path, std::span<const uint8_t> bytes) {
     HostAtomicWriter file;
     if (!file.open(utf8Path)) return 48;
     if (!file.write(bytes) || !file.commit()) return 49;
+    return 0;
+}
+
+int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> bytes) {
+    if (const int error = HOSTreplaceFile(utf8Path, bytes); error != 0) return error;
     std::string relative = utf8Path;
     if (relative.rfind(gHostFiles.programDir + "/", 0) == 0) relative.erase(0, gHostFiles.programDir.size() + 1);
     std::lock_guard<std::mutex> lock(gWrittenMutex);

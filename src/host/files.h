@@ -26,9 +26,14 @@ bool HOSTfindPath(std::string_view cp932Name, std::string& utf8Path);
 // are empty, absolute or leave the program folder.
 bool HOSTmapForWrite(std::string_view cp932Name, std::string& utf8Path);
 
-// Writes the bytes to a temporary file beside `utf8Path`, flushes it and
-// renames it over the old file; on failure the old file stays. 0 = ok,
-// 48 = the file could not be created, 49 = writing failed.
+// Writes the bytes whole through a HostAtomicWriter (below): a temporary file
+// beside `utf8Path`, flushed and renamed over the old file; on failure (a full
+// disk, say) the old file stays and no temporary file is left. 0 = ok, 48 =
+// the file could not be created, 49 = writing failed. The tools write their
+// files through it.
+int HOSTreplaceFile(const std::string& utf8Path, std::span<const uint8_t> bytes);
+// The engine's writes: HOSTreplaceFile, and the file is recorded among the
+// files written since start.
 int HOSTwriteFileAtomic(const std::string& utf8Path, std::span<const uint8_t> bytes);
 
 // A file written piece by piece through a temporary file beside its path:

@@ -5,11 +5,11 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "host/backend.h"
 #include "host/call_log.h"
+#include "host/files.h"
 #include "host/sdl/sdl_services.h"
 
 namespace {
@@ -88,18 +88,26 @@ int32_t HOSTvideoWidth() { return gHostVideo.width; }
 int32_t HOSTvideoHeight() { return gHostVideo.height; }
 int32_t HOSTvideoPresentCount() { return gHostVideo.presents; }
 
+namespace {
+// libpng's output goes straight into the writer; a failed write sticks to it.
+void writePngBytes(png_structp png, png_bytep data, size_t length) {
+    static_cast<HostAtomicWriter*>(png_get_io_ptr(png))->write(std::span<const uint8_t>(data, length));
+}
+void flushNothing(png_structp) {}
+}  // namespace
+
 bool HOSTvideoSavePng(const std::string& utf8Path) { return HOSTvideoSavePng(utf8Path, gHostVideo.screen); }
 
 bool HOSTvideoSavePng(const std::string& utf8Path, std::span<const uint32_t> screen) {
     if (screen.size() != gHostVideo.screen.size()) return false;
-    FILE* file = std::fopen(utf8Path.c_str(), "wb");
-    if (!file) return false;
+    HostAtomicWriter file;
+    if (!file.open(utf8Path)) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<size_t>(gHostVideo.width) * 3);
-    bool ok = false;
+    volatile bool ok = false;  // set after setjmp, read after a longjmp
     if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &file, writePngBytes, flushNothing);
         png_set_IHDR(png, info, static_cast<png_uint_32>(gHostVideo.width), static_cast<png_uint_32>(gHostVideo.height), 8,
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -116,7 +124,8 @@ bool HOSTvideoSavePng(const std::string& utf8Path, std::span<const uint32_t> scr
         ok = true;
     }
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    // Written whole or not at all: a full disk never leaves a cut picture.
+    return ok && file.commit();
 }
 
 void HOSTvideoReset() {

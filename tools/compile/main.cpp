@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files.h"
 #include "script/compiler.h"
 #include "script/table/command_table.h"
 
@@ -28,20 +29,6 @@ bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
     return !in.bad();
 }
 
-bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
-}
-
 // Compiles one source; 1 when its compiled file was written.
 int compileOne(const std::string& source, const std::filesystem::path& folder) {
     std::vector<uint8_t> bytes;
@@ -56,7 +43,7 @@ int compileOne(const std::string& source, const std::filesystem::path& folder) {
         return 0;
     }
     const std::filesystem::path out = folder / std::filesystem::path(source).filename().replace_extension(".gkx");
-    if (!writeFile(out, image)) {
+    if (HOSTreplaceFile(out.string(), image) != 0) {
         std::fprintf(stderr, "%s: cannot write %s\n", source.c_str(), out.string().c_str());
         return 0;
     }

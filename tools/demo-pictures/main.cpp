@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/files.h"
+
 namespace {
 
 bool writePng(const std::string& path, int w, int h, const std::vector<uint32_t>& bgra) {
@@ -19,9 +21,17 @@ bool writePng(const std::string& path, int w, int h, const std::vector<uint32_t>
     image.width = static_cast<png_uint_32>(w);
     image.height = static_cast<png_uint_32>(h);
     image.format = PNG_FORMAT_BGRA;
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, bgra.data(), 0, nullptr);
-    if (!ok) std::fprintf(stderr, "velmora-demo-pictures: cannot write %s: %s\n", path.c_str(), image.message);
-    return ok != 0;
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> file;
+    bool ok = png_image_write_get_memory_size(image, size, 0, bgra.data(), 0, nullptr) != 0;
+    if (ok) {
+        file.resize(size);
+        ok = png_image_write_to_memory(&image, file.data(), &size, 0, bgra.data(), 0, nullptr) != 0;
+        file.resize(size);
+    }
+    ok = ok && HOSTreplaceFile(path, file) == 0;
+    if (!ok) std::fprintf(stderr, "velmora-demo-pictures: cannot write %s\n", path.c_str());
+    return ok;
 }
 
 uint32_t rgba(int r, int g, int b, int a) {

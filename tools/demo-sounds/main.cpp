@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "host/files.h"
 #include "ogg_encoder.h"
 
 namespace {
@@ -18,10 +18,9 @@ namespace {
 constexpr double kTau = 2.0 * std::numbers::pi;
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) std::fprintf(stderr, "velmora-demo-sounds: cannot write %s\n", path.c_str());
-    return static_cast<bool>(out) && !bytes.empty();
+    const bool written = HOSTreplaceFile(path, bytes) == 0;
+    if (!written) std::fprintf(stderr, "velmora-demo-sounds: cannot write %s\n", path.c_str());
+    return written && !bytes.empty();
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {

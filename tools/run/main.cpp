@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 
 #include "app/headless_run.h"
+#include "host/files.h"
 
 namespace {
 
@@ -170,10 +172,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!state.startFailure.empty()) std::fprintf(stderr, "velmora-run: start-up failed: %s\n", state.startFailure.c_str());
-    std::ofstream out(stateFile, std::ios::binary | std::ios::trunc);
-    out << HEADstateJson(state);
-    out.close();
-    if (!out) {
+    const std::string json = HEADstateJson(state);
+    if (HOSTreplaceFile(stateFile, std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size())) != 0) {
         std::fprintf(stderr, "velmora-run: cannot write %s\n", stateFile.c_str());
         return 1;
     }

@@ -10,6 +10,7 @@
 
 #include "fbx_encoder.h"
 #include "host/bytes.h"
+#include "host/files.h"
 #include "host/text.h"
 #include "platform/file_layer.h"
 #include "platform/fpk.h"
@@ -86,10 +87,7 @@ bool FPKbuild(std::string_view prefix, std::vector<FpkWriterEntry> entries, std:
 }
 
 bool FPKsaveFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
+    if (HOSTreplaceFile(path, bytes) != 0) {
         error = "cannot write " + path;
         return false;
     }

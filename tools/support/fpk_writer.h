@@ -37,5 +37,6 @@ bool FPKbuildFromFolder(const std::string& folder, std::string_view prefix, cons
 // relative paths in it count from the list's folder.
 bool FPKbuildFromList(const std::string& listPath, std::string_view prefix, std::vector<uint8_t>& archive,
                       std::string& error);
-// Writes bytes to a file (UTF-8 path); false with `error` set on failure.
+// Writes bytes to a file (UTF-8 path) whole or not at all, through a
+// temporary file and a rename; false with `error` set on failure.
 bool FPKsaveFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
