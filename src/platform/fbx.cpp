@@ -193,7 +193,9 @@ int32_t FBXdecode(std::span<uint8_t> out, std::span<const uint8_t> data) {
         uint32_t used = 0;
         int32_t fault = 0;
         const uint32_t made = FBXdecodeBlock(target, produced, data.subspan(ip), &used, &fault);
-        if (fault || made == 0) return 0;
+        // A block that produces nothing still uses its input, so the loop ends
+        // when the input does; only a fault stops it early.
+        if (fault || used == 0) return 0;
         produced += made;
         ip += used;
     }

@@ -150,13 +150,30 @@ TEST(Fbx, EveryCodeFormAtItsBounds) {
     }
 }
 
-TEST(Fbx, MatchesReachBackAcrossBlocks) {
-    std::vector<uint8_t> body = assemble({run(bytesOf("abcd")), end(), end()});
-    const std::vector<uint8_t> second = assemble({match(8, 4), end(), end()});
-    body.insert(body.end(), second.begin(), second.end());
-    std::vector<uint8_t> out;
-    ASSERT_TRUE(decode(container(12, body), out));
-    EXPECT_EQ(std::string(out.begin(), out.end()), "abcdabcdabcd");
+TEST(Fbx, BlocksFollowOneAnotherWhileTheOutputIsShort) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Op>> blocks;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"matches reach back across blocks", {{run(bytesOf("abcd")), end(), end()}, {match(8, 4), end(), end()}},
+         "abcdabcdabcd"},
+        {"an empty block between producing blocks",
+         {{run(bytesOf("abc")), end(), end()}, {end(), end()}, {match(6, 3), end(), end()}}, "abcabcabc"},
+        {"empty blocks with skips and no-operations first",
+         {{end(4), noOp(), end()}, {end(), end(2)}, {lit('z'), end(), end()}}, "z"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> body;
+        for (const auto& block : c.blocks) {
+            const std::vector<uint8_t> bytes = assemble(block);
+            body.insert(body.end(), bytes.begin(), bytes.end());
+        }
+        std::vector<uint8_t> out;
+        ASSERT_TRUE(decode(container(static_cast<uint32_t>(c.expected.size()), body), out)) << c.what;
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.expected) << c.what;
+    }
 }
 
 TEST(Fbx, MalformedContainersAreRefusedInsideTheirBuffers) {
@@ -173,7 +190,7 @@ TEST(Fbx, MalformedContainersAreRefusedInsideTheirBuffers) {
         {"input cut inside an operation", 9, std::vector<uint8_t>(example.begin(), example.begin() + 6)},
         {"run longer than the input", 34, std::vector<uint8_t>{0x01, 0x20, 'a', 'b'}},
         {"block without end markers", 3, assemble({run(bytesOf("abc"))})},
-        {"block that produces nothing", 5, assemble({end(), end()})},
+        {"only empty blocks, then no input", 5, assemble({end(), end(), end(), end()})},
         {"end marker skipping past the input", 1, std::vector<uint8_t>{0x0C, 'x', 0xC5, 0x00}},
         {"no input at all", 1, {}},
     };
