@@ -3,7 +3,6 @@
 
 #include "display/picture_load.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -13,32 +12,18 @@
 #include "platform/window/input.h"
 #include "platform/window/os_cursor.h"
 #include "platform/window/window.h"
+#include "script/commands/flow_commands.h"
 #include "script/replay_guard.h"
-#include "script/script_error.h"
 #include "script/script_slots.h"
 #include "script/shared/registers.h"
 #include "script/vm.h"
 
 void cmd::KeyJump(ArgCursor* cursor) {
     int32_t mask = 0, mode = 0;
-    char label[64] = "";
-    VMargStr(VMargInt(VMargInt(cursor, &mask), &mode), label);
+    VMargInt(VMargInt(cursor, &mask), &mode);
     const uint32_t word = mode != 0 ? gInput.ButtonMask.held : gInput.ButtonMask.pressed;
-    if ((word & static_cast<uint32_t>(mask)) == 0) return;
-    // A jump in the running script, as the flow commands jump.
-    const uint32_t at = LBLfind(gVm.CurrentScriptSlot, label, 1);
-    if (at == NoCodeOffset) {
-        SCRerror(ScriptErrorCause::LabelNotFound, SCRrunningScriptName(), label);
-        gVm.VmStatus |= StatusFatal;  // the error box has been shown; the program ends
-        return;
-    }
-    gVm.VmPc = at;
-    if (gVm.RunningSprite) {
-        std::snprintf(gVm.RunningSprite->fileName, sizeof gVm.RunningSprite->fileName, "%s",
-                      SCRbaseName(gVm.CurrentScriptPath));
-        gVm.RunningSprite->scriptSlot = gVm.CurrentScriptSlot;
-    }
-    gVm.VmStatus |= StatusJump;
+    // The label, its last argument, is read and jumped to by Jump itself.
+    if ((word & static_cast<uint32_t>(mask)) != 0) cmd::Jump(cursor);
 }
 
 void cmd::KeyStsGet(ArgCursor* cursor) {

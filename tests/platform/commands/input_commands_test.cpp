@@ -102,6 +102,19 @@ TEST_F(InputCommandTest, ScriptsReadMasksAndAClickAdvances) {
     EXPECT_GE(reg(135), 3u);  // a press, then 3 frames later the release changes the held word
 }
 
+TEST_F(InputCommandTest, KeyJumpTakesLabelsAsLongAsJumpDoes) {
+    // Found in full, not cut: a cut label would not be found and end the run.
+    for (const size_t length : {63u, 64u, 200u, 255u}) {
+        std::string label(length, 'x');
+        label[0] = 'k';
+        writeScript(":start\nKeyJump 65536 0 \"" + label + "\"\nWait 1\nJump \"start\"\n:" + label +
+                    "\n@150 = @150 + 1\nWait 1\nJump \"start\"\n");
+        const EngineRunState state = run(80, "70 mouse move 300 200\n70 mouse down left\n70 mouse up left\n");
+        EXPECT_EQ(state.registers[150], 1) << length;
+        EXPECT_TRUE(state.messageBoxes.empty()) << length;
+    }
+}
+
 TEST_F(InputCommandTest, ReplayLeavesOnlyKeyJumpAndMouseResetActive) {
     writeScript(
         ":boot\n"
