@@ -22,6 +22,7 @@
 #include "script/shared/global_data.h"
 #include "support/fresh_engine.h"
 #include "support/idle_script.h"
+#include "support/restore.h"
 #include "support/temp_dir.h"
 
 #include <memory>
@@ -63,6 +64,7 @@ protected:
         auto first = std::find(calls.begin(), calls.end(), std::string(from));
         return {first, calls.end()};
     }
+    ScopedProcessPlace place;  // start-up moves into the folder, which goes with the test
     TempDir dir;
     std::unique_ptr<IdleMainScript> idleScript;
 };

@@ -20,22 +20,25 @@
 #include "platform/window/window.h"
 #include "script/shared/registers.h"
 #include "support/fresh_engine.h"
+#include "support/restore.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 class SdlBackend : public EngineTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // The SDL backend's instance lock is per user: give each test its own
-        // runtime folder so parallel tests (and a running game) do not meet.
-        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        HOSTselectBackend(HostBackend::Sdl);
+    void SetUp() override { HOSTselectBackend(HostBackend::Sdl); }
+    void TearDown() override {
+        HOSTprocessEnd();
+        HOSTselectBackend(HostBackend::Headless);  // the engine's reset and later tests run headless
     }
-    void TearDown() override { HOSTprocessEnd(); }
+    ScopedProcessPlace place;  // start-up moves into a game folder that goes with the test
+    ScopedEnv video{"SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy"};
+    // The SDL backend's instance lock is per user: give each test its own
+    // runtime folder so parallel tests (and a running game) do not meet.
     TempDir runtime;
+    ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path().c_str()};
 };
 
 TEST_F(SdlBackend, WallClockIsTheSystemsAndNoSeedIsFixed) {
