@@ -4,6 +4,7 @@
 // collects the pool, labels, block markers and code of the compiled image.
 #include "script/compiler.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -35,6 +36,15 @@ const char* const MsgUndefinedMacro = "Undefined command or macro.";
 const char* const MsgInvalidChar = "Invalid char.";
 const char* const MsgRightParams = "Invalid right param num.";
 const char* const MsgLeftParams = "Invalid left param num.";
+// Faults the statements' own texts do not name: blocks that do not pair up
+// (the markers would send jumps into the wrong block) and unclosed strings.
+const char* const MsgElseOutside = "Else without If2.";
+const char* const MsgEndIfOutside = "EndIf without If2.";
+const char* const MsgCaseOutside = "Case without Switch.";
+const char* const MsgEndSwitchOutside = "EndSwitch without Switch.";
+const char* const MsgIf2Open = "If2 without EndIf.";
+const char* const MsgSwitchOpen = "Switch without EndSwitch.";
+const char* const MsgStringOpen = "String not closed.";
 
 struct Label {
     uint32_t nameOffset;
@@ -48,6 +58,12 @@ struct Marker {
 struct OpEntry {
     VmEntry entry;
     int32_t mark;  // operand count when the record was pushed
+};
+// A block still open: its kind (MarkIf2 or MarkSwitch) and the line opening it.
+struct OpenBlock {
+    uint16_t kind;
+    int line;
+    std::string text;
 };
 
 enum class LineKind { Text, Include, IncDef, Define, End };
@@ -68,6 +84,8 @@ struct CompilerState {
     std::vector<Marker> markers;
     std::vector<VmEntry> code;
     int depth = 0;
+    std::vector<OpenBlock> openBlocks;  // innermost last
+    bool statementClosed = false;       // the statement takes nothing more on its line
 
     std::array<OpEntry, StackSize> ops{};
     int opCount = 0;
@@ -166,8 +184,16 @@ void emitIndex(int index) {
 void emitToken(int32_t id) { emitIndex(token(id)); }
 void emitInt(uint32_t value) { SCRemit(VmEntry{0, 0, KindInt, value}); }
 
+// True when the innermost open block is of `kind`; otherwise the statement
+// is reported with `message`.
+bool insideBlock(uint16_t kind, const char* message) {
+    if (!gCompiler.openBlocks.empty() && gCompiler.openBlocks.back().kind == kind) return true;
+    fail(message);
+    return false;
+}
+
 // "Else", "EndIf" and "EndSwitch": the statement with its marker index, closed
-// at once; the marker points just after it.
+// at once, so nothing may follow it on its line; the marker points just after it.
 const char* emitClosingBlock(int index, const char* text, uint16_t kind) {
     const uint32_t m = static_cast<uint32_t>(gCompiler.markers.size());
     emitIndex(index);
@@ -175,7 +201,15 @@ const char* emitClosingBlock(int index, const char* text, uint16_t kind) {
     emitToken(TokCloseParen);
     emitToken(TokStatementEnd);
     gCompiler.markers.push_back({static_cast<int16_t>(gCompiler.depth), kind, codeBytes()});
+    gCompiler.statementClosed = true;
     return text + std::strlen(record(index).name);
+}
+
+// Leaves the innermost block; the depth never goes below 0.
+void leaveBlock() {
+    if (gCompiler.openBlocks.empty()) return;
+    gCompiler.openBlocks.pop_back();
+    --gCompiler.depth;
 }
 
 // "If2" and "Switch": the marker points at the start of the statement, so a
@@ -186,6 +220,7 @@ const char* emitOpeningBlock(int index, const char* text, uint16_t kind) {
     emitIndex(index);
     emitInt(m);
     ++gCompiler.depth;
+    gCompiler.openBlocks.push_back({kind, gCompiler.lineNumber, gCompiler.line});
     gCompiler.markers.push_back({static_cast<int16_t>(gCompiler.depth), kind, before});
     return text + std::strlen(record(index).name);
 }
@@ -252,6 +287,7 @@ const char* readString(const char* p, uint32_t& offset) {
         gCompiler.pool.push_back(static_cast<uint8_t>(*p++));
     }
     gCompiler.pool.push_back(0);
+    if (*p != '"') failLine(MsgStringOpen);  // the line ended first
     return *p == '"' ? p + 1 : p;
 }
 
@@ -310,6 +346,7 @@ const char* stepStatement(const char* p) {
     }
     int index = 0;
     if (SCRfindCommand(&index, StStatement, p)) {
+        gCompiler.statementClosed = false;
         p = emitByRecord(index, p);
         gCompiler.state = record(index).maxArgs != 0 ? StOperand : StAfterOperand;
         return p;
@@ -408,6 +445,10 @@ void processLine() {
             p = SCRskipBlank(p, 2 | 4 | 16);
         }
         if (!*p) break;
+        if (gCompiler.statementClosed && gCompiler.state != StStatement) {  // "Else 5": an argument it does not take
+            failLine(MsgRightParams);
+            break;
+        }
         switch (gCompiler.state) {
             case StStatement: p = stepStatement(p); break;
             case StText: p = stepText(p); break;
@@ -429,9 +470,15 @@ void processLine() {
             }
             break;
         case StEscAfter:
-        case StEscOperand: gCompiler.state = StText; break;
+        case StEscOperand:
+            // An escape's arguments end with the line: closed here, so the
+            // escape runs before the text that follows it.
+            emitToken(TokCloseParen);
+            gCompiler.state = StText;
+            break;
         default: break;
     }
+    gCompiler.statementClosed = false;
 }
 
 bool isLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
@@ -496,6 +543,8 @@ void clearOutput() {
     gCompiler.errors.clear();
     gCompiler.line.clear();
     gCompiler.depth = 0;
+    gCompiler.openBlocks.clear();
+    gCompiler.statementClosed = false;
     gCompiler.opCount = 0;
     gCompiler.flushed = 0;
     gCompiler.messageBlock = false;
@@ -563,23 +612,29 @@ const char* SCRemitCommand(int index, const char* text) {
 
 const char* SCRemitIf2(int index, const char* text) { return emitOpeningBlock(index, text, MarkIf2); }
 const char* SCRemitSwitch(int index, const char* text) { return emitOpeningBlock(index, text, MarkSwitch); }
-const char* SCRemitElse(int index, const char* text) { return emitClosingBlock(index, text, MarkElse); }
+const char* SCRemitElse(int index, const char* text) {
+    insideBlock(MarkIf2, MsgElseOutside);
+    return emitClosingBlock(index, text, MarkElse);
+}
 
 const char* SCRemitEndIf(int index, const char* text) {
+    const bool paired = insideBlock(MarkIf2, MsgEndIfOutside);
     text = emitClosingBlock(index, text, MarkEndIf);
-    --gCompiler.depth;
+    if (paired) leaveBlock();
     return text;
 }
 
 const char* SCRemitEndSwitch(int index, const char* text) {
+    const bool paired = insideBlock(MarkSwitch, MsgEndSwitchOutside);
     text = emitClosingBlock(index, text, MarkEndSwitch);
-    --gCompiler.depth;
+    if (paired) leaveBlock();
     return text;
 }
 
 // An implicit "Break" first, so that one case never runs into the next; the
 // case's marker points at its own statement, which compares.
 const char* SCRemitCase(int index, const char* text) {
+    insideBlock(MarkSwitch, MsgCaseOutside);
     const uint32_t m = static_cast<uint32_t>(gCompiler.markers.size());
     emitToken(TokBreak);
     emitInt(m);
@@ -598,6 +653,7 @@ const char* SCRemitBreak(int index, const char* text) {
     emitInt(static_cast<uint32_t>(gCompiler.markers.size()));
     emitToken(TokCloseParen);
     emitToken(TokStatementEnd);
+    gCompiler.statementClosed = true;
     return text + std::strlen(record(index).name);
 }
 
@@ -686,6 +742,11 @@ int SCRcompile(int slotId, const char* source, size_t size) {
     }
     // A text run still open at the end gets its terminating NUL.
     if (gCompiler.state == StTextRun) endTextRun();
+    // Every block still open is reported at the line that opened it.
+    for (const OpenBlock& open : gCompiler.openBlocks)
+        gCompiler.errors.push_back({open.line, open.kind == MarkIf2 ? MsgIf2Open : MsgSwitchOpen, open.text});
+    std::stable_sort(gCompiler.errors.begin(), gCompiler.errors.end(),
+                     [](const CompileError& a, const CompileError& b) { return a.line < b.line; });
     while (gCompiler.pool.size() % 8) gCompiler.pool.push_back(0);
     gCompiler.source = nullptr;
     gCompiler.size = 0;

@@ -17,8 +17,10 @@ std::string SCRcompiledName(const char* name) {
 
 int SCRcompileToFile(const char* name, const char* source, size_t size) {
     SCRcompile(-1, source, size);
+    const bool clean = SCRcompileErrors().empty();
     const std::vector<uint8_t> image = SCRbuildImage();
     SCRengineReset();
+    if (!clean) return 0;  // a source with errors writes nothing
     const std::string path = SCRcompiledName(name);
     if (!FILEmakeDirs(path.c_str())) return 0;
     FILEwrite(path.c_str(), image.data(), static_cast<uint32_t>(image.size()));

@@ -8,5 +8,6 @@
 // "ScrBin\" + the name's base (folder dropped) with its extension replaced by ".gkx".
 std::string SCRcompiledName(const char* name);
 // Compiles the source (silently, as SCRcompile) and writes the compiled file,
-// creating missing folders; 1 when the file was written.
+// creating missing folders; 1 when the file was written, 0 (and nothing
+// written) when the source had an error or the write failed.
 int SCRcompileToFile(const char* name, const char* source, size_t size);

@@ -72,4 +72,15 @@ TEST_F(CompilerRunTest, EngineWriteIsLoadable) {
     EXPECT_EQ(gRegisters.Register[1], 7);
 }
 
+TEST_F(CompilerRunTest, EngineWriteOfASourceWithErrorsWritesNothing) {
+    const std::string good = ":main\n@1 = 1\n", bad = ":main\nIf2 1\n@1 = 2\n";  // If2 never closed
+    ASSERT_EQ(SCRcompileToFile("second.gks", good.data(), good.size()), 1);
+    const auto path = dir_.path() / "ScrBin" / "second.gkx";
+    const auto size = std::filesystem::file_size(path);
+    EXPECT_EQ(SCRcompileToFile("second.gks", bad.data(), bad.size()), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), size) << "the file compiled before stays";
+    EXPECT_EQ(SCRcompileToFile("third.gks", bad.data(), bad.size()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ScrBin" / "third.gkx"));
+}
+
 }  // namespace

@@ -162,15 +162,18 @@ TEST(Compiler, MessageBlocksTextAndEscapes) {
         {"{0 a#}b}", "0 {/1 s:a#}b MsgOut/1 }/0 ;/0"},
         {"{@5 \\p}", "@5 {/1 \\p/0 }/0"},
         {"{0 \\t1}\nWait 1", "0 {/1 1 \\t/1 }/0 1 Wait/1 ;/0"},
+        // An escape's arguments end with their line: the escape runs before the text after it.
+        {"{0 \\m1 2\nx}", "0 {/1 1 2 \\m/2 s:x MsgOut/1 }/0 ;/0"},
+        {"{0 a\\Shadow(1,2,3\nb}", "0 {/1 s:a MsgOut/1 1 2 3 \\Shadow(/3 s:b MsgOut/1 }/0 ;/0"},
     };
     for (const Golden& g : cases) EXPECT_EQ(codeOf(g.source), g.code) << g.source;
 }
 
 TEST(Compiler, TextEndsNeverReadPastTheLine) {
-    // A trailing "\" copies nothing, a trailing "#" only itself.
+    // A trailing "\" copies nothing, a trailing "#" only itself (in a string
+    // the trailing "\" leaves it unclosed: an error, see below).
     EXPECT_EQ(codeOf("{0 ab\\\n}"), "0 {/1 s:ab MsgOut/1 }/0 ;/0");
     EXPECT_EQ(codeOf("{0 ab#\n}"), "0 {/1 s:ab# MsgOut/1 }/0 ;/0");
-    EXPECT_EQ(codeOf("Jump \"ab\\"), "s:ab Jump/1 ;/0");
     // A run still open at the end of the source is terminated in the pool.
     const Decoded d = decode(compileOk("{0 abcdefg"));
     EXPECT_EQ(d.code, "0 {/1 s:abcdefg MsgOut/1");
@@ -248,6 +251,7 @@ TEST(Compiler, OutputGrowsPastOneInstructionPerSourceByte) {
     // the original's 8191-byte line copy is compiled whole.
     std::string cases = "Switch 1\n";
     for (int i = 0; i < 2000; ++i) cases += "Case1\n";
+    cases += "EndSwitch\n";
     std::vector<CompileError> errors;
     const std::vector<uint8_t> image = compileOk(cases, &errors);
     EXPECT_TRUE(errors.empty());
@@ -282,6 +286,25 @@ TEST(Compiler, SourcesThatFailWithMessageAndLine) {
         {"Wait 09", 1, "Invalid char."},          // octal has no 8 or 9
         {"Wait 0128", 1, "Invalid char."},
         {"\x82\xA0", 1, "Undefined command."},
+        // Blocks that do not pair up, and statements given what they do not take.
+        {"EndIf", 1, "EndIf without If2."},
+        {"If2 1\nEndIf\nEndIf", 3, "EndIf without If2."},  // the depth would go below 0
+        {"Wait 1\nElse", 2, "Else without If2."},
+        {"Switch 1\nElse\nEndSwitch", 2, "Else without If2."},
+        {"Case 1", 1, "Case without Switch."},
+        {"If2 1\nCase 1\nEndIf", 2, "Case without Switch."},
+        {"Switch 1\nEndIf\nEndSwitch", 2, "EndIf without If2."},
+        {"EndSwitch", 1, "EndSwitch without Switch."},
+        {"Wait 1\nIf2 1\nWait 2", 2, "If2 without EndIf."},
+        {"Switch 1\nCase 1\nIf2 1\nEndIf", 1, "Switch without EndSwitch."},
+        {"If2 1\nElse 5\nEndIf", 2, "Invalid right param num."},
+        {"If2 1\nEndIf 3", 2, "Invalid right param num."},
+        {"Switch 1\nCase 1\nBreak 2\nEndSwitch 1", 3, "Invalid right param num."},
+        {"If2 1\nContinue \"x\"\nEndIf", 2, "Invalid right param num."},
+        // Strings that the line ends before they close.
+        {"Jump \"ab", 1, "String not closed."},
+        {"Jump \"ab\\", 1, "String not closed."},
+        {"Wait 1\nCPos 1 \"x", 2, "String not closed."},
     };
     for (const Failing& f : cases) {
         std::vector<CompileError> errors;

@@ -215,10 +215,18 @@ void searchAndJump(int64_t from, int step, int16_t depth, uint16_t kinds) {
 }
 
 // The search after marker `index` (from index + 1) at that marker's depth.
-void searchAfter(int32_t index, uint16_t kinds, bool inclusive = false) {
+void searchAfter(int32_t index, uint16_t kinds) {
     GsxBlockMarker own{};
     if (!markerAt(index, own)) return;
-    searchAndJump(int64_t{index} + (inclusive ? 0 : 1), 1, own.depth, kinds);
+    searchAndJump(int64_t{index} + 1, 1, own.depth, kinds);
+}
+
+// Continue and Break carry the marker that follows them in the source. It
+// is their own block's (Else, Case or end: the block's depth), or it opens a
+// block nested in theirs, one level deeper; the search runs at the depth of
+// the block holding the statement.
+int16_t holdingDepth(const GsxBlockMarker& next) {
+    return (next.kind & (MarkIf2 | MarkSwitch)) ? static_cast<int16_t>(next.depth - 1) : next.depth;
 }
 
 }  // namespace
@@ -468,15 +476,18 @@ void cmd::Case(ArgCursor* cursor) {
 
 void cmd::Continue(ArgCursor* cursor) {
     const int32_t marker = argInt(cursor);
-    GsxBlockMarker own{};
-    if (!markerAt(marker, own)) return;
-    searchAndJump(int64_t{marker} - 1, -1, own.depth, MarkIf2 | MarkSwitch);
+    GsxBlockMarker next{};
+    if (!markerAt(marker, next)) return;
+    searchAndJump(int64_t{marker} - 1, -1, holdingDepth(next), MarkIf2 | MarkSwitch);
 }
 
 void cmd::Break(ArgCursor* cursor) {
-    // The marker given is the one after the Break; when that is the end of
-    // the enclosing block, the search takes it rather than a later block's end.
-    searchAfter(argInt(cursor), MarkEndIf | MarkEndSwitch, true);
+    // When the marker given is the end of the holding block, the search
+    // takes it rather than a later block's end.
+    const int32_t marker = argInt(cursor);
+    GsxBlockMarker next{};
+    if (!markerAt(marker, next)) return;
+    searchAndJump(marker, 1, holdingDepth(next), MarkEndIf | MarkEndSwitch);
 }
 
 void cmd::Loop(ArgCursor* cursor) {

@@ -246,6 +246,43 @@ TEST_F(FlowTest, StructuredBlocksFollowTheirMarkers) {
     }
 }
 
+TEST_F(FlowTest, ContinueAndBreakBeforeANestedBlockActOnTheirOwnBlock) {
+    // The marker they carry is then the nested block's opening one, a level
+    // deeper than they are: they still restart or leave their own block.
+    struct Row {
+        const char* what;
+        const char* source;
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        {"Continue restarts its loop",
+         "@20 = 0\nIf2 @20 < 3\n@20 = @20 + 1\nDebugS 60\nContinue\nIf2 1\nDebugS 61\nEndIf\nEndIf\nDebugS 62\n",
+         {60, 60, 60, 62}},
+        {"Break leaves its If2", "If2 1\nDebugS 70\nBreak\nIf2 1\nDebugS 71\nEndIf\nDebugS 72\nEndIf\nDebugS 73\n",
+         {70, 73}},
+        {"Break leaves its Switch",
+         "Switch 2\nCase 2\nDebugS 80\nBreak\nSwitch 1\nCase 1\nDebugS 81\nEndSwitch\nDebugS 82\n"
+         "Case 3\nDebugS 83\nEndSwitch\nDebugS 84\n",
+         {80, 84}},
+        {"Continue before a nested Switch re-evaluates its Switch",
+         "@21 = 0\nSwitch @21\nCase 0\n@21 = 1\nDebugS 90\nContinue\nSwitch 5\nCase 5\nDebugS 91\nEndSwitch\n"
+         "Case 1\nDebugS 92\nEndSwitch\nDebugS 93\n",
+         {90, 92, 93}},
+        {"at the top level they do nothing", "Continue\nIf2 1\nDebugS 95\nEndIf\nBreak\nIf2 1\nDebugS 96\nEndIf\n",
+         {95, 96}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        trace_.clear();
+        gRegisters.Register.fill(0);
+        start(":start\n" + std::string(row.source) + kIdle);
+        EXPECT_EQ(run(2), 0);
+        std::vector<int> values;
+        for (const auto& [frame, v] : trace_) values.push_back(v);
+        EXPECT_EQ(values, row.expected);
+    }
+}
+
 TEST_F(FlowTest, BlockMarkersOutsideTheTableAreRefused) {
     // Hand-made groups with marker indices the script's table does not hold.
     GsxAssembler a;
