@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "fpk_writer.h"
 #include "host/files.h"
@@ -16,6 +17,7 @@
 #include "script/shared/registers.h"
 #include "shell_fixture.h"
 #include "support/game_run.h"
+#include "support/restore.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +140,19 @@ TEST_F(Startup, SecondInstanceOnTheSameFolderExits1AndDoesNothingElse) {
     waitpid(child, &status, 0);
     for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
     EXPECT_EQ(runOn(dir.path()).exitCode, ExitEngineFailed);  // free again once the first ended
+}
+
+TEST_F(Startup, NoLockToBeHadEndsWith1AndSaysWhy) {
+    // No runtime folder, and a file where the private lock folder would be.
+    TempDir temp;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv tmp("TMPDIR", temp.path().c_str());
+    std::ofstream(temp.path() / ("velmora-" + std::to_string(geteuid()))) << "in the way";
+    const EngineRunState state = runOn(dir.path());
+    EXPECT_EQ(state.exitCode, ExitOtherInstance);
+    EXPECT_EQ(APPstartFailure().rfind("the single-instance lock could not be taken: the lock folder ", 0), 0u)
+        << APPstartFailure();
+    EXPECT_EQ(HOSTlogCalls(), std::vector<std::string>{"lock acquire"});
 }
 
 TEST(ExitStatus, CodesMapToDistinctStatuses) {
