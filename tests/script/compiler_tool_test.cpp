@@ -53,6 +53,15 @@ TEST_F(CompilerToolTest, ErrorsArePrintedWithTheirLinesAndNoFileIsWritten) {
     EXPECT_EQ(messages_, "bad.gks:2: Undefined command.\nbad.gks:3: Invalid right param num.\n");
 }
 
+TEST_F(CompilerToolTest, BlocksThatDoNotPairUpAndOpenStringsAreErrors) {
+    write("blocks.gks", "EndIf\nIf2 1\nElse 5\nJump \"open\n");
+    EXPECT_EQ(run("-o out blocks.gks"), 1);
+    EXPECT_FALSE(exists("out/blocks.gkx"));
+    EXPECT_EQ(messages_,
+              "blocks.gks:1: EndIf without If2.\nblocks.gks:2: If2 without EndIf.\n"
+              "blocks.gks:3: Invalid right param num.\nblocks.gks:4: String not closed.\n");
+}
+
 TEST_F(CompilerToolTest, UsageAndUnreadableSources) {
     EXPECT_EQ(run("--help"), 0);
     EXPECT_EQ(run(""), 2);
