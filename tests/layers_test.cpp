@@ -101,9 +101,9 @@ std::vector<std::string> layerFaults(const std::vector<Layer>& layers, const std
                         (theirs < layers.size() ? layers[theirs].name : std::string("(none)"));
             }
             if (fault.empty()) continue;
-            const bool exempt = std::any_of(exemptions.begin(), exemptions.end(), [&](const Exemption& e) {
-                return e.file == path && e.header == header;
-            });
+            // The path passes by name: clang 14 cannot capture a structured binding.
+            const bool exempt = std::any_of(exemptions.begin(), exemptions.end(),
+                                            [&, &file = path](const Exemption& e) { return e.file == file && e.header == header; });
             if (exempt) {
                 used.insert({path, header});
             } else {

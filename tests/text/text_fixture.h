@@ -72,8 +72,11 @@ protected:
     // by name), runs it as the main script for `frames` frames and leaves it
     // waiting at its end.
     void run(const std::string& source, int frames = 1) {
-        startMain(compile(":start\n" + source + "\n:idle_end\nWait 1000\nJump \"idle_end\"\n"),
-                  "s" + std::to_string(++scriptCount_));
+        // The name built by appending: GCC 12 at -O3 takes "s" + a temporary
+        // for an overlapping copy (a false -Wrestrict).
+        std::string name = "s";
+        name += std::to_string(++scriptCount_);
+        startMain(compile(":start\n" + source + "\n:idle_end\nWait 1000\nJump \"idle_end\"\n"), name);
         for (int i = 0; i < frames; ++i) ASSERT_EQ(VMframe(), 0) << "frame " << i;
     }
 
