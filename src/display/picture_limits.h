@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+#include "display/surface.h"
+
 constexpr int64_t PictureMaxSide = 16384;            // pixels, width or height
-constexpr int64_t PictureMaxBytes = 64 * 1024 * 1024;  // of 32-bit pixels: 16M of them
+constexpr int64_t PictureMaxBytes = SurfaceMaxBytes;  // of 32-bit pixels: a surface's most
 // The most libpng may allocate for one chunk's data (or a compressed chunk
 // once unpacked); the picture needs only its header, palette and
 // transparency chunks, so larger chunks claim more than a picture holds.

@@ -29,10 +29,6 @@ struct BitmapBlock {
 namespace {
 
 constexpr int32_t MaxSurfaceBytes = 0x7FFFFFFF;
-// The most pixel bytes a script (or a save) may ask of one surface: far above
-// any picture of an 800x600 game, far below what would exhaust the memory in
-// a few calls.
-constexpr int64_t SurfaceMaxBytes = 64 * 1024 * 1024;
 
 uint8_t* allocPixels(size_t bytes) {
     const size_t rounded = (bytes + 63u) & ~size_t{63};

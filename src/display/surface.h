@@ -15,6 +15,11 @@ constexpr int BridgeSurface = 1003;               // page -> primary in windowed
 constexpr int PageAlias = 1004;                   // alias of 1001
 constexpr int BackPageAlias = 1005;               // alias of 1002
 
+// The most pixel bytes a script, a save or a picture may ask of one surface:
+// far above any picture of an 800x600 game, far below what would exhaust the
+// memory in a few calls.
+constexpr int64_t SurfaceMaxBytes = 64 * 1024 * 1024;
+
 // Storage kind and state bits of Surface::flags (and of the kind argument).
 constexpr uint32_t SurfHeap = 0x80000000u;        // plain heap buffer
 constexpr uint32_t SurfDirectDraw = 0x40000000u;  // kind request only, never kept
