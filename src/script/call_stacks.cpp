@@ -2,6 +2,7 @@
 // scheduler, the reservations taken at WaitR and the jumps of a thread.
 #include "script/call_stacks.h"
 
+#include <cstring>
 #include <string>
 
 #include "display/sprite.h"
@@ -37,15 +38,34 @@ int STKindexOf(int thread) {
     return at >= 0 && at < CallStackShared ? at : CallStackShared;
 }
 
-int STKpush(int stack, std::string_view fileName, uint32_t offset) {
+namespace {
+
+static_assert(CallFrameNameSize == NameFieldSize && sizeof(Sprite::fileName) == NameFieldSize,
+              "a slot keeps its names' lengths cut to fit these fields");
+
+// The push of a name already cut to fit the frame's field.
+int pushCut(int stack, std::string_view fileName, uint32_t offset) {
     if (stack < 0 || stack >= CallStackCount) return 0;
     CallStackRecord& s = gCallStacks.CallStacks[static_cast<size_t>(stack)];
     if (s.depth < 0 || s.depth >= CallStackDepthMax) return 0;
     CallFrame& f = s.frames[static_cast<size_t>(s.depth)];
-    HOSTcopyField(f.fileName, sizeof f.fileName, fileName);
+    std::memcpy(f.fileName, fileName.data(), fileName.size());
+    f.fileName[fileName.size()] = '\0';
     f.offset = offset;
     ++s.depth;
     return 1;
+}
+
+}  // namespace
+
+int STKpush(int stack, std::string_view fileName, uint32_t offset) {
+    return pushCut(stack, fileName.substr(0, HOSTsafeCut(fileName, CallFrameNameSize - 1)), offset);
+}
+
+int STKpushGiven(int stack, const Sprite* sprite, uint32_t offset) {
+    if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
+        return pushCut(stack, {slot->givenName, slot->givenFieldLength}, offset);
+    return STKpush(stack, STKgivenName(sprite), offset);
 }
 
 int STKpop(int stack, CallFrame* frame) {
@@ -86,15 +106,14 @@ uint32_t STKextCallThread(int thread, const char* file, const char* label) {
     const bool running = thread == gVm.RunningThread;
     const int stack = STKindexOf(thread);
     gVm.CallStackIndex = stack;
-    if (!STKpush(stack, STKgivenName(s), running ? gVm.NextGroupPc : s->pc)) return NoCodeOffset;
+    if (!STKpushGiven(stack, s, running ? gVm.NextGroupPc : s->pc)) return NoCodeOffset;
     const std::string name = STKscriptName(file ? file : "", true);
     if (running) setPath(name);
     int id = 0;
     const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
     if (at == NoCodeOffset) return NoCodeOffset;
     s->scriptSlot = id;
-    if (const ScriptSlot* slot = SCRslotGet(id))
-        HOSTcopyField(s->fileName, sizeof s->fileName, HOSTfieldText(slot->baseName, sizeof slot->baseName));
+    if (const ScriptSlot* slot = SCRslotGet(id)) SCRbaseNameToField(s->fileName, *slot);
     if (running) {
         gVm.CurrentScriptSlot = id;
         gVm.VmPc = at;
@@ -120,7 +139,7 @@ int FLOWforceJumps() {
 
 std::string_view STKgivenName(const Sprite* sprite) {
     if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
-        return HOSTfieldText(slot->givenName, sizeof slot->givenName);
+        return {slot->givenName, slot->givenLength};
     return sprite ? HOSTfieldText(sprite->fileName, sizeof sprite->fileName) : std::string_view();
 }
 

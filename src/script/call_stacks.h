@@ -65,6 +65,9 @@ void FLOWreset();
 int STKindexOf(int thread);
 // Pushes a frame on stack `stack`; 0 when the stack is full (nothing written).
 int STKpush(int stack, std::string_view fileName, uint32_t offset);
+// Pushes a frame naming the script the thread runs (STKgivenName); 0 when
+// the stack is full.
+int STKpushGiven(int stack, const Sprite* sprite, uint32_t offset);
 // Pops the top frame into *frame; 0 when the stack is empty.
 int STKpop(int stack, CallFrame* frame);
 // Empties one stack (a thread started at its position).

@@ -88,6 +88,20 @@ void storeName(char (&field)[SlotNameSize], std::string_view text) {
     field[cut] = '\0';
 }
 
+// Names the slot: its base name and the name as given, with their lengths.
+void storeNames(ScriptSlot& slot, std::string_view base, std::string_view given) {
+    storeName(slot.baseName, base);
+    storeName(slot.givenName, given);
+    slot.givenLength = static_cast<uint16_t>(std::strlen(slot.givenName));
+    slot.givenFieldLength = static_cast<uint8_t>(HOSTsafeCut({slot.givenName, slot.givenLength}, NameFieldSize - 1));
+    slot.baseFieldLength = static_cast<uint8_t>(HOSTsafeCut(slot.baseName, NameFieldSize - 1));
+}
+
+// The load memo names no slot that is renamed or freed.
+void forgetMemoOf(int id) {
+    if (gScriptSlots.LoadMemo.id == id) gScriptSlots.LoadMemo.id = 0;
+}
+
 bool slotHolds(const ScriptSlot& slot, std::string_view key) {
     return slot.baseName[0] && sameText(slot.baseName, std::strlen(slot.baseName), key.data(), key.size());
 }
@@ -312,8 +326,8 @@ int SCRslotAssign(int id, const char* name) {
     }
     const std::string_view base = baseNameOf(name);
     if (!sameText(slot->baseName, std::strlen(slot->baseName), base.data(), base.size())) {
-        storeName(slot->baseName, base);
-        storeName(slot->givenName, name);
+        storeNames(*slot, base, name);
+        forgetMemoOf(id);
     }
     if (k) mruFront(k);
     return id;
@@ -338,6 +352,7 @@ void SCRslotFree(int id) {
     ScriptSlot* slot = SCRslotGet(id);
     if (!slot) return;
     *slot = ScriptSlot{};
+    forgetMemoOf(id);
     if (id < 0) mruRemove(-id);
 }
 
@@ -375,11 +390,10 @@ int SCRload(int hint, const char* name) {
     if (!name) return 0;
     // What SCRload does for a name depends only on the name, the most
     // recently used slot and that slot's base name: when all three are as
-    // the last time, it finds that slot again and changes nothing.
+    // the last time (the memo is forgotten when its slot is renamed or
+    // freed), it finds that slot again and changes nothing.
     ScriptLoadMemo& memo = gScriptSlots.LoadMemo;
-    if (hint < 0 && memo.id < 0 && gScriptSlots.SlotMru[0] == -memo.id && std::strcmp(name, memo.name) == 0 &&
-        std::strcmp(gScriptSlots.CachedSlots[static_cast<size_t>(-memo.id)].baseName, memo.baseName) == 0)
-        return memo.id;
+    if (hint < 0 && memo.id < 0 && gScriptSlots.SlotMru[0] == -memo.id && std::strcmp(name, memo.name) == 0) return memo.id;
     if (const int found = SCRslotFind(hint, name)) {
         memo.id = 0;
         const std::string_view base = baseNameOf(name);
@@ -388,7 +402,6 @@ int SCRload(int hint, const char* name) {
         SCRslotAssign(found, name);
         if (hint < 0 && same && std::strlen(name) < sizeof memo.name) {
             std::strcpy(memo.name, name);
-            std::strcpy(memo.baseName, slot.baseName);
             memo.id = found;
         }
         return found;

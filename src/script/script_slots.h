@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,12 +54,17 @@ constexpr int SymbolHashModulus = 4014;
 constexpr int LabelBuckets = 4096;
 
 constexpr int SlotNameSize = 260;        // 259 bytes and a NUL
+constexpr int NameFieldSize = 32;        // a call frame's and a thread's copy of a script name
 constexpr int CachedSlotCount = 63;      // ids -1..-63
 constexpr int FixedSlotCount = 31;       // ids 1..31
 
 struct ScriptSlot {
     char baseName[SlotNameSize];   // without folder, cut at the first "."; empty = free
     char givenName[SlotNameSize];  // as the caller passed it
+    // Kept with the names when they are stored: givenName's length, and the
+    // lengths of both names cut to fit a NameFieldSize field.
+    uint16_t givenLength = 0;
+    uint8_t givenFieldLength = 0, baseFieldLength = 0;
     std::vector<uint8_t> image;    // the whole compiled file
     uint32_t poolOffset, poolSize;
     uint32_t labelOffset, labelCount;
@@ -80,10 +86,9 @@ struct GsxSections {
 };
 
 // The last name SCRload found in the cached bank without renaming its slot:
-// the name, the slot and the slot's base name then.
+// the name and the slot, forgotten when that slot is renamed or freed.
 struct ScriptLoadMemo {
     char name[SlotNameSize];
-    char baseName[SlotNameSize];
     int id = 0;  // 0: none
     bool operator==(const ScriptLoadMemo&) const = default;
 };
@@ -180,6 +185,11 @@ int SCRcodeEntry(const ScriptSlot& slot, uint32_t offset, VmEntry& out);
 int SCRmarker(const ScriptSlot& slot, uint32_t index, GsxBlockMarker& out);
 // The NUL-terminated pool text at a pool offset, or null for none / outside.
 const char* SCRpoolText(const ScriptSlot& slot, uint32_t offset);
+// The slot's base name into a thread's file-name field, cut to fit.
+inline void SCRbaseNameToField(char (&field)[NameFieldSize], const ScriptSlot& slot) {
+    std::memcpy(field, slot.baseName, slot.baseFieldLength);
+    field[slot.baseFieldLength] = '\0';
+}
 // Code size in bytes.
 inline uint32_t SCRcodeSize(const ScriptSlot& slot) { return slot.instructionCount * GsxInstructionSize; }
 

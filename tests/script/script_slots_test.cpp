@@ -1,6 +1,7 @@
 // Script slots, the loader's validation of compiled images, label lookups and
 // the name helpers.
 #include <cstring>
+#include <functional>
 
 #include "host/bytes.h"
 #include "host/debug.h"
@@ -88,6 +89,34 @@ TEST_F(SlotTest, SlotAssignAndFreeKeepTheMruList) {
     EXPECT_EQ(gScriptSlots.SlotMru[0], 2);
     EXPECT_EQ(gScriptSlots.SlotMru[1], 0);
     EXPECT_EQ(SCRslotGet(-1)->baseName[0], '\0');
+}
+
+TEST_F(SlotTest, ANameFoundAgainAfterItsSlotWasRenamedOrFreedIsLoadedAgain) {
+    writeCompiled("a", tinyScript("froma"));
+    writeCompiled("b", tinyScript("fromb"));
+    const std::pair<const char*, std::function<void(int)>> cases[] = {
+        // The slot that last held "a" now names "b" (and stays most recently used).
+        {"renamed", [](int id) { SCRslotAssign(id, "b.gks"); }},
+        // The slot is freed and "b" is loaded into it.
+        {"freed and reused", [](int id) {
+             SCRslotFree(id);
+             EXPECT_EQ(SCRload(-1, "b.gks"), id);
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        SCRslotsReset();
+        const int a = SCRload(-1, "a.gks");
+        ASSERT_NE(a, 0);
+        EXPECT_EQ(SCRload(-1, "a.gks"), a);  // found again: nothing changes
+        change(a);
+        const int again = SCRload(-1, "a.gks");
+        ASSERT_NE(again, 0);
+        EXPECT_NE(again, a);
+        EXPECT_STREQ(SCRslotGet(again)->baseName, "a");
+        EXPECT_NE(LBLfind(again, "froma", 0), NoCodeOffset);
+        EXPECT_STREQ(SCRslotGet(a)->baseName, "b");
+    }
 }
 
 TEST_F(SlotTest, StoredNamesAreBoundedAndCutWholeCharacters) {

@@ -127,9 +127,7 @@ void setRunningScript(int id) {
     gVm.CurrentScriptSlot = id;
     if (!gVm.RunningSprite) return;
     gVm.RunningSprite->scriptSlot = id;
-    if (const ScriptSlot* slot = SCRslotGet(id))
-        HOSTcopyField(gVm.RunningSprite->fileName, sizeof gVm.RunningSprite->fileName,
-                      HOSTfieldText(slot->baseName, sizeof slot->baseName));
+    if (const ScriptSlot* slot = SCRslotGet(id)) SCRbaseNameToField(gVm.RunningSprite->fileName, *slot);
 }
 
 int chooseStack() {
@@ -141,7 +139,7 @@ int chooseStack() {
 // after this command; false at 32 frames.
 bool pushReturn() {
     const int stack = chooseStack();
-    return STKpush(stack, STKgivenName(gVm.RunningSprite), gVm.NextGroupPc);
+    return STKpushGiven(stack, gVm.RunningSprite, gVm.NextGroupPc);
 }
 
 // A call to `label` at 32 frames: Call and ExtCall end the program with the
@@ -248,7 +246,7 @@ void cmd::Connect(ArgCursor* cursor) {
         return;
     }
     const ScriptSlot* slot = SCRslotGet(id);
-    HOSTcopyField(main->fileName, sizeof main->fileName, HOSTfieldText(slot->baseName, sizeof slot->baseName));
+    SCRbaseNameToField(main->fileName, *slot);
     main->scriptSlot = id;
     main->pc = at;
 }
@@ -302,8 +300,11 @@ void cmd::Return(ArgCursor*) {
         WNDmessageBox("Call stack under.\n");
         return fail(ScriptErrorCause::CallStackUnder);
     }
-    const std::string name(STKframeName(frame));
-    const int id = SCRload(-1, name.c_str());
+    // The frame's name up to its NUL (one restored from a save may lack it).
+    char name[CallFrameNameSize + 1];
+    std::memcpy(name, frame.fileName, CallFrameNameSize);
+    name[CallFrameNameSize] = '\0';
+    const int id = SCRload(-1, name);
     if (!id) return;  // popped; the thread goes on after the Return
     setPath(name);
     setRunningScript(id);

@@ -508,6 +508,43 @@ TEST_F(FlowTest, ThreadsHaveTheirOwnStacksThatFollowThemInTheList) {
     EXPECT_EQ(gCallStacks.CallStacks[2].depth, 0);
 }
 
+TEST_F(FlowTest, FramesAndThreadsCopyTheNamesOfTheirSlotCutToTheirFields) {
+    struct Row {
+        std::string given;               // the slot's name, as given
+        std::string frame, threadName;   // the frame a call pushes, the thread's file name
+    };
+    const std::string b30(30, 'b'), c29(29, 'c'), kana = "\x82\xa0";
+    const Row rows[] = {
+        {"short.gks", "short.gks", "short"},
+        {std::string(40, 'a') + ".gks", std::string(31, 'a'), std::string(31, 'a')},
+        {b30 + kana + ".gks", b30, b30},                 // the character across the field's end is left out
+        {c29 + kana + ".gks", c29 + kana, c29 + kana},  // the character that ends at the field's end is kept
+        {"dir\\again.gks", "dir\\again.gks", "again"},
+    };
+    Sprite* main = SPRget(MainContextId);
+    // One slot renamed row after row: each name is copied, never an earlier one.
+    const int slot = SCRslotAssign(0, "first.gks");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.given);
+        ASSERT_EQ(SCRslotAssign(slot, row.given.c_str()), slot);
+        main->scriptSlot = slot;
+        EXPECT_EQ(STKgivenName(main), row.given);
+        STKclear(CallStackShared);
+        ASSERT_EQ(STKpushGiven(CallStackShared, main, 24), 1);
+        EXPECT_EQ(STKframeName(gCallStacks.CallStacks[CallStackShared].frames[0]), row.frame);
+        EXPECT_EQ(gCallStacks.CallStacks[CallStackShared].frames[0].offset, 24u);
+        SCRbaseNameToField(main->fileName, *SCRslotGet(slot));
+        EXPECT_EQ(std::string(main->fileName), row.threadName);
+    }
+    // A thread without a slot pushes its own file name.
+    main->scriptSlot = 0;
+    std::strcpy(main->fileName, "own");
+    STKclear(CallStackShared);
+    ASSERT_EQ(STKpushGiven(CallStackShared, main, 8), 1);
+    EXPECT_EQ(STKframeName(gCallStacks.CallStacks[CallStackShared].frames[0]), "own");
+    STKclear(CallStackShared);
+}
+
 TEST_F(FlowTest, JumpThreadClearsTheRecordAndPointsItAtTheLabel) {
     addScript("sub", ":x\nDebugS 1\n:y\nDebugS 2\n" + std::string(kIdle));
     start(":start\n" + std::string(kIdle));
