@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "script/fused_statements.h"
 #include "script/register_ops.h"
@@ -57,6 +58,27 @@ struct FusedView {
     const int32_t* constants;
 };
 
+// Copies n entries: up to eight as two blocks that may overlap (the same
+// entries written twice), so that a short image takes no loop.
+[[gnu::always_inline]] inline void SCRfusedCopyEntries(VmEntry* to, const VmEntry* from, uint32_t n) {
+    const auto block = [&](uint32_t at, uint32_t entries) {
+        std::memcpy(to + at, from + at, entries * sizeof(VmEntry));
+    };
+    if (n <= 2) {
+        if (n == 0) return;
+        block(0, 1);
+        block(n - 1, 1);
+    } else if (n <= 4) {
+        block(0, 2);
+        block(n - 2, 2);
+    } else if (n <= 8) {
+        block(0, 4);
+        block(n - 4, 4);
+    } else {
+        std::memcpy(to, from, n * sizeof(VmEntry));
+    }
+}
+
 // Runs the steps of a fused statement and leaves its stack image above
 // `count`; false (nothing done) when it may not run now: a command it stands
 // for has another handler than the table's own (`commands` holds those that
@@ -76,8 +98,7 @@ struct FusedView {
         results[i] = r;
     }
     VmEntry* const stack = gVm.ValueStack.entries.data() + count;
-    const VmEntry* const image = fused.images + st.firstImage;
-    for (uint32_t p = 0; p < st.maxDepth; ++p) stack[p] = image[p];
+    SCRfusedCopyEntries(stack, fused.images + st.firstImage, st.maxDepth);
     const FusedPatch* patch = fused.patches + st.firstPatch;
     for (uint32_t i = 0; i < st.patchCount; ++i, ++patch)
         stack[patch->position].value = static_cast<uint32_t>(results[patch->step]);

@@ -268,6 +268,7 @@ private:
             for (uint32_t k = 0; k < count; ++k) out_.arguments.push_back(readOf(k < wanted ? stack_[base + k] : Value{}));
             st.end = role == Role::RegSet ? FusedEnd::RegSet : role == Role::RegCopy ? FusedEnd::RegCopy : FusedEnd::RegCalc;
             st.commands |= commandBit(code_.entries[command].kind);
+            takeStatementEnd(st, command);
             return;
         }
         const bool literalLabel = depth() >= 1 && stack_.back().kind == KindString && !stack_.back().computed;
@@ -281,6 +282,15 @@ private:
         }
         st.labelOffset = stack_.back().value;
         st.commands |= commandBit(code_.entries[command].kind);
+        if (st.end == FusedEnd::JumpIf) takeStatementEnd(st, command);
+    }
+
+    // A statement end right after a command that runs in place runs with it.
+    void takeStatementEnd(FusedStatement& st, uint32_t command) {
+        const uint16_t next = code_.entries[command + 1].kind;
+        if (next >= CommandCount || Table.roles[next].role != Role::StatementEnd) return;
+        st.endsStatement = true;
+        st.commands |= commandBit(next);
     }
 
     const ScriptCode& code_;

@@ -74,6 +74,8 @@ struct FusedStatement {
     uint32_t lastCommand;             // instruction of the last (or closing) command
     uint32_t commandCount;            // the commands it runs, the closing one included
     FusedEnd end;
+    bool endsStatement;               // RegSet, RegCopy, RegCalc, JumpIf: the statement end right
+                                      // after the command runs with it (JumpIf: when not taken)
     FusedOperand condition;           // JumpIf: the condition
     uint32_t labelOffset;             // JumpIf, Jump: the label text's pool offset
     uint32_t firstArgument, argumentCount;  // RegSet, RegCopy, RegCalc: the arguments

@@ -105,6 +105,14 @@ ArgCursor* VMargStr(ArgCursor* cursor, std::span<char> buffer) {
 
 namespace {
 
+// The statement end at nextGroup, run as the interpreter runs one that
+// stands alone: the stack emptied, the end the last group.
+[[gnu::always_inline]] inline void endStatement(int32_t& count, uint32_t& lastGroup, uint32_t& nextGroup) {
+    count = 0;
+    lastGroup = nextGroup;
+    nextGroup += GsxInstructionSize;
+}
+
 // Calls a command's handler with its arguments taken off the stack and
 // returns where the thread goes on (the status is in VmStatus).
 [[gnu::always_inline]] inline uint32_t callCommand(const VmEntry& command, uint32_t groupStart) {
@@ -198,6 +206,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                     // The handler takes its arguments and pushes nothing.
                     count = depth - command.argCount;
                     SCRfusedRegisters(view, *st, read);
+                    if (st->endsStatement) endStatement(count, lastGroup, nextGroup);
                     pc = nextGroup;
                     continue;
                 case FusedEnd::JumpIf:
@@ -212,6 +221,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                         lastGroup = pc = cached.target;
                         lastStatus = StatusJump;
                     } else {
+                        if (st->endsStatement) endStatement(count, lastGroup, nextGroup);
                         pc = nextGroup;
                     }
                     continue;

@@ -127,6 +127,19 @@ TEST_F(FusedStatementsTest, HandMadeGroupsLeaveWhatTheyLeaveOneByOne) {
     jumps.integer(1).command("Wait", 1);
     expectSame(jumps.build(), "jump into a statement");
 
+    // Register commands and an If not taken, with and without the statement
+    // end after them: the group after one without it follows at once.
+    GsxAssembler ends;
+    ends.label("start").integer(40).integer(7).integer(8).command("RegSet", 3).command(3, 0);
+    ends.integer(42).integer(40).integer(2).command("RegCopy", 3);
+    ends.global(70).integer(5).command("=", 1).command(3, 0);
+    ends.integer(50).integer(41).integer(16).command("RegCalc", 3).command(3, 0);
+    ends.integer(0).string("start").command("If", 2).command(3, 0);
+    ends.global(60).string("start").command("If", 2);
+    ends.global(61).integer(6).command("=", 1).command(3, 0);
+    ends.integer(1).command("Wait", 1);
+    expectSame(ends.build(), "statement ends after commands run in place");
+
     // Nearly full stacks: the statement fits once and no longer once more
     // entries are left below it (its pushes would then be dropped).
     for (int below : {250, 253, 254, 256}) {
