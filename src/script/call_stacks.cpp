@@ -33,11 +33,6 @@ void FLOWinit() {
 
 void FLOWreset() { gCallStacks = {}; }
 
-int STKindexOf(int thread) {
-    const int at = VMthreadPosition(thread);
-    return at >= 0 && at < CallStackShared ? at : CallStackShared;
-}
-
 namespace {
 
 static_assert(CallFrameNameSize == NameFieldSize && sizeof(Sprite::fileName) == NameFieldSize,
@@ -68,20 +63,39 @@ int STKpushGiven(int stack, const Sprite* sprite, uint32_t offset) {
     return STKpush(stack, STKgivenName(sprite), offset);
 }
 
-int STKpop(int stack, CallFrame* frame) {
-    if (stack < 0 || stack >= CallStackCount) return 0;
-    CallStackRecord& s = gCallStacks.CallStacks[static_cast<size_t>(stack)];
-    if (s.depth <= 0 || s.depth > CallStackDepthMax) return 0;
-    --s.depth;
-    if (frame) *frame = s.frames[static_cast<size_t>(s.depth)];
-    return 1;
-}
-
 void STKclear(int stack) {
     if (stack >= 0 && stack < CallStackCount) gCallStacks.CallStacks[static_cast<size_t>(stack)].depth = 0;
 }
 
 std::string_view STKframeName(const CallFrame& frame) { return HOSTfieldText(frame.fileName, sizeof frame.fileName); }
+
+int STKpushReturn(uint32_t offset) {
+    gVm.CallStackIndex = STKindexOf(gVm.RunningThread);
+    return STKpushGiven(gVm.CallStackIndex, gVm.RunningSprite, offset);
+}
+
+ReturnEnd STKreturn(uint32_t* offset) {
+    gVm.CallStackIndex = STKindexOf(gVm.RunningThread);
+    CallFrame frame;
+    if (!STKpop(gVm.CallStackIndex, &frame)) return ReturnEnd::Empty;
+    // The frame's name up to its NUL (one restored from a save may lack it).
+    char name[CallFrameNameSize + 1];
+    std::memcpy(name, frame.fileName, CallFrameNameSize);
+    name[CallFrameNameSize] = '\0';
+    const int id = SCRload(-1, name);
+    if (!id) return ReturnEnd::NotLoaded;
+    setPath(name);
+    STKsetRunningScript(id);
+    *offset = frame.offset;
+    return ReturnEnd::Returned;
+}
+
+void STKsetRunningScript(int id) {
+    gVm.CurrentScriptSlot = id;
+    if (!gVm.RunningSprite) return;
+    gVm.RunningSprite->scriptSlot = id;
+    if (const ScriptSlot* slot = SCRslotGet(id)) SCRbaseNameToField(gVm.RunningSprite->fileName, *slot);
+}
 
 uint32_t VMjumpThread(int thread, const char* file, const char* label) {
     Sprite* s = SPRget(thread);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/vm.h"
+
 struct Sprite;
 
 constexpr int CallFrameNameSize = 32;  // 31 bytes and a NUL
@@ -62,14 +64,40 @@ void FLOWinit();
 void FLOWreset();
 
 // The call stack of a thread: its position in the active list, else 50.
-int STKindexOf(int thread);
+inline int STKindexOf(int thread) {
+    const int at = VMthreadPosition(thread);
+    return at >= 0 && at < CallStackShared ? at : CallStackShared;
+}
 // Pushes a frame on stack `stack`; 0 when the stack is full (nothing written).
 int STKpush(int stack, std::string_view fileName, uint32_t offset);
 // Pushes a frame naming the script the thread runs (STKgivenName); 0 when
 // the stack is full.
 int STKpushGiven(int stack, const Sprite* sprite, uint32_t offset);
+// Pushes the running thread's return frame (its script and `offset`) on its
+// own stack, which becomes CallStackIndex; 0 when the stack is full.
+int STKpushReturn(uint32_t offset);
+// What the return of the running thread did.
+enum class ReturnEnd {
+    Empty,      // no frame on its stack: nothing changed
+    NotLoaded,  // the frame is gone, its script could not be loaded
+    Returned,   // the frame's script is the running script and CurrentScriptPath
+};
+// The return of the running thread: pops the top frame of its stack (which
+// becomes CallStackIndex) and loads the frame's script; *offset gets the
+// frame's return offset when it returned.
+ReturnEnd STKreturn(uint32_t* offset);
+// Makes slot id the running thread's script (CurrentScriptSlot, the thread's
+// slot and file name).
+void STKsetRunningScript(int id);
 // Pops the top frame into *frame; 0 when the stack is empty.
-int STKpop(int stack, CallFrame* frame);
+inline int STKpop(int stack, CallFrame* frame) {
+    if (stack < 0 || stack >= CallStackCount) return 0;
+    CallStackRecord& s = gCallStacks.CallStacks[static_cast<size_t>(stack)];
+    if (s.depth <= 0 || s.depth > CallStackDepthMax) return 0;
+    --s.depth;
+    if (frame) *frame = s.frames[static_cast<size_t>(s.depth)];
+    return 1;
+}
 // Empties one stack (a thread started at its position).
 void STKclear(int stack);
 // The name held in a frame, read within its field (a name restored from a save

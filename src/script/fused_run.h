@@ -86,6 +86,10 @@ struct FusedView {
 [[gnu::always_inline]] inline bool SCRfusedRun(const FusedView& fused, const FusedStatement& st, uint64_t commands,
                                                int32_t count, const FusedReader& read, int32_t* results) {
     if (static_cast<uint32_t>(count) > st.roomAbove || (st.commands & ~commands)) return false;
+    // The steps read and write cells only, so the image may be in place
+    // before they leave their results in it.
+    VmEntry* const stack = gVm.ValueStack.entries.data() + count;
+    SCRfusedCopyEntries(stack, fused.images + st.firstImage, st.maxDepth);
     const FusedStep* step = fused.steps + st.firstStep;
     for (uint32_t i = 0; i < st.stepCount; ++i, ++step) {
         const int32_t b = read(step->b);
@@ -96,9 +100,8 @@ struct FusedView {
             default: r = VMoperate(static_cast<VmOperation>(step->op), read(step->a), b); break;
         }
         results[i] = r;
+        if (step->position != FusedNoPosition) stack[step->position].value = static_cast<uint32_t>(r);
     }
-    VmEntry* const stack = gVm.ValueStack.entries.data() + count;
-    SCRfusedCopyEntries(stack, fused.images + st.firstImage, st.maxDepth);
     const FusedPatch* patch = fused.patches + st.firstPatch;
     for (uint32_t i = 0; i < st.patchCount; ++i, ++patch)
         stack[patch->position].value = static_cast<uint32_t>(results[patch->step]);
@@ -106,12 +109,16 @@ struct FusedView {
 }
 
 
-// Runs the register command that closes a statement, on its arguments.
+// Runs the register command that closes a statement, on its arguments, or
+// stores the values of a CallSub.
 inline void SCRfusedRegisters(const FusedView& fused, const FusedStatement& st, const FusedReader& read) {
     const FusedOperand* argument = fused.arguments + st.firstArgument;
     switch (st.end) {
-        case FusedEnd::RegSet: {
-            // The values are read one by one between the stores, as the handler reads them.
+        case FusedEnd::RegSet:
+        case FusedEnd::CallSub: {
+            // The values are read one by one between the stores, as the
+            // handlers read them (CallSub's base, when it is given, as
+            // RegSet's first cell).
             const int32_t dst = st.argumentCount > 0 ? read(argument[0]) : 0;
             for (uint32_t i = 1; i < st.argumentCount; ++i) REGsetAt(int64_t{dst} + (i - 1), read(argument[i]));
             break;

@@ -13,7 +13,9 @@
 namespace {
 
 // What a command does when its handler is the table's own.
-enum class Role : uint8_t { None, Operate, Pass, GlobalRef, LocalRef, Assign, StatementEnd, JumpIf, Jump, RegSet, RegCopy, RegCalc };
+enum class Role : uint8_t {
+    None, Operate, Pass, GlobalRef, LocalRef, Assign, StatementEnd, JumpIf, Jump, RegSet, RegCopy, RegCalc, CallSub, Return,
+};
 
 struct CommandRole {
     Role role = Role::None;
@@ -50,6 +52,7 @@ constexpr NamedRole NamedRoles[] = {
     {"%BitSHR(", 0, Role::Operate, VmOperation::Shr},
     {"If", 0, Role::JumpIf, {}},       {"Jump", 0, Role::Jump, {}},
     {"RegSet", 0, Role::RegSet, {}},   {"RegCopy", 0, Role::RegCopy, {}},  {"RegCalc", 0, Role::RegCalc, {}},
+    {"CallSub", 0, Role::CallSub, {}}, {"Return", 0, Role::Return, {}},
 };
 
 struct TableRoles {
@@ -148,7 +151,10 @@ public:
         for (uint32_t p = 0; p < residue_.size(); ++p) {
             const Value& v = residue_[p];
             out_.images.push_back(VmEntry{0, 0, v.kind, v.computed ? 0 : v.value});
-            if (v.computed) out_.patches.push_back(FusedPatch{p, v.value});
+            if (!v.computed) continue;
+            uint16_t& position = out_.steps[st.firstStep + v.value].position;
+            if (position == FusedNoPosition) position = static_cast<uint16_t>(p);
+            else out_.patches.push_back(FusedPatch{p, v.value});
         }
         st.patchCount = static_cast<uint32_t>(out_.patches.size()) - st.firstPatch;
         st.maxDepth = static_cast<uint32_t>(residue_.size());
@@ -199,7 +205,7 @@ private:
 
     // A step's result, as an entry of `kind`.
     Value step(uint8_t op, FusedOperand a, FusedOperand b, uint16_t kind) {
-        out_.steps.push_back(FusedStep{op, a, b});
+        out_.steps.push_back(FusedStep{op, FusedNoPosition, a, b});
         return Value{kind, true, static_cast<uint32_t>(out_.steps.size() - 1 - firstStep_)};
     }
 
@@ -241,13 +247,18 @@ private:
     }
 
     static bool runsInStatement(Role role) {
-        return role != Role::None && role != Role::JumpIf && role != Role::Jump && role != Role::RegSet &&
-               role != Role::RegCopy && role != Role::RegCalc;
+        switch (role) {
+            case Role::None: case Role::JumpIf: case Role::Jump: case Role::RegSet: case Role::RegCopy:
+            case Role::RegCalc: case Role::CallSub: case Role::Return:
+                return false;
+            default: return true;
+        }
     }
 
-    // The command that closes the statement: its operands are pushed; "If"
-    // and "Jump" with a literal label may jump in place, and the register
-    // commands on integer arguments run in place.
+    // The command that closes the statement: its operands are pushed; "If",
+    // "Jump" and "CallSub" with a literal label may jump in place, "Return"
+    // returns in place, and the register commands on integer arguments run
+    // in place.
     void close(FusedStatement& st, uint32_t first, uint32_t command, Role role) {
         pushOperands(first, command);
         st.lastGroup = first;
@@ -255,6 +266,7 @@ private:
         st.depth = depth();
         st.end = FusedEnd::Command;
         const uint32_t wanted = code_.entries[command].argCount;
+        if (role == Role::CallSub || role == Role::Return) return closeCall(st, command, role, wanted);
         if (role == Role::RegSet || role == Role::RegCopy || role == Role::RegCalc) {
             // The handler reads its arguments in order; one it does not get
             // reads as 0 (RegSet reads as many values as it is given).
@@ -283,6 +295,24 @@ private:
         st.labelOffset = stack_.back().value;
         st.commands |= commandBit(code_.entries[command].kind);
         if (st.end == FusedEnd::JumpIf) takeStatementEnd(st, command);
+    }
+
+    // "CallSub" with a literal label and integer values (stored as "RegSet"
+    // stores them, from the base it is given) and "Return" run in place.
+    void closeCall(FusedStatement& st, uint32_t command, Role role, uint32_t wanted) {
+        if (wanted > depth()) return;
+        if (role == Role::CallSub) {
+            const uint32_t base = depth() - wanted;
+            if (wanted < 1 || stack_[base].kind != KindString || stack_[base].computed) return;
+            for (uint32_t k = 1; k < wanted; ++k)
+                if (!readsAsInt(stack_[base + k].kind)) return;
+            st.firstArgument = static_cast<uint32_t>(out_.arguments.size());
+            st.argumentCount = wanted - 1;
+            for (uint32_t k = 1; k < wanted; ++k) out_.arguments.push_back(readOf(stack_[base + k]));
+            st.labelOffset = stack_[base].value;
+        }
+        st.end = role == Role::CallSub ? FusedEnd::CallSub : FusedEnd::Return;
+        st.commands |= commandBit(code_.entries[command].kind);
     }
 
     // A statement end right after a command that runs in place runs with it.

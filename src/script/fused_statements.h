@@ -4,9 +4,10 @@
 // place of the operator handlers. Running one leaves the value stack, the
 // registers and the interpreter words exactly as running its groups one by one
 // would; the closing command's handler then runs as it always does, except
-// that "If" and "Jump" with a literal label whose target the label cache holds
-// jump at once, and "RegSet", "RegCopy" and "RegCalc" on integer arguments run
-// their register operations in place.
+// that "If", "Jump" and "CallSub" with a literal label whose target the label
+// cache holds jump at once, "Return" returns at once when the thread has a
+// frame, and "RegSet", "RegCopy" and "RegCalc" on integer arguments run their
+// register operations in place.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +38,17 @@ constexpr uint32_t FusedMaxSteps = 32;  // steps of one statement at most
 constexpr uint8_t FusedValueStep = 0x40;  // the integer of a (a reference's computed index)
 constexpr uint8_t FusedStoreStep = 0x41;  // "=": b into the cell a names; the result is b
 
+constexpr uint16_t FusedNoPosition = 0xFFFF;
+
 struct FusedStep {
     uint8_t op;  // a VmOperation, FusedValueStep or FusedStoreStep
+    uint16_t position = FusedNoPosition;  // the first entry of the stack image holding its result
     FusedOperand a, b;
     bool operator==(const FusedStep&) const = default;
 };
 
-// A stack entry of the statement's stack image whose value a step computes.
+// A further stack entry of the statement's stack image whose value a step
+// computes (the step's first one is its position).
 struct FusedPatch {
     uint32_t position;
     uint32_t step;
@@ -59,6 +64,9 @@ enum class FusedEnd : uint8_t {
     RegSet,        // "RegSet", "RegCopy" and "RegCalc" on integer arguments, run in place
     RegCopy,
     RegCalc,
+    CallSub,       // "CallSub" with a literal label and integer values: calls at once when the
+                   // target is cached
+    Return,        // "Return": returns at once when the thread has a frame
 };
 
 struct FusedStatement {
@@ -77,8 +85,9 @@ struct FusedStatement {
     bool endsStatement;               // RegSet, RegCopy, RegCalc, JumpIf: the statement end right
                                       // after the command runs with it (JumpIf: when not taken)
     FusedOperand condition;           // JumpIf: the condition
-    uint32_t labelOffset;             // JumpIf, Jump: the label text's pool offset
-    uint32_t firstArgument, argumentCount;  // RegSet, RegCopy, RegCalc: the arguments
+    uint32_t labelOffset;             // JumpIf, Jump, CallSub: the label text's pool offset
+    uint32_t firstArgument, argumentCount;  // RegSet, RegCopy, RegCalc: the arguments; CallSub:
+                                            // the base and the values
     bool operator==(const FusedStatement&) const = default;
 };
 

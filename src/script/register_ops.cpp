@@ -55,29 +55,10 @@ int32_t floatBits(double v) {
     return std::bit_cast<int32_t>(f);
 }
 
-// Integer operations; false leaves a unchanged (unknown codes, division by 0).
-bool intOp(int code, int32_t a, int32_t b, int32_t& r) {
-    switch (code) {
-        case 0: r = b; return true;
-        case 1: r = a | b; return true;
-        case 2: r = a & ~b; return true;
-        case 3: r = a & b; return true;
-        case 4: r = a ^ b; return true;
-        case 16: r = wrapAdd(a, b); return true;
-        case 17: r = wrapSub(a, b); return true;
-        case 18: case 34: r = wrapMul(a, b); return true;
-        case 19: if (b == 0) return false; r = safeDiv(a, b); return true;
-        case 20: if (b == 0) return false; r = safeRem(a, b); return true;
-        case 35: if (b == 0) return false; r = static_cast<int32_t>(static_cast<uint32_t>(a) / static_cast<uint32_t>(b)); return true;
-        case 128: r = b > 0 ? 1 : (b < 0 ? -1 : 0); return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
-void REGcalc(int32_t aIndex, int32_t bIndex, uint32_t op) {
-    const int code = static_cast<int>(op & 0xFF);
+void REGcalcAny(int32_t aIndex, int32_t bIndex, uint32_t op) {
+    const uint32_t code = op & 0xFF;
     const uint32_t kindA = (op >> 24) & 0xF, kindB = (op >> 16) & 0xF;
     const bool floatA = op & 0x10000000u, floatB = op & 0x100000u;
     const CalcOperand a = calcOperand(kindA, aIndex);
@@ -87,7 +68,7 @@ void REGcalc(int32_t aIndex, int32_t bIndex, uint32_t op) {
     const int32_t aBits = a.bits();
     if (!floatA && !floatB) {
         int32_t r = 0;
-        if (intOp(code, aBits, b.bits(), r)) *a.cell = r;
+        if (REGintOp(code, aBits, b.bits(), r)) *a.cell = r;
         return;
     }
     const double av = floatA ? asFloat(aBits) : aBits;
@@ -103,7 +84,7 @@ void REGcalc(int32_t aIndex, int32_t bIndex, uint32_t op) {
         case 128: store(bv > 0 ? 1 : (bv < 0 ? -1 : 0)); break;
         case 1: case 2: case 3: case 4: case 20: case 34: case 35: {
             int32_t r = 0;
-            if (!intOp(code, truncToInt(av), truncToInt(bv), r)) break;
+            if (!REGintOp(code, truncToInt(av), truncToInt(bv), r)) break;
             if (!floatA) *a.cell = r;
             else if (code == 34 || code == 35) *a.cell = floatBits(static_cast<double>(static_cast<uint32_t>(r)));
             else *a.cell = floatBits(static_cast<double>(r));

@@ -386,14 +386,9 @@ int SCRloadImage(int id, std::span<const uint8_t> image, std::string* why) {
     return 1;
 }
 
-int SCRload(int hint, const char* name) {
+int SCRloadUnremembered(int hint, const char* name) {
     if (!name) return 0;
-    // What SCRload does for a name depends only on the name, the most
-    // recently used slot and that slot's base name: when all three are as
-    // the last time (the memo is forgotten when its slot is renamed or
-    // freed), it finds that slot again and changes nothing.
     ScriptLoadMemo& memo = gScriptSlots.LoadMemo;
-    if (hint < 0 && memo.id < 0 && gScriptSlots.SlotMru[0] == -memo.id && std::strcmp(name, memo.name) == 0) return memo.id;
     if (const int found = SCRslotFind(hint, name)) {
         memo.id = 0;
         const std::string_view base = baseNameOf(name);

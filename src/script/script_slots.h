@@ -150,9 +150,19 @@ int SCRslotAssign(int id, const char* name);
 int SCRslotVictim(int hint, const char* name);
 // Frees the slot's image and tables, clears it and drops it from the MRU list.
 void SCRslotFree(int id);
+// SCRload past its memo.
+int SCRloadUnremembered(int hint, const char* name);
 // Finds or loads the compiled script; the slot id, or 0 when it cannot be
 // loaded (SCRlastLoadError then says why).
-int SCRload(int hint, const char* name);
+inline int SCRload(int hint, const char* name) {
+    // What SCRload does for a name depends only on the name, the most
+    // recently used slot and that slot's base name: when all three are as
+    // the last time (the memo is forgotten when its slot is renamed or
+    // freed), it finds that slot again and changes nothing.
+    const ScriptLoadMemo& memo = gScriptSlots.LoadMemo;
+    if (name && hint < 0 && memo.id < 0 && gScriptSlots.SlotMru[0] == -memo.id && std::strcmp(name, memo.name) == 0) return memo.id;
+    return SCRloadUnremembered(hint, name);
+}
 // Loads a compiled image (already read) into slot id after validating it; 1 =
 // ok, else `why` (when given) gets the reason.
 int SCRloadImage(int id, std::span<const uint8_t> image, std::string* why = nullptr);

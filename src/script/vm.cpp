@@ -13,6 +13,7 @@
 #include "host/numeric.h"
 #include "host/text.h"
 #include "platform/window/window.h"
+#include "script/call_stacks.h"
 #include "script/command_table.h"
 #include "script/fused_run.h"
 #include "script/script_error.h"
@@ -106,8 +107,11 @@ ArgCursor* VMargStr(ArgCursor* cursor, std::span<char> buffer) {
 namespace {
 
 // The statement end at nextGroup, run as the interpreter runs one that
-// stands alone: the stack emptied, the end the last group.
-[[gnu::always_inline]] inline void endStatement(int32_t& count, uint32_t& lastGroup, uint32_t& nextGroup) {
+// stands alone: the stack emptied, the end the last group, one more command
+// toward the runaway bound.
+[[gnu::always_inline]] inline void endStatement(int32_t& count, uint32_t& lastGroup, uint32_t& nextGroup,
+                                                uint32_t& ran) {
+    ++ran;
     count = 0;
     lastGroup = nextGroup;
     nextGroup += GsxInstructionSize;
@@ -173,6 +177,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
         FusedReader read{{view.constants, gRegisters.Register.data(), results.data()}, results.data()};
         int32_t count = gVm.ValueStack.count;
         uint32_t lastGroup = gVm.VmPc, nextGroup = gVm.NextGroupPc, lastStatus = gVm.VmStatus;
+        bool scriptChanged = false;  // an in-place return went on in another script
         while (!oneByOne) {
             if (slice.ran >= limit) break;
             const uint32_t index = pc / GsxInstructionSize;
@@ -206,7 +211,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                     // The handler takes its arguments and pushes nothing.
                     count = depth - command.argCount;
                     SCRfusedRegisters(view, *st, read);
-                    if (st->endsStatement) endStatement(count, lastGroup, nextGroup);
+                    if (st->endsStatement) endStatement(count, lastGroup, nextGroup, slice.ran);
                     pc = nextGroup;
                     continue;
                 case FusedEnd::JumpIf:
@@ -221,13 +226,51 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                         lastGroup = pc = cached.target;
                         lastStatus = StatusJump;
                     } else {
-                        if (st->endsStatement) endStatement(count, lastGroup, nextGroup);
+                        if (st->endsStatement) endStatement(count, lastGroup, nextGroup, slice.ran);
                         pc = nextGroup;
                     }
                     continue;
                 }
+                case FusedEnd::CallSub: {
+                    // "CallSub" takes its arguments and pushes nothing; a label
+                    // that is not in the cache is left to the handler. A full
+                    // stack refuses the call.
+                    const LabelCacheEntry& cached = view.labels[st->lastCommand];
+                    if (cached.poolOffset != st->labelOffset) break;
+                    count = depth - command.argCount;
+                    SCRfusedRegisters(view, *st, read);
+                    if (STKpushReturn(nextGroup)) {
+                        lastGroup = pc = cached.target;
+                        lastStatus = StatusJump;
+                    } else {
+                        pc = nextGroup;
+                    }
+                    continue;
+                }
+                case FusedEnd::Return: {
+                    // Without a frame the handler shows its box and ends the program.
+                    uint32_t offset = 0;
+                    const ReturnEnd end = STKreturn(&offset);
+                    if (end == ReturnEnd::Empty) break;
+                    count = depth - command.argCount;
+                    if (end == ReturnEnd::NotLoaded) {
+                        pc = nextGroup;
+                        continue;
+                    }
+                    lastGroup = pc = offset;
+                    lastStatus = StatusJump;
+                    if (gVm.CurrentScriptSlot != slotId) {
+                        scriptChanged = true;
+                        break;
+                    }
+                    // The load may have read the script again.
+                    view = FusedView(code);
+                    read.bases[0] = view.constants;
+                    continue;
+                }
                 case FusedEnd::Command: break;
             }
+            if (scriptChanged) break;
             gVm.ValueStack.count = depth;
             gVm.VmPc = lastGroup;
             gVm.NextGroupPc = nextGroup;
@@ -237,14 +280,16 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                 *status = gVm.VmStatus;
                 return pc;
             }
-            if (!gWindow.EngineRunning || gVm.CurrentScriptSlot != slotId) break;
-            // The handler may have reloaded the script.
-            view = FusedView(code);
-            read.bases[0] = view.constants;
+            // The words as the handler left them, also when the run leaves
+            // this loop for another script.
             count = gVm.ValueStack.count;
             lastGroup = gVm.VmPc;
             nextGroup = gVm.NextGroupPc;
             lastStatus = gVm.VmStatus;
+            if (!gWindow.EngineRunning || gVm.CurrentScriptSlot != slotId) break;
+            // The handler may have reloaded the script.
+            view = FusedView(code);
+            read.bases[0] = view.constants;
         }
         gVm.ValueStack.count = count;
         gVm.VmPc = lastGroup;
@@ -279,12 +324,6 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
             return pc;
         }
     }
-}
-
-int VMthreadPosition(int id) {
-    for (int i = 0; i < gVm.ActiveThreadCount; ++i)
-        if (gVm.ActiveThreadList[static_cast<size_t>(i)] == id) return i;
-    return -1;
 }
 
 int VMthreadAdd(int id) {

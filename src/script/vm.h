@@ -145,7 +145,11 @@ inline ArgCursor* VMpushGlobalRef(ArgCursor* cursor, int32_t index);
 inline ArgCursor* VMpushLocalRef(ArgCursor* cursor, int32_t index);
 
 // Position of id in the ActiveThreadList, or -1.
-int VMthreadPosition(int id);
+inline int VMthreadPosition(int id) {
+    for (int i = 0; i < gVm.ActiveThreadCount; ++i)
+        if (gVm.ActiveThreadList[static_cast<size_t>(i)] == id) return i;
+    return -1;
+}
 // Appends id (or finds it); its position, or -1 when the list is full.
 int VMthreadAdd(int id);
 // Takes id off the list; later entries (and their call stacks) move down.

@@ -2,10 +2,12 @@
 // once as loaded (its statements fused) and once with every command handler
 // wrapped in a forwarder (so no statement may be fused and every group calls
 // its handler), and both runs must leave the same registers, local cells,
-// value stack (its entries above the count too) and interpreter words.
+// value stack (its entries above the count too), interpreter words, call
+// stacks and the count of commands run toward the runaway bound.
 #include <array>
 #include <cstring>
 
+#include "script/call_stacks.h"
 #include "script/compiler.h"
 #include "script/fused_statements.h"
 #include "script/commands/flow_commands.h"
@@ -23,6 +25,11 @@ struct RunState {
     std::array<VmEntry, ValueStackSize> stack;
     int32_t count;
     uint32_t pc, vmPc, nextGroupPc, status;
+    // What calls and returns leave.
+    std::array<CallStackRecord, CallStackCount> callStacks;
+    int32_t callStackIndex, scriptSlot, runningSlot;
+    uint32_t commands;  // counted toward the runaway bound
+    std::string path, fileName;
 };
 
 class FusedStatementsTest : public ScriptTest {
@@ -41,6 +48,9 @@ protected:
         main->waitCounter = main->loopCounter = 0;
         main->loopOffset = 0;
         cmd::ClrRet(nullptr);
+        for (CallStackRecord& stack : gCallStacks.CallStacks) std::memset(stack.frames.data(), 0, sizeof stack.frames);
+        gVm.CallStackIndex = 0;
+        gVm.CurrentScriptPath[0] = '\0';
         EXPECT_EQ(VMstartMain("system.gks"), 1);
         if (oneByOne) {
             for (int i = 0; i < CommandCount; ++i) {
@@ -52,6 +62,7 @@ protected:
         gVm.RunningThread = MainContextId;
         gVm.RunningSprite = SPRget(MainContextId);
         gVm.CurrentScriptSlot = gVm.RunningSprite->scriptSlot;
+        gVm.SliceCommands = 0;
         const uint32_t pc = VMrun(gVm.RunningSprite->pc, &status);
         if (oneByOne)
             for (int i = 0; i < CommandCount; ++i) CommandTable[static_cast<size_t>(i)].exec = Forwarded[static_cast<size_t>(i)];
@@ -65,6 +76,13 @@ protected:
         s.vmPc = gVm.VmPc;
         s.nextGroupPc = gVm.NextGroupPc;
         s.status = status;
+        s.callStacks = gCallStacks.CallStacks;
+        s.callStackIndex = gVm.CallStackIndex;
+        s.commands = gVm.SliceCommands;
+        s.scriptSlot = gVm.RunningSprite->scriptSlot;
+        s.runningSlot = gVm.CurrentScriptSlot;
+        s.path = gVm.CurrentScriptPath;
+        s.fileName = gVm.RunningSprite->fileName;
         return s;
     }
 
@@ -82,6 +100,13 @@ protected:
         EXPECT_EQ(fused.vmPc, single.vmPc) << name;
         EXPECT_EQ(fused.nextGroupPc, single.nextGroupPc) << name;
         EXPECT_EQ(fused.status, single.status) << name;
+        EXPECT_EQ(std::memcmp(fused.callStacks.data(), single.callStacks.data(), sizeof fused.callStacks), 0) << name;
+        EXPECT_EQ(fused.callStackIndex, single.callStackIndex) << name;
+        EXPECT_EQ(fused.commands, single.commands) << name;
+        EXPECT_EQ(fused.scriptSlot, single.scriptSlot) << name;
+        EXPECT_EQ(fused.runningSlot, single.runningSlot) << name;
+        EXPECT_EQ(fused.path, single.path) << name;
+        EXPECT_EQ(fused.fileName, single.fileName) << name;
     }
 
     std::vector<uint8_t> compile(const std::string& source) {
@@ -109,7 +134,19 @@ TEST_F(FusedStatementsTest, CompiledStatementsLeaveWhatTheirGroupsLeave) {
         {"register commands on singles", "@1 = 5\nRegCalc 2, @1, 268435456\nRegCalc 2, 3, 269549584\n"},
         {"calls and returns", "@1 = 0\n:l\nCallSub \"s\", 10, @1, 7\n@1 = @1 + 1\nIf @1 < 3, \"l\"\nJump \"e\"\n"
                               ":s\n@12 = @12 + @10 * @11\nReturn\n:e\n"},
+        // The values are read one by one between the stores.
+        {"call values", "@9 = 4\n@10 = 7\n:l\nCallSub \"s\", 10, @9, @10, @10 + 1\n@1 = @1 + 1\nIf @1 < 2, \"l\"\n"
+                        "CallSub \"s\", 4990, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12\nCallSub \"s\", 0 - 2, 5, 6, 7\n"
+                        "Jump \"e\"\n:s\n@20 = @20 + @10 + @11 + @12\nReturn\n:e\n"},
+        {"calls without a base or values", "CallSub \"s\"\nCallSub \"s\"\nCallSub \"s\", 30\nCallSub \"s\", 30\n"
+                                           "Jump \"e\"\n:s\n@21 = @21 + 1\nReturn\n:e\n"},
+        // At 32 frames the call is refused and the thread goes on after it.
+        {"calls on a full stack", ":l\n@1 = @1 + 1\nIf @1 > 40, \"e\"\nCallSub \"l\"\n@2 = @2 + 1\n:e\n@3 = @3 + 1\n"},
+        {"calls and returns across files", "ExtCall \"other\", \"l\"\n@3 = @3 + @4\nExtCallSub \"other\", \"l\", 2100, 5\n"
+                                           "CallSub \"s\"\nJump \"e\"\n:s\nExtCall \"other\", \"l\"\nReturn\n:e\n"},
+        {"return without a call", "@1 = 1\nReturn\n@2 = 1\n"},
     };
+    writeCompiled("other", compile(":l\n@4 = @4 + 1\nReturn\n"));
     for (const auto& [name, source] : cases) expectSame(compile(std::string(source) + "Wait 1\n"), name);
 }
 
@@ -126,6 +163,18 @@ TEST_F(FusedStatementsTest, HandMadeGroupsLeaveWhatTheyLeaveOneByOne) {
     jumps.label("m").command("=", 1).command(3, 0);
     jumps.integer(1).command("Wait", 1);
     expectSame(jumps.build(), "jump into a statement");
+
+    // A call into another file from a statement that leaves an entry below
+    // the call's arguments: the entry stays on the stack, under the wait's.
+    writeCompiled("other", compile(":l\nWait 1\n"));
+    GsxAssembler across;
+    across.label("start").integer(9).string("other").string("l").command("ExtCall", 2);
+    across.integer(1).command("Wait", 1);
+    expectSame(across.build(), "call into another file with an entry left below");
+    const RunState called = run(across.build(), false);
+    EXPECT_EQ(called.count, 1);
+    EXPECT_EQ(called.stack[0].value, 9u);
+    EXPECT_EQ(called.status, StatusWait);
 
     // Register commands and an If not taken, with and without the statement
     // end after them: the group after one without it follows at once.

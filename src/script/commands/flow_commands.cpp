@@ -122,14 +122,6 @@ void jumpTo(uint32_t offset) {
 
 void setPath(std::string_view path) { HOSTcopyField(gVm.CurrentScriptPath, sizeof gVm.CurrentScriptPath, path); }
 
-// Makes slot id the running thread's script.
-void setRunningScript(int id) {
-    gVm.CurrentScriptSlot = id;
-    if (!gVm.RunningSprite) return;
-    gVm.RunningSprite->scriptSlot = id;
-    if (const ScriptSlot* slot = SCRslotGet(id)) SCRbaseNameToField(gVm.RunningSprite->fileName, *slot);
-}
-
 int chooseStack() {
     gVm.CallStackIndex = STKindexOf(gVm.RunningThread);
     return gVm.CallStackIndex;
@@ -138,8 +130,7 @@ int chooseStack() {
 // The push of the call commands: the running script's name and the group
 // after this command; false at 32 frames.
 bool pushReturn() {
-    const int stack = chooseStack();
-    return STKpushGiven(stack, gVm.RunningSprite, gVm.NextGroupPc);
+    return STKpushReturn(gVm.NextGroupPc);
 }
 
 // A call to `label` at 32 frames: Call and ExtCall end the program with the
@@ -165,7 +156,7 @@ void extCall(const char* file, const char* label, bool fatalWhenFull) {
     int id = 0;
     const uint32_t at = LBLfindExt(&id, -1, name.c_str(), label, 1);
     if (at == NoCodeOffset) return failJump(name, label);
-    setRunningScript(id);
+    STKsetRunningScript(id);
     jumpTo(at);
 }
 
@@ -241,7 +232,7 @@ void cmd::Connect(ArgCursor* cursor) {
     const uint32_t at = LBLfind(id, nullptr, 0);
     main->textPos = 0;
     if (gVm.RunningThread == MainContextId) {
-        setRunningScript(id);
+        STKsetRunningScript(id);
         jumpTo(at);
         return;
     }
@@ -294,21 +285,14 @@ void cmd::ExtCall(ArgCursor* cursor) {
 }
 
 void cmd::Return(ArgCursor*) {
-    const int stack = chooseStack();
-    CallFrame frame{};
-    if (!STKpop(stack, &frame)) {
-        WNDmessageBox("Call stack under.\n");
-        return fail(ScriptErrorCause::CallStackUnder);
+    uint32_t offset = 0;
+    switch (STKreturn(&offset)) {
+        case ReturnEnd::Empty:
+            WNDmessageBox("Call stack under.\n");
+            return fail(ScriptErrorCause::CallStackUnder);
+        case ReturnEnd::NotLoaded: return;  // popped; the thread goes on after the Return
+        case ReturnEnd::Returned: return jumpTo(offset);
     }
-    // The frame's name up to its NUL (one restored from a save may lack it).
-    char name[CallFrameNameSize + 1];
-    std::memcpy(name, frame.fileName, CallFrameNameSize);
-    name[CallFrameNameSize] = '\0';
-    const int id = SCRload(-1, name);
-    if (!id) return;  // popped; the thread goes on after the Return
-    setPath(name);
-    setRunningScript(id);
-    jumpTo(frame.offset);
 }
 
 void cmd::ClrRet(ArgCursor*) {
