@@ -51,17 +51,20 @@ int pushCut(int stack, std::string_view fileName, uint32_t offset) {
     return 1;
 }
 
+// The push of a frame naming the thread's script (STKgivenName).
+[[gnu::always_inline]] inline int pushGiven(int stack, const Sprite* sprite, uint32_t offset) {
+    if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
+        return pushCut(stack, {slot->givenName, slot->givenFieldLength}, offset);
+    return STKpush(stack, STKgivenName(sprite), offset);
+}
+
 }  // namespace
 
 int STKpush(int stack, std::string_view fileName, uint32_t offset) {
     return pushCut(stack, fileName.substr(0, HOSTsafeCut(fileName, CallFrameNameSize - 1)), offset);
 }
 
-int STKpushGiven(int stack, const Sprite* sprite, uint32_t offset) {
-    if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
-        return pushCut(stack, {slot->givenName, slot->givenFieldLength}, offset);
-    return STKpush(stack, STKgivenName(sprite), offset);
-}
+int STKpushGiven(int stack, const Sprite* sprite, uint32_t offset) { return pushGiven(stack, sprite, offset); }
 
 void STKclear(int stack) {
     if (stack >= 0 && stack < CallStackCount) gCallStacks.CallStacks[static_cast<size_t>(stack)].depth = 0;
@@ -71,7 +74,7 @@ std::string_view STKframeName(const CallFrame& frame) { return HOSTfieldText(fra
 
 int STKpushReturn(uint32_t offset) {
     gVm.CallStackIndex = STKindexOf(gVm.RunningThread);
-    return STKpushGiven(gVm.CallStackIndex, gVm.RunningSprite, offset);
+    return pushGiven(gVm.CallStackIndex, gVm.RunningSprite, offset);
 }
 
 ReturnEnd STKreturn(uint32_t* offset) {

@@ -111,7 +111,7 @@ struct FusedView {
 
 // Runs the register command that closes a statement, on its arguments, or
 // stores the values of a CallSub.
-inline void SCRfusedRegisters(const FusedView& fused, const FusedStatement& st, const FusedReader& read) {
+[[gnu::always_inline]] inline void SCRfusedRegisters(const FusedView& fused, const FusedStatement& st, const FusedReader& read) {
     const FusedOperand* argument = fused.arguments + st.firstArgument;
     switch (st.end) {
         case FusedEnd::RegSet:
