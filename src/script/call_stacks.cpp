@@ -51,6 +51,17 @@ int pushCut(int stack, std::string_view fileName, uint32_t offset) {
     return 1;
 }
 
+// The path a return sets: the frame's name, cut to fit. A name of ASCII bytes
+// holds no character to keep whole and fits as it stands.
+void setReturnPath(const char* name) {
+    size_t length = 0;
+    uint8_t high = 0;
+    for (; name[length]; ++length) high |= static_cast<uint8_t>(name[length]);
+    static_assert(CallFrameNameSize < sizeof gVm.CurrentScriptPath);
+    if (high & 0x80) return setPath(name);
+    std::memcpy(gVm.CurrentScriptPath, name, length + 1);
+}
+
 // The push of a frame naming the thread's script (STKgivenName).
 [[gnu::always_inline]] inline int pushGiven(int stack, const Sprite* sprite, uint32_t offset) {
     if (const ScriptSlot* slot = sprite ? SCRslotGet(sprite->scriptSlot) : nullptr)
@@ -87,7 +98,7 @@ ReturnEnd STKreturn(uint32_t* offset) {
     name[CallFrameNameSize] = '\0';
     const int id = SCRload(-1, name);
     if (!id) return ReturnEnd::NotLoaded;
-    setPath(name);
+    setReturnPath(name);
     STKsetRunningScript(id);
     *offset = frame.offset;
     return ReturnEnd::Returned;

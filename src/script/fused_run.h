@@ -102,9 +102,11 @@ struct FusedView {
         results[i] = r;
         if (step->position != FusedNoPosition) stack[step->position].value = static_cast<uint32_t>(r);
     }
-    const FusedPatch* patch = fused.patches + st.firstPatch;
-    for (uint32_t i = 0; i < st.patchCount; ++i, ++patch)
-        stack[patch->position].value = static_cast<uint32_t>(results[patch->step]);
+    if (st.patchCount) {
+        const FusedPatch* patch = fused.patches + st.firstPatch;
+        for (uint32_t i = 0; i < st.patchCount; ++i, ++patch)
+            stack[patch->position].value = static_cast<uint32_t>(results[patch->step]);
+    }
     return true;
 }
 

@@ -340,11 +340,15 @@ void SCRbuildFused(ScriptCode& code) {
     // A statement starts where a group starts in the code's own order.
     for (uint32_t i = 0; i < code.count; ++i)
         if (i == 0 || code.entries[i - 1].kind < KindOperand) builder.build(i);
+    // A statement end is run where the thread meets it, a group's start or not.
+    for (uint32_t i = 0; i < code.count; ++i) {
+        const uint16_t kind = code.entries[i].kind;
+        if (kind < CommandCount && Table.roles[kind].role == Role::StatementEnd) out.at[i] = FusedStatementEnd;
+    }
 }
 
 void SCRfusedReadTable() { Table = readTable(); }
 
-uint16_t SCRstatementEndCommand() { return Table.statementEnd; }
 uint64_t SCRstatementEndBit() { return uint64_t{1} << Table.roles[Table.statementEnd].bit; }
 
 uint64_t SCRfusedCommands() {

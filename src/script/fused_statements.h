@@ -91,9 +91,13 @@ struct FusedStatement {
     bool operator==(const FusedStatement&) const = default;
 };
 
+// FusedCode::at of a statement end: the interpreter runs it in place when
+// its handler is the table's own.
+constexpr int32_t FusedStatementEnd = -2;
+
 // The fused statements of a script, built with its decoded form.
 struct FusedCode {
-    std::vector<int32_t> at;  // per instruction: the statement starting there, or -1
+    std::vector<int32_t> at;  // per instruction: the statement starting there, FusedStatementEnd, or -1
     std::vector<FusedStatement> statements;
     std::vector<FusedStep> steps;
     std::vector<int32_t> constants;
@@ -113,8 +117,7 @@ void SCRfusedReadTable();
 // The commands a fused statement may stand for that still have the command
 // table's own handlers, one bit each (a test may put its own handler in place).
 uint64_t SCRfusedCommands();
-// The statement end's command index and its bit among those.
-uint16_t SCRstatementEndCommand();
+// The statement end's bit among those.
 uint64_t SCRstatementEndBit();
 
 // SCRfusedRun (fused_run.h) runs one statement inside the interpreter's loop.

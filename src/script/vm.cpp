@@ -142,7 +142,7 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
     // while the thread runs is used from the thread's next run on.
     const uint64_t fusedCommands = SCRfusedCommands();
     // A statement end that stands alone (after a command) just empties the stack.
-    const uint16_t statementEnd = (fusedCommands & SCRstatementEndBit()) ? SCRstatementEndCommand() : DecodedEnd;
+    const bool statementEndFused = (fusedCommands & SCRstatementEndBit()) != 0;
     std::array<int32_t, FusedMaxSteps> results;
     bool oneByOne = false;  // the group at pc runs without its fused statement
     // Every command the thread runs counts toward the runaway bound, those of
@@ -182,7 +182,12 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
             if (slice.ran >= limit) break;
             const uint32_t index = pc / GsxInstructionSize;
             if (pc % GsxInstructionSize != 0 || index >= view.count) break;
-            if (view.entries[index].kind == statementEnd) {
+            const int32_t statement = view.at[index];
+            if (statement < 0) {
+                if (statement != FusedStatementEnd || !statementEndFused) {
+                    oneByOne = true;
+                    break;
+                }
                 ++slice.ran;
                 count = 0;
                 lastGroup = pc;
@@ -190,9 +195,8 @@ uint32_t VMrun(uint32_t pc, uint32_t* status) {
                 lastStatus = 0;
                 continue;
             }
-            const int32_t statement = view.at[index];
-            const FusedStatement* st = statement >= 0 ? &view.statements[statement] : nullptr;
-            if (!st || !SCRfusedRun(view, *st, fusedCommands, count, read, results.data())) {
+            const FusedStatement* st = &view.statements[statement];
+            if (!SCRfusedRun(view, *st, fusedCommands, count, read, results.data())) {
                 oneByOne = true;
                 break;
             }
