@@ -56,7 +56,8 @@ void HOSTclockRunStep(void (*step)());
 
 // A date and time, field by field (weekday 0 = Sunday, month 1 = January).
 struct HostDateTime {
-    uint16_t year, month, weekday, day, hour, minute, second, millisecond;
+    uint16_t year = 0, month = 0, weekday = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+    bool operator==(const HostDateTime&) const = default;
 };
 // The moment the headless wall clock always shows, in UTC and as local time:
 // Tuesday 15 March 2005, 00:00:00.000.

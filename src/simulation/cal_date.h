@@ -5,20 +5,12 @@
 
 #include <cstdint>
 
-// A date and time as the host's local time fills it, field by field. Weekday
-// 0 is Sunday. Normalisation reads the fields as signed 16-bit values, so a
-// field may hold a negative or oversized value for a while.
-struct CalDate {
-    uint16_t year = 0;
-    uint16_t month = 0;  // 1..12
-    uint16_t weekday = 0;
-    uint16_t day = 0;
-    uint16_t hour = 0;
-    uint16_t minute = 0;
-    uint16_t second = 0;
-    uint16_t millisecond = 0;
-    bool operator==(const CalDate&) const = default;
-};
+#include "host/clock.h"
+
+// The calendar's date is the host's date record, field by field (month
+// 1..12, weekday 0 is Sunday). Normalisation reads the fields as signed 16-bit
+// values, so a field may hold a negative or oversized value for a while.
+using CalDate = HostDateTime;
 static_assert(sizeof(CalDate) == 16, "eight 16-bit fields, as the host's local time fills them");
 
 // 1 for a Gregorian leap year (any year, negative ones included).

@@ -177,10 +177,6 @@ std::optional<std::string> findPlanFile(const char* name, uint32_t mask) {
     return firstLoose(underSecond);
 }
 
-CalDate dateOf(const HostDateTime& t) {
-    return {t.year, t.month, t.weekday, t.day, t.hour, t.minute, t.second, t.millisecond};
-}
-
 }  // namespace
 
 const char* CALskipToken(const char* text) {
@@ -273,7 +269,7 @@ int CALload(Calendar* calendar, const CalDate* pageStart, const CalDate* today) 
         todayRecord.date = *today;
         CALnormalize(&todayRecord.date);
     } else {
-        todayRecord.date = dateOf(HOSTlocalTime());
+        todayRecord.date = HOSTlocalTime();
     }
     CALlunar(CALtoJulian(todayRecord.date), &gCalendar.running);
     todayRecord.rokuyo = gCalendar.running.rokuyo;
